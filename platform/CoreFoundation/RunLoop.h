@@ -1,0 +1,52 @@
+// The run loop: Qt's event loop on the main thread, with timers and a clock that tests can replace.
+#pragma once
+
+#include <functional>
+
+#include "CFBase.h"
+
+namespace qvcf {
+
+// A timer on the main loop (a precise QTimer underneath). It first fires `delay` seconds after
+// Schedule, then every `interval` seconds; an interval of zero or less makes it fire once.
+// The callback may destroy the timer.
+class RunLoopTimer {
+ public:
+  explicit RunLoopTimer(std::function<void()> callback);
+  ~RunLoopTimer();
+  RunLoopTimer(const RunLoopTimer&) = delete;
+  RunLoopTimer& operator=(const RunLoopTimer&) = delete;
+
+  void Schedule(double delay, double interval);
+  void Cancel();
+  bool IsScheduled() const;
+  // Absolute time of the next fire, 0 when not scheduled.
+  CFAbsoluteTime NextFireTime() const;
+
+  struct State;
+
+ private:
+  State* mState;
+};
+
+// The time every part of the system reads (CFAbsoluteTimeGetCurrent reads it too).
+CFAbsoluteTime RunLoopNow();
+
+// Virtual time for tests. While one exists, RunLoopNow() is virtual and stands still, and
+// timers scheduled meanwhile fire only from Advance, each at its own due time, in order.
+class ManualRunLoopClock {
+ public:
+  explicit ManualRunLoopClock(CFAbsoluteTime start = 800000000.0);
+  ~ManualRunLoopClock();
+  ManualRunLoopClock(const ManualRunLoopClock&) = delete;
+  ManualRunLoopClock& operator=(const ManualRunLoopClock&) = delete;
+
+  // Moves time forward by `seconds`, firing every timer that falls due on the way.
+  void Advance(double seconds);
+  // Fires timers up to the next due one only; returns false when none is scheduled.
+  bool AdvanceToNextTimer();
+  CFAbsoluteTime Now() const;
+  size_t ScheduledTimerCount() const;
+};
+
+}  // namespace qvcf
