@@ -1,0 +1,60 @@
+#include "EventLoopTimers.h"
+
+#include <ctime>
+
+#include "RunLoop.h"
+
+namespace {
+
+struct MainLoop {};
+MainLoop gMainLoop;
+
+// The timer behind an EventLoopTimerRef.
+struct Timer {
+  EventLoopTimerUPP proc;
+  void* userData;
+  double interval;
+  qvcf::RunLoopTimer timer;
+
+  Timer(EventLoopTimerUPP p, void* data, double inInterval)
+      : proc(p), userData(data), interval(inInterval), timer([this] { proc(Ref(), userData); }) {}
+  EventLoopTimerRef Ref() { return reinterpret_cast<EventLoopTimerRef>(this); }
+};
+
+Timer* T(EventLoopTimerRef ref) { return reinterpret_cast<Timer*>(ref); }
+
+}  // namespace
+
+EventLoopRef GetMainEventLoop() { return reinterpret_cast<EventLoopRef>(&gMainLoop); }
+EventLoopRef GetCurrentEventLoop() { return GetMainEventLoop(); }
+
+EventTime GetCurrentEventTime() {
+  struct timespec ts;
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<double>(ts.tv_sec) + ts.tv_nsec * 1e-9;
+}
+
+EventLoopTimerUPP NewEventLoopTimerUPP(EventLoopTimerProcPtr userRoutine) { return userRoutine; }
+void DisposeEventLoopTimerUPP(EventLoopTimerUPP) {}
+
+OSStatus InstallEventLoopTimer(EventLoopRef inEventLoop, EventTimerInterval inFireDelay, EventTimerInterval inInterval,
+                               EventLoopTimerUPP inTimerProc, void* inTimerData, EventLoopTimerRef* outTimer) {
+  if (outTimer) *outTimer = nullptr;
+  if (inEventLoop != GetMainEventLoop() || !inTimerProc || !outTimer) return paramErr;
+  auto* t = new Timer(inTimerProc, inTimerData, inInterval);
+  t->timer.Schedule(inFireDelay < 0 ? 0 : inFireDelay, inInterval);
+  *outTimer = t->Ref();
+  return noErr;
+}
+
+OSStatus SetEventLoopTimerNextFireTime(EventLoopTimerRef inTimer, EventTimerInterval inNextFire) {
+  if (!inTimer) return paramErr;
+  T(inTimer)->timer.Schedule(inNextFire < 0 ? 0 : inNextFire, T(inTimer)->interval);
+  return noErr;
+}
+
+OSStatus RemoveEventLoopTimer(EventLoopTimerRef inTimer) {
+  if (!inTimer) return paramErr;
+  delete T(inTimer);
+  return noErr;
+}

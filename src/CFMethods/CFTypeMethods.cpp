@@ -1,0 +1,5 @@
+#include "CFTypeMethods.h"
+
+#include "Files.h"
+
+bool __CFURL::GetFSRef(FSRef* outRef) const { return CFURLGetFSRef(this, outRef); }

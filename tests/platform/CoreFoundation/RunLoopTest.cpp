@@ -1,0 +1,58 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <vector>
+
+#include "CFDate.h"
+#include "RunLoop.h"
+
+namespace {
+
+TEST(ManualRunLoopClock, FiresTimersAtTheirDueTimesInOrder) {
+  qvcf::ManualRunLoopClock clock(1000.0);
+  std::vector<double> fires;
+  qvcf::RunLoopTimer periodic([&] { fires.push_back(clock.Now() - 1000.0); });
+  periodic.Schedule(0.01, 0.001);
+  clock.Advance(0.0125);
+  ASSERT_EQ(fires.size(), 3u);
+  EXPECT_NEAR(fires[0], 0.010, 1e-9);
+  EXPECT_NEAR(fires[1], 0.011, 1e-9);
+  EXPECT_NEAR(fires[2], 0.012, 1e-9);
+  EXPECT_DOUBLE_EQ(CFAbsoluteTimeGetCurrent(), 1000.0125);
+}
+
+TEST(ManualRunLoopClock, ATimerMayDestroyItselfWhileFiring) {
+  qvcf::ManualRunLoopClock clock;
+  int fired = 0;
+  qvcf::RunLoopTimer* self = nullptr;
+  self = new qvcf::RunLoopTimer([&] {
+    ++fired;
+    delete self;
+  });
+  self->Schedule(1.0, 1.0);
+  clock.Advance(5.0);
+  EXPECT_EQ(fired, 1);
+  EXPECT_EQ(clock.ScheduledTimerCount(), 0u);
+}
+
+TEST(RunLoopTimer, FiresOnTheQtEventLoop) {
+  int argc = 0;
+  QCoreApplication app(argc, nullptr);
+  QElapsedTimer elapsed;
+  elapsed.start();
+  qint64 firedAfter = -1;
+  qvcf::RunLoopTimer timer([&] {
+    firedAfter = elapsed.elapsed();
+    app.quit();
+  });
+  timer.Schedule(0.02, 0);
+  QTimer::singleShot(2000, &app, &QCoreApplication::quit);
+  app.exec();
+  EXPECT_GE(firedAfter, 19);
+  EXPECT_LT(firedAfter, 1000);
+  EXPECT_FALSE(timer.IsScheduled());
+}
+
+}  // namespace
