@@ -1,0 +1,17 @@
+// The date form of property lists: "YYYY-MM-DDTHH:MM:SSZ", whole seconds, always UTC.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "../CFBase.h"
+
+namespace qvcf::iso8601 {
+
+// Reads exactly that form (years 0000 to 9999, a real calendar day) into absolute time.
+bool Parse(std::string_view text, CFAbsoluteTime& out);
+// Appends the form of at, rounded down to its second; false (nothing appended) for a time
+// outside the years the form can hold, or not a number.
+bool Append(CFAbsoluteTime at, std::string& out);
+
+}  // namespace qvcf::iso8601
