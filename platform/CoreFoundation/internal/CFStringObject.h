@@ -1,0 +1,59 @@
+// The string object behind CFStringRef, shared by the string sources of the layer only.
+#pragma once
+
+#include <clocale>
+#include <cstdarg>
+#include <string>
+#include <string_view>
+
+#include "../CFString.h"
+#include "CFRuntime.h"
+
+namespace qvcf {
+
+class String final : public Object {
+ public:
+  String(std::u16string&& units, bool isMutable)
+      : Object(kTypeIDString), mUnits(std::move(units)), mMutable(isMutable) {}
+
+  bool Equal(const Object& other) const override;
+  CFHashCode Hash() const override;
+  CFStringRef CopyDescription() const override;
+
+  std::u16string mUnits;
+  const bool mMutable;
+};
+
+// The object behind a string reference, or NULL when ref is not a string.
+inline const String* StringObject(CFTypeRef ref) {
+  return IsType(ref, kTypeIDString) ? As<const String>(ref) : nullptr;
+}
+// Only a string made mutable can be changed; anything else gives NULL and the caller does nothing.
+inline String* MutableStringObject(CFMutableStringRef ref) {
+  String* string = IsType(ref, kTypeIDString) ? As<String>(ref) : nullptr;
+  return string && string->mMutable ? string : nullptr;
+}
+
+// Clamps a caller's range to [0, length]; a range that starts past the end becomes empty there.
+inline CFRange ClampRange(CFRange range, CFIndex length) {
+  CFIndex start = range.location < 0 ? 0 : (range.location > length ? length : range.location);
+  CFIndex end = range.length < 0 ? start : range.location + range.length;
+  if (end > length) end = length;
+  if (end < start) end = start;
+  return CFRange{start, end - start};
+}
+
+// The format engine, writing its result onto the end of out.
+void AppendFormatted(std::u16string& out, std::u16string_view format, va_list arguments);
+
+// Lenient UTF-8 decoding, appended to out: ill-formed sequences become U+FFFD.
+void AppendUTF8(std::u16string& out, std::string_view text);
+
+// The C locale, for number conversions that must not follow the process's locale (Qt sets it
+// from the environment).
+locale_t CLocale();
+
+// Localized comparison reads the user's locale once; this makes the next comparison read it again.
+void ResetCollationLocale();
+
+}  // namespace qvcf
