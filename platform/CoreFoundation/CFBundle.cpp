@@ -383,7 +383,10 @@ CFURLRef CFBundleCopyResourceURL(CFBundleRef bundle, CFStringRef resourceName, C
   const qvcf::Bundle* object = BundleObject(bundle);
   if (!object || !resourceName) return nullptr;
   std::string fileName = qvcf::UTF8(resourceName);
-  if (resourceType && CFStringGetLength(resourceType) > 0) fileName += "." + qvcf::UTF8(resourceType);
+  if (resourceType && CFStringGetLength(resourceType) > 0) {
+    fileName.push_back('.');
+    fileName += qvcf::UTF8(resourceType);
+  }
   const std::string path = object->FindResource(fileName, subDirName ? qvcf::UTF8(subDirName) : std::string());
   return path.empty() ? nullptr : qvcf::CreateURL(path);
 }
