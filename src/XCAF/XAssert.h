@@ -1,0 +1,38 @@
+// Assertions that report and carry on: they never stop the program and never throw.
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+
+#include "XCAF/XErrorHandler.h"
+
+// The condition is stringified after expansion, so the report shows what was compiled.
+#define XAssertText_(cond) #cond
+#define XAssertText(cond) XAssertText_(cond)
+
+#define XAssertReport_(text, value) \
+  XLogError("always", CFSTR("Assertion Failed: %s, %s file: %s, line: %d, value: %d"), (text), "", __FILE__, \
+            __LINE__, static_cast<int>(value))
+
+#define XAssert(cond) \
+  do { \
+    if (!(cond)) XAssertReport_(XAssertText(cond), 0); \
+  } while (0)
+
+// Evaluates the status once; a nonzero status is reported as the value.
+#define XAssertNoErr(expr) \
+  do { \
+    const long xAssertStatus_ = static_cast<long>(expr); \
+    if (xAssertStatus_ != 0) XAssertReport_(XAssertText(expr) " == 0 ", xAssertStatus_); \
+  } while (0)
+
+// The null pointer under the name the console checks report it by ("inString != nil"); a
+// constant, not a macro, so the expanded condition text keeps the name.
+inline constexpr std::nullptr_t nil = nullptr;
+
+// For the few places that check pointer arguments on standard output instead of the log.
+#define XConsoleAssert(cond) \
+  do { \
+    if (!(cond)) \
+      std::printf("%s:%u: failed assertion `%s'\n", __FILE__, static_cast<unsigned>(__LINE__), XAssertText(cond)); \
+  } while (0)

@@ -1,0 +1,107 @@
+#include "XCAF/XCoreFoundation.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <cstring>
+#include <exception>
+
+#include "CFURL.h"
+#include "XCAF/XAssert.h"
+#include "XCAF/XErrorHandler.h"
+#include "XCAF/XException.h"
+
+namespace {
+
+bool IsAlways(const char* code) { return strcmp(code, "always") == 0; }
+
+// The display's bell. Without a display (no GUI application, or the offscreen and minimal
+// platforms of tests and servers) there is nothing to ring.
+void PlayAlertSound() {
+  if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return;
+  const QString platform = QGuiApplication::platformName();
+  if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal")) return;
+  QApplication::beep();
+}
+
+void LogWithArgument(const char* code, CFStringRef format, CFStringRef argument) {
+  CFStringRef message = CFStringCreateWithFormat(kCFAllocatorDefault, nullptr, format, argument);
+  XLogLine(IsAlways(code), message);
+  CFRelease(message);
+}
+
+}  // namespace
+
+void XLogProcess(const char* code, CFStringRef format, const ProcessSerialNumber& psn) {
+  if (!XLogCategoryEnabled(code)) return;
+  CFStringRef name = nullptr;
+  if (CopyProcessName(&psn, &name) != noErr || !name) {
+    if (name) CFRelease(name);
+    name = static_cast<CFStringRef>(CFRetain(CFSTR("Unknown")));
+  }
+  CFStringRef process = CFStringCreateWithFormat(kCFAllocatorDefault, nullptr, CFSTR("%@ (PSN<%ld:%ld>)"), name,
+                                                 static_cast<long>(psn.highLongOfPSN),
+                                                 static_cast<long>(psn.lowLongOfPSN));
+  LogWithArgument(code, format, process);
+  CFRelease(process);
+  CFRelease(name);
+}
+
+void XLogFileURL(const char* code, CFStringRef format, const FSRef& file) {
+  if (!XLogCategoryEnabled(code)) return;
+  CFURLRef url = CFURLCreateFromFSRef(kCFAllocatorDefault, &file);
+  LogWithArgument(code, format, url ? CFURLGetString(url) : CFSTR("Unknown"));
+  if (url) CFRelease(url);
+}
+
+void XReportError(CFStringRef message) {
+  PlayAlertSound();
+  XLogError("always", CFSTR("ERROR: %@"), message);
+}
+
+void XReportError(const char* message) {
+  PlayAlertSound();
+  XLogError("always", CFSTR("ERROR: %s"), message);
+}
+
+void XLogUncaughtException(const XException& e, CFStringRef context) {
+  CFStringRef message = e.CopyMessage();
+  CFStringRef where = e.CopyWhere();
+  XLogLineFormat(true, CFSTR("WARNING: Uncaught Exception in %@: %@, %@"), context, message, where);
+  if (where) CFRelease(where);
+  if (message) CFRelease(message);
+}
+
+void XLogUncaughtCurrentException(CFStringRef context) {
+  try {
+    throw;
+  } catch (const XException& e) {
+    XLogUncaughtException(e, context);
+  } catch (int value) {
+    XLogLineFormat(true, CFSTR("WARNING: Uncaught Exception in %@: int %d"), context, value);
+  } catch (const std::exception& e) {
+    XLogLineFormat(true, CFSTR("WARNING: Uncaught Exception in %@: %s"), context, e.what());
+  } catch (...) {
+    XLogLineFormat(true, CFSTR("WARNING: Uncaught Exception in %@: unknown exception"), context);
+  }
+}
+
+UInt32 HexStringToNumber(CFStringRef inString) {
+  XConsoleAssert( inString != nil );
+  if (!inString) return 0;
+  char buffer[256];
+  if (!CFStringGetCString(inString, buffer, sizeof buffer, kCFStringEncodingASCII)) return 0;
+  UInt32 result = 0;
+  for (const char* c = buffer; *c; ++c) {
+    UInt32 digit;
+    if (*c >= '0' && *c <= '9')
+      digit = static_cast<UInt32>(*c - '0');
+    else if (*c >= 'A' && *c <= 'F')
+      digit = static_cast<UInt32>(*c - 'A' + 10);
+    else if (*c >= 'a' && *c <= 'f')
+      digit = static_cast<UInt32>(*c - 'a' + 10);
+    else
+      return 0;
+    result = result * 16 + digit;  // digits beyond the eighth push the first ones out
+  }
+  return result;
+}

@@ -1,0 +1,214 @@
+#include "XCAF/XErrorHandler.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <syslog.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <clocale>
+#include <cstdarg>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <string>
+#include <string_view>
+
+#include "CFMethods/CFContainer.h"
+#include "CFMethods/CFFunctions.h"
+#include "CFPreferences.h"
+#include "Processes.h"
+#include "XCAF/XAssert.h"
+
+namespace {
+
+// Read once, at the first category test of the run (main thread only, so no lock).
+bool gDebugLevelRead = false;
+char gDebugLevel[256] = "";
+
+CFStringRef gLogFileName = nullptr;
+
+std::string UTF8Text(CFStringRef string) {
+  const MCString text(string, kCFStringEncodingUTF8);
+  return text.GetCString() ? text.GetCString() : "";
+}
+
+// One write for the whole text, so concurrent writers never interleave within a line.
+bool WriteText(int fd, const std::string& text) {
+  ssize_t written;
+  do {
+    written = write(fd, text.data(), text.size());
+  } while (written < 0 && errno == EINTR);
+  return written == static_cast<ssize_t>(text.size());
+}
+
+void WriteToStandardError(std::string text) {
+  text += '\n';
+  WriteText(STDERR_FILENO, text);
+}
+
+void ReadDebugLevel() {
+  gDebugLevel[0] = '\0';
+  if (CFPropertyListRef value = CFPreferencesCopyAppValue(CFSTR("Debug"), kCFPreferencesCurrentApplication)) {
+    // 255 bytes: at most 254 of text and the NUL; a longer value does not fit and counts as empty.
+    if (CFGetTypeID(value) == CFStringGetTypeID() &&
+        !CFStringGetCString(static_cast<CFStringRef>(value), gDebugLevel, 255, kCFStringEncodingUTF8))
+      gDebugLevel[0] = '\0';
+    CFRelease(value);
+  }
+  gDebugLevelRead = true;
+  XLog("any", CFSTR("Debugging level set to '%s'"), gDebugLevel);
+}
+
+std::string HomeFolder() {
+  const char* home = std::getenv("HOME");
+  if (home && home[0] == '/') return home;
+  if (const passwd* entry = getpwuid(getuid()); entry && entry->pw_dir) return entry->pw_dir;
+  return {};
+}
+
+// $XDG_STATE_HOME/Quorvane; a relative XDG_STATE_HOME is ignored, as the base-directory rules say.
+// Empty when there is no home to put it in.
+std::string LogFolder() {
+  const char* state = std::getenv("XDG_STATE_HOME");
+  if (state && state[0] == '/') return std::string(state) + "/Quorvane";
+  const std::string home = HomeFolder();
+  return home.empty() ? std::string() : home + "/.local/state/Quorvane";
+}
+
+// Creates every missing folder of the path, private to the user.
+bool CreateFolders(const std::string& path) {
+  for (size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
+    if (mkdir(path.substr(0, slash).c_str(), 0700) != 0 && errno != EEXIST) return false;
+  }
+  return mkdir(path.c_str(), 0700) == 0 || errno == EEXIST;
+}
+
+int OpenLogFile(const std::string& folder, const std::string& name) {
+  const std::string path = folder + "/" + name;
+  const int flags = O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW;
+  int fd = open(path.c_str(), flags, 0600);
+  if (fd < 0 && errno == ENOENT && CreateFolders(folder)) fd = open(path.c_str(), flags, 0600);
+  return fd;
+}
+
+bool AppendToFile(const std::string& fileName, const std::string& text) {
+  const std::string folder = LogFolder();
+  if (folder.empty()) return false;
+  const int fd = OpenLogFile(folder, fileName);
+  if (fd < 0) return false;
+  const bool written = WriteText(fd, text);
+  return close(fd) == 0 && written;
+}
+
+// The console: standard error as "<process>: <message>", and the system log.
+void WriteToConsole(CFStringRef message) {
+  ProcessSerialNumber psn = {0, kCurrentProcess};
+  GetCurrentProcess(&psn);
+  CFStringRef processName = CreateProcessNameString(&psn);
+  static const std::string sSystemLogIdent = UTF8Text(processName);  // openlog keeps the pointer
+  static const bool sSystemLogOpened = (openlog(sSystemLogIdent.c_str(), LOG_PID, LOG_USER), true);
+  (void) sSystemLogOpened;
+
+  const std::string text = UTF8Text(message);
+  WriteToStandardError(UTF8Text(processName) + ": " + text);
+  syslog(LOG_NOTICE, "%s", text.c_str());
+  CFRelease(processName);
+}
+
+void LogFormatted(bool alsoConsole, CFStringRef format, va_list arguments) {
+  CFStringRef message = CFStringCreateWithFormatAndArguments(kCFAllocatorDefault, nullptr, format, arguments);
+  if (!message) return;
+  XLogLine(alsoConsole, message);
+  CFRelease(message);
+}
+
+bool IsAlways(const char* code) { return std::strcmp(code, "always") == 0; }
+
+// The test comes first: a disabled category costs it and nothing more.
+void LogIfEnabled(const char* code, CFStringRef format, va_list arguments) {
+  if (XLogCategoryEnabled(code)) LogFormatted(IsAlways(code), format, arguments);
+}
+
+}  // namespace
+
+bool XLogCategoryEnabled(const char* code) {
+  if (!gDebugLevelRead) ReadDebugLevel();
+  XAssert( strlen( code ) >= 3 && strlen( code ) < 100 );
+  // Compared by length first: this test is all that a disabled category costs.
+  const std::string_view name(code);
+  if (name == "always" || name == "display" || name == "debug") return true;
+  if (gDebugLevel[0] == '\0') return false;
+  if (name == "any" || std::strcmp(gDebugLevel, "all") == 0) return true;
+  return std::strstr(gDebugLevel, code) != nullptr;
+}
+
+void XLog(const char* code, CFStringRef format, ...) {
+  va_list arguments;
+  va_start(arguments, format);
+  LogIfEnabled(code, format, arguments);
+  va_end(arguments);
+}
+
+void XLogError(const char* code, CFStringRef format, ...) {
+  va_list arguments;
+  va_start(arguments, format);
+  LogIfEnabled(code, format, arguments);
+  va_end(arguments);
+}
+
+void XLogString(const char* code, CFStringRef message) {
+  if (XLogCategoryEnabled(code)) XLogLine(IsAlways(code), message);
+}
+
+void XLogLineFormat(bool alsoConsole, CFStringRef format, ...) {
+  va_list arguments;
+  va_start(arguments, format);
+  LogFormatted(alsoConsole, format, arguments);
+  va_end(arguments);
+}
+
+void XLogLine(bool alsoConsole, CFStringRef message) {
+  // Numeric fields only, in the C locale, whatever the user's locale says.
+  static const locale_t sCLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+  char stamp[100] = "";
+  const time_t now = time(nullptr);
+  struct tm local;
+  if (localtime_r(&now, &local)) {
+    if (sCLocale)
+      strftime_l(stamp, sizeof stamp, "%F %T", &local, sCLocale);
+    else
+      strftime(stamp, sizeof stamp, "%F %T", &local);
+  }
+
+  CFStringRef line = CFStringCreateWithFormat(kCFAllocatorDefault, nullptr, CFSTR("%s %@"), stamp, message);
+  XAppendToLogFile(XGetLogFileName(), line);
+  CFRelease(line);
+  if (alsoConsole) WriteToConsole(message);
+}
+
+void XAppendToLogFile(CFStringRef fileName, CFStringRef line) {
+  std::string text;
+  try {
+    text = UTF8Text(line);
+    if (AppendToFile(UTF8Text(fileName), text + '\n')) return;
+  } catch (...) {
+    // Out of memory on the way: fall through to standard error with what there is.
+  }
+  WriteToStandardError(std::move(text));
+}
+
+void XSetLogFileName(CFStringRef fileName) {
+  if (!fileName) return;
+  CFRetain(fileName);
+  if (gLogFileName) CFRelease(gLogFileName);
+  gLogFileName = fileName;
+}
+
+CFStringRef XGetLogFileName() { return gLogFileName ? gLogFileName : CFSTR("Engine.log"); }
+
+void XLogResetDebugLevelForTesting() {
+  gDebugLevelRead = false;
+  gDebugLevel[0] = '\0';
+}

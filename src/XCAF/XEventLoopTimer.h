@@ -1,0 +1,36 @@
+// The base of every timed activity: installs one event-loop timer on construction, calls
+// Fire each time it fires, keeps exceptions out of the event loop, and removes the timer on
+// destruction.
+#pragma once
+
+#include "CFBase.h"
+#include "EventLoopTimers.h"
+
+class XEventLoopTimer {
+ public:
+  // inInterval kEventDurationForever (-1.0) makes a timer that fires once.
+  XEventLoopTimer(const EventLoopRef& inEventLoop, const double& inFireDelay, const double& inInterval);
+  XEventLoopTimer(const XEventLoopTimer&) = delete;
+  XEventLoopTimer& operator=(const XEventLoopTimer&) = delete;
+
+  // May delete the object; nothing touches it after Fire returns.
+  virtual void Fire() = 0;
+  virtual ~XEventLoopTimer();
+
+  // A new delay before the next fire, same period.
+  void SetNextFireTime(const double& inFireDelay);
+  // A new period, which also delays the next fire by one period.
+  void SetInterval(const double& inInterval);
+
+ private:
+  void RemoveTimer();
+
+  EventLoopTimerUPP mTimerProc;
+  EventLoopTimerRef mTimeRef;  // NULL when none is installed
+  EventLoopRef mEventLoop;
+  double mFireDelay;
+  double mInterval;
+};
+
+// The event-loop call-back: calls the timer's Fire and lets no exception through.
+void XEventLoopTimerCallback(EventLoopTimerRef inTimer, void* inUserData);

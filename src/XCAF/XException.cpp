@@ -1,0 +1,32 @@
+#include "XCAF/XException.h"
+
+XException::XException(CFStringRef inMessage, SInt32 inCode, const char* inFile, int inLine)
+    : mWhere(CFStringCreateWithFormat(kCFAllocatorDefault, nullptr, CFSTR("%s, line %d"), inFile, inLine)),
+      mMessage(inMessage ? CFStringCreateCopy(kCFAllocatorDefault, inMessage) : nullptr),
+      mCode(inCode) {}
+
+XException::XException(const XException& inOther)
+    : mWhere(inOther.mWhere ? CFStringCreateCopy(kCFAllocatorDefault, inOther.mWhere) : nullptr),
+      mMessage(inOther.mMessage ? CFStringCreateCopy(kCFAllocatorDefault, inOther.mMessage) : nullptr),
+      mCode(inOther.mCode) {}
+
+XException::~XException() {
+  if (mWhere) CFRelease(mWhere);
+  if (mMessage) CFRelease(mMessage);
+}
+
+CFStringRef XException::CopyWhere() const {
+  return mWhere ? static_cast<CFStringRef>(CFRetain(mWhere)) : nullptr;
+}
+
+CFStringRef XException::CopyMessage() const {
+  return mMessage ? static_cast<CFStringRef>(CFRetain(mMessage)) : nullptr;
+}
+
+void XThrowOSStatus(OSStatus inStatus, const char* inFile, int inLine) {
+  CFStringRef message = CFStringCreateWithFormat(kCFAllocatorDefault, nullptr, CFSTR("OSStatus Error = %d"),
+                                                 static_cast<int>(inStatus));
+  XException exception(message, inStatus, inFile, inLine);
+  CFRelease(message);
+  throw exception;
+}
