@@ -20,21 +20,21 @@
 
 namespace qvcf {
 
-bool String::Equal(const Object& other) const { return mUnits == static_cast<const String&>(other).mUnits; }
+bool String::Equal(const Object& other) const { return View() == static_cast<const String&>(other).View(); }
 
-CFHashCode String::Hash() const { return std::hash<std::u16string_view>{}(mUnits); }
+CFHashCode String::Hash() const { return std::hash<std::u16string_view>{}(View()); }
 
 CFStringRef String::CopyDescription() const {
   if (!mMutable) {
     Retain();
     return ToRef<CFStringRef>(this);
   }
-  return CreateStringFromUTF16(std::u16string(mUnits));
+  return CreateStringFromUTF16(std::u16string(View()));
 }
 
 std::u16string_view Characters(CFStringRef string) {
   const String* object = StringObject(string);
-  return object ? std::u16string_view(object->mUnits) : std::u16string_view();
+  return object ? object->View() : std::u16string_view();
 }
 
 CFStringRef CreateStringFromUTF16(std::u16string&& units) {
@@ -178,12 +178,13 @@ CFStringRef CFStringCreateWithCharacters(CFAllocatorRef, const UniChar* chars, C
 CFStringRef CFStringCreateWithSubstring(CFAllocatorRef, CFStringRef str, CFRange range) {
   const String* string = StringObject(str);
   if (!string) return nullptr;
-  const CFRange r = qvcf::ClampRange(range, static_cast<CFIndex>(string->mUnits.size()));
-  if (!string->mMutable && r.location == 0 && r.length == static_cast<CFIndex>(string->mUnits.size())) {
+  const std::u16string_view units = string->View();
+  const CFRange r = qvcf::ClampRange(range, static_cast<CFIndex>(units.size()));
+  if (!string->mMutable && r.location == 0 && r.length == static_cast<CFIndex>(units.size())) {
     string->Retain();
     return str;
   }
-  return qvcf::CreateStringFromUTF16(string->mUnits.substr(r.location, r.length));
+  return qvcf::CreateStringFromUTF16(std::u16string(units.substr(r.location, r.length)));
 }
 
 CFStringRef CFStringCreateCopy(CFAllocatorRef, CFStringRef theString) {
@@ -193,7 +194,7 @@ CFStringRef CFStringCreateCopy(CFAllocatorRef, CFStringRef theString) {
     string->Retain();
     return theString;
   }
-  return qvcf::CreateStringFromUTF16(std::u16string(string->mUnits));
+  return qvcf::CreateStringFromUTF16(std::u16string(string->View()));
 }
 
 CFMutableStringRef CFStringCreateMutable(CFAllocatorRef, CFIndex maxLength) {
@@ -211,7 +212,7 @@ CFArrayRef CFStringCreateArrayBySeparatingStrings(CFAllocatorRef, CFStringRef th
                                                   CFStringRef separatorString) {
   const String* string = StringObject(theString);
   if (!string) return nullptr;
-  const std::u16string_view text = string->mUnits;
+  const std::u16string_view text = string->View();
   const std::u16string_view separator = Characters(separatorString);
   CFMutableArrayRef array = CFArrayCreateMutable(kCFAllocatorDefault, 0, &kCFTypeArrayCallBacks);
   if (separator.empty() || text.find(separator) == std::u16string_view::npos) {
@@ -277,7 +278,7 @@ const char* CFStringGetCStringPtr(CFStringRef, CFStringEncoding) { return nullpt
 
 const UniChar* CFStringGetCharactersPtr(CFStringRef theString) {
   const String* string = StringObject(theString);
-  return string ? reinterpret_cast<const UniChar*>(string->mUnits.data()) : nullptr;
+  return string ? reinterpret_cast<const UniChar*>(string->View().data()) : nullptr;
 }
 
 SInt32 CFStringGetIntValue(CFStringRef str) {

@@ -117,13 +117,15 @@ inline size_t WidenASCII(const uint8_t* s, size_t n, char16_t* d) {
   return i;
 }
 
+// Every decoder writes into a buffer of MaxUnits(bytes) units and returns how many it wrote,
+// or -1 when the bytes are not text in the encoding.
+constexpr ptrdiff_t kInvalid = -1;
+
 // UTF-8 to UTF-16. Strict: any ill-formed sequence fails. Lenient: each maximal ill-formed
-// subpart becomes one U+FFFD, the way the Unicode standard recommends.
+// subpart becomes one U+FFFD, the way the Unicode standard recommends. UTF-8 never needs more
+// UTF-16 units than it has bytes.
 template <bool kStrict>
-bool DecodeUTF8(const uint8_t* s, size_t n, std::u16string& out) {
-  // UTF-8 never needs more UTF-16 units than it has bytes.
-  out.resize(n);
-  char16_t* const begin = out.data();
+ptrdiff_t DecodeUTF8(const uint8_t* s, size_t n, char16_t* const begin) {
   char16_t* d = begin;
   size_t i = 0;
   while (i < n) {
@@ -132,7 +134,7 @@ bool DecodeUTF8(const uint8_t* s, size_t n, std::u16string& out) {
     d += run;
     if (i >= n) break;
     const uint8_t c = s[i];
-    size_t length = 0;  // of the sequence, or of the ill-formed subpart when invalid
+    size_t length = 0;  // of the ill-formed subpart, when the sequence is one
     if (c >= 0xC2 && c <= 0xDF) {
       if (i + 1 < n && (s[i + 1] & 0xC0) == 0x80) {
         *d++ = static_cast<char16_t>(((c & 0x1F) << 6) | (s[i + 1] & 0x3F));
@@ -173,35 +175,28 @@ bool DecodeUTF8(const uint8_t* s, size_t n, std::u16string& out) {
     } else {
       length = 1;
     }
-    if constexpr (kStrict) return false;
+    if constexpr (kStrict) return kInvalid;
     *d++ = kReplacement;
     i += length;
   }
-  const size_t used = static_cast<size_t>(d - begin);
-  out.resize(used);
-  if (n > 256 && used < n / 2) out.shrink_to_fit();
-  return true;
+  return d - begin;
 }
 
-bool DecodeSingleByte(Kind kind, const uint8_t* s, size_t n, std::u16string& out) {
-  out.resize(n);
-  char16_t* d = out.data();
-  const size_t run = WidenASCII(s, n, d);
-  for (size_t i = run; i < n; ++i) {
+ptrdiff_t DecodeSingleByte(Kind kind, const uint8_t* s, size_t n, char16_t* d) {
+  for (size_t i = WidenASCII(s, n, d); i < n; ++i) {
     const uint8_t c = s[i];
     if (c < 0x80) {
       d[i] = c;
       continue;
     }
     switch (kind) {
-      case Kind::kASCII: return false;
       case Kind::kLatin1: d[i] = c; break;
       case Kind::kWindowsLatin1: d[i] = c < 0xA0 ? kWindowsLatin1C1[c - 0x80] : c; break;
       case Kind::kMacRoman: d[i] = kMacRomanHigh[c - 0x80]; break;
-      default: return false;
+      default: return kInvalid;  // ASCII
     }
   }
-  return true;
+  return static_cast<ptrdiff_t>(n);
 }
 
 int HexValue(uint8_t c) {
@@ -213,109 +208,140 @@ int HexValue(uint8_t c) {
 
 // ASCII in which a backslash introduces \\, \uXXXX or a three-digit octal \ooo; any other
 // escape, or a byte above 0x7F, is no such text.
-bool DecodeNonLossyASCII(const uint8_t* s, size_t n, std::u16string& out) {
-  out.clear();
-  out.reserve(n);
+ptrdiff_t DecodeNonLossyASCII(const uint8_t* s, size_t n, char16_t* const begin) {
+  char16_t* d = begin;
   for (size_t i = 0; i < n; ++i) {
     const uint8_t c = s[i];
-    if (c >= 0x80) return false;
+    if (c >= 0x80) return kInvalid;
     if (c != '\\') {
-      out.push_back(c);
-      continue;
-    }
-    if (i + 1 < n && s[i + 1] == '\\') {
-      out.push_back(u'\\');
+      *d++ = c;
+    } else if (i + 1 < n && s[i + 1] == '\\') {
+      *d++ = u'\\';
       ++i;
-    } else if (i + 5 < n && (s[i + 1] == 'u' || s[i + 1] == 'U') && HexValue(s[i + 2]) >= 0 && HexValue(s[i + 3]) >= 0 &&
-               HexValue(s[i + 4]) >= 0 && HexValue(s[i + 5]) >= 0) {
-      out.push_back(static_cast<char16_t>((HexValue(s[i + 2]) << 12) | (HexValue(s[i + 3]) << 8) |
-                                          (HexValue(s[i + 4]) << 4) | HexValue(s[i + 5])));
+    } else if (i + 5 < n && (s[i + 1] == 'u' || s[i + 1] == 'U') && HexValue(s[i + 2]) >= 0 &&
+               HexValue(s[i + 3]) >= 0 && HexValue(s[i + 4]) >= 0 && HexValue(s[i + 5]) >= 0) {
+      *d++ = static_cast<char16_t>((HexValue(s[i + 2]) << 12) | (HexValue(s[i + 3]) << 8) |
+                                   (HexValue(s[i + 4]) << 4) | HexValue(s[i + 5]));
       i += 5;
     } else if (i + 3 < n && s[i + 1] >= '0' && s[i + 1] <= '3' && s[i + 2] >= '0' && s[i + 2] <= '7' &&
                s[i + 3] >= '0' && s[i + 3] <= '7') {
-      out.push_back(static_cast<char16_t>(((s[i + 1] - '0') << 6) | ((s[i + 2] - '0') << 3) | (s[i + 3] - '0')));
+      *d++ = static_cast<char16_t>(((s[i + 1] - '0') << 6) | ((s[i + 2] - '0') << 3) | (s[i + 3] - '0'));
       i += 3;
     } else {
-      return false;
+      return kInvalid;
     }
   }
-  return true;
+  return d - begin;
 }
 
-bool DecodeUTF16(const uint8_t* s, size_t n, bool bigEndian, std::u16string& out) {
-  if (n % 2) return false;
-  out.resize(n / 2);
-  if (n) std::memcpy(out.data(), s, n);
+ptrdiff_t DecodeUTF16(const uint8_t* s, size_t n, bool bigEndian, char16_t* d) {
+  if (n % 2) return kInvalid;
+  const size_t count = n / 2;
+  if (count) std::memcpy(d, s, n);
   if (bigEndian != kHostBigEndian) {
-    for (char16_t& unit : out) unit = static_cast<char16_t>((unit >> 8) | (unit << 8));
+    for (size_t i = 0; i < count; ++i) d[i] = static_cast<char16_t>((d[i] >> 8) | (d[i] << 8));
   }
-  return true;
+  return static_cast<ptrdiff_t>(count);
 }
 
-bool DecodeUTF32(const uint8_t* s, size_t n, bool bigEndian, std::u16string& out) {
-  if (n % 4) return false;
-  out.clear();
-  out.reserve(n / 4);
+ptrdiff_t DecodeUTF32(const uint8_t* s, size_t n, bool bigEndian, char16_t* const begin) {
+  if (n % 4) return kInvalid;
+  char16_t* d = begin;
   for (size_t i = 0; i < n; i += 4) {
     const char32_t cp = bigEndian ? (char32_t(s[i]) << 24) | (char32_t(s[i + 1]) << 16) |
                                         (char32_t(s[i + 2]) << 8) | s[i + 3]
                                   : (char32_t(s[i + 3]) << 24) | (char32_t(s[i + 2]) << 16) |
                                         (char32_t(s[i + 1]) << 8) | s[i];
-    if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+    if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return kInvalid;
     if (cp >= 0x10000) {
-      out.push_back(static_cast<char16_t>(0xD7C0 + (cp >> 10)));
-      out.push_back(static_cast<char16_t>(0xDC00 | (cp & 0x3FF)));
+      *d++ = static_cast<char16_t>(0xD7C0 + (cp >> 10));
+      *d++ = static_cast<char16_t>(0xDC00 | (cp & 0x3FF));
     } else {
-      out.push_back(static_cast<char16_t>(cp));
+      *d++ = static_cast<char16_t>(cp);
     }
   }
-  return true;
+  return d - begin;
 }
 
-bool Decode(Kind kind, const uint8_t* s, size_t n, bool isExternalRepresentation, std::u16string& out) {
+// The most UTF-16 units that n bytes of the encoding can give.
+size_t MaxUnits(Kind kind, size_t n) {
   switch (kind) {
-    case Kind::kUTF8:
-      if (n >= 3 && s[0] == 0xEF && s[1] == 0xBB && s[2] == 0xBF) {
-        s += 3;
-        n -= 3;
-      }
-      return DecodeUTF8<true>(s, n, out);
+    case Kind::kUTF16:
+    case Kind::kUTF16BE:
+    case Kind::kUTF16LE:
+    case Kind::kUTF32:  // at most two units for every four bytes
+    case Kind::kUTF32BE:
+    case Kind::kUTF32LE: return n / 2;
+    default: return n;
+  }
+}
+
+// Byte-order marks: one decides; without one, bytes of an external representation are
+// big-endian as Unicode prescribes, and an in-memory buffer is in the host's order.
+// A UTF-8 mark is dropped.
+struct Framing {
+  const uint8_t* bytes;
+  size_t length;
+  bool bigEndian;
+};
+
+Framing Frame(Kind kind, const uint8_t* s, size_t n, bool isExternalRepresentation) {
+  Framing f{s, n, kind == Kind::kUTF16BE || kind == Kind::kUTF32BE};
+  auto skip = [&](size_t mark, bool bigEndian) {
+    f.bytes += mark;
+    f.length -= mark;
+    f.bigEndian = bigEndian;
+  };
+  if (kind == Kind::kUTF8 && n >= 3 && s[0] == 0xEF && s[1] == 0xBB && s[2] == 0xBF) {
+    skip(3, false);
+  } else if (kind == Kind::kUTF16 || kind == Kind::kUTF32) {
+    f.bigEndian = isExternalRepresentation || kHostBigEndian;
+    if (kind == Kind::kUTF16 && n >= 2 && s[0] == 0xFE && s[1] == 0xFF) skip(2, true);
+    else if (kind == Kind::kUTF16 && n >= 2 && s[0] == 0xFF && s[1] == 0xFE) skip(2, false);
+    else if (kind == Kind::kUTF32 && n >= 4 && s[0] == 0 && s[1] == 0 && s[2] == 0xFE && s[3] == 0xFF) skip(4, true);
+    else if (kind == Kind::kUTF32 && n >= 4 && s[0] == 0xFF && s[1] == 0xFE && s[2] == 0 && s[3] == 0) skip(4, false);
+  }
+  return f;
+}
+
+ptrdiff_t Decode(Kind kind, const Framing& f, char16_t* out) {
+  switch (kind) {
+    case Kind::kUTF8: return DecodeUTF8<true>(f.bytes, f.length, out);
     case Kind::kASCII:
     case Kind::kLatin1:
     case Kind::kWindowsLatin1:
-    case Kind::kMacRoman: return DecodeSingleByte(kind, s, n, out);
-    case Kind::kNonLossyASCII: return DecodeNonLossyASCII(s, n, out);
-    case Kind::kUTF16: {
-      // A byte-order mark decides; without one, bytes of an external representation are
-      // big-endian as Unicode prescribes, and an in-memory buffer is in the host's order.
-      bool bigEndian = isExternalRepresentation ? true : kHostBigEndian;
-      if (n >= 2 && ((s[0] == 0xFE && s[1] == 0xFF) || (s[0] == 0xFF && s[1] == 0xFE))) {
-        bigEndian = s[0] == 0xFE;
-        s += 2;
-        n -= 2;
-      }
-      return DecodeUTF16(s, n, bigEndian, out);
-    }
-    case Kind::kUTF16BE: return DecodeUTF16(s, n, true, out);
-    case Kind::kUTF16LE: return DecodeUTF16(s, n, false, out);
-    case Kind::kUTF32: {
-      bool bigEndian = isExternalRepresentation ? true : kHostBigEndian;
-      if (n >= 4 && s[0] == 0 && s[1] == 0 && s[2] == 0xFE && s[3] == 0xFF) {
-        bigEndian = true;
-        s += 4;
-        n -= 4;
-      } else if (n >= 4 && s[0] == 0xFF && s[1] == 0xFE && s[2] == 0 && s[3] == 0) {
-        bigEndian = false;
-        s += 4;
-        n -= 4;
-      }
-      return DecodeUTF32(s, n, bigEndian, out);
-    }
-    case Kind::kUTF32BE: return DecodeUTF32(s, n, true, out);
-    case Kind::kUTF32LE: return DecodeUTF32(s, n, false, out);
-    case Kind::kNone: return false;
+    case Kind::kMacRoman: return DecodeSingleByte(kind, f.bytes, f.length, out);
+    case Kind::kNonLossyASCII: return DecodeNonLossyASCII(f.bytes, f.length, out);
+    case Kind::kUTF16:
+    case Kind::kUTF16BE:
+    case Kind::kUTF16LE: return DecodeUTF16(f.bytes, f.length, f.bigEndian, out);
+    case Kind::kUTF32:
+    case Kind::kUTF32BE:
+    case Kind::kUTF32LE: return DecodeUTF32(f.bytes, f.length, f.bigEndian, out);
+    case Kind::kNone: break;
   }
-  return false;
+  return kInvalid;
+}
+
+// An immutable string of at most capacity units, filled by decode(units) -> count or kInvalid,
+// in one allocation. Text that came out much shorter than its bound is moved to a fitting one.
+template <class Decoder>
+CFStringRef NewString(size_t capacity, Decoder decode) {
+  String* string = String::NewInline(capacity);
+  const ptrdiff_t length = decode(string->InlineUnits());
+  if (length < 0) {
+    delete string;
+    return nullptr;
+  }
+  const size_t used = static_cast<size_t>(length);
+  if (capacity > 64 && used < capacity / 2) {
+    String* fitted = String::NewInline(used);
+    std::memcpy(fitted->InlineUnits(), string->InlineUnits(), used * sizeof(char16_t));
+    delete string;
+    string = fitted;
+  }
+  string->SetInlineLength(used);
+  return ToRef<CFStringRef>(string);
 }
 
 // ---- Encoding ----
@@ -591,19 +617,17 @@ std::string UTF8(CFStringRef string) {
 }
 
 void AppendUTF8(std::u16string& out, std::string_view text) {
-  if (out.empty()) {
-    DecodeUTF8<false>(reinterpret_cast<const uint8_t*>(text.data()), text.size(), out);
-    return;
-  }
-  std::u16string units;
-  DecodeUTF8<false>(reinterpret_cast<const uint8_t*>(text.data()), text.size(), units);
-  out += units;
+  const size_t before = out.size();
+  out.resize(before + text.size());
+  const ptrdiff_t length =
+      DecodeUTF8<false>(reinterpret_cast<const uint8_t*>(text.data()), text.size(), out.data() + before);
+  out.resize(before + static_cast<size_t>(length));
 }
 
 CFStringRef CreateStringFromUTF8(std::string_view text) {
-  std::u16string units;
-  DecodeUTF8<false>(reinterpret_cast<const uint8_t*>(text.data()), text.size(), units);
-  return CreateStringFromUTF16(std::move(units));
+  return NewString(text.size(), [text](char16_t* units) {
+    return DecodeUTF8<false>(reinterpret_cast<const uint8_t*>(text.data()), text.size(), units);
+  });
 }
 
 }  // namespace qvcf
@@ -611,11 +635,11 @@ CFStringRef CreateStringFromUTF8(std::string_view text) {
 CFStringRef CFStringCreateWithBytes(CFAllocatorRef, const UInt8* bytes, CFIndex numBytes, CFStringEncoding encoding,
                                     Boolean isExternalRepresentation) {
   if (numBytes < 0 || (!bytes && numBytes > 0)) return nullptr;
-  std::u16string units;
-  if (!qvcf::Decode(qvcf::KindOf(encoding), bytes, static_cast<size_t>(numBytes), isExternalRepresentation, units)) {
-    return nullptr;
-  }
-  return qvcf::CreateStringFromUTF16(std::move(units));
+  const qvcf::Kind kind = qvcf::KindOf(encoding);
+  if (kind == qvcf::Kind::kNone) return nullptr;
+  const qvcf::Framing framing = qvcf::Frame(kind, bytes, static_cast<size_t>(numBytes), isExternalRepresentation);
+  return qvcf::NewString(qvcf::MaxUnits(kind, framing.length),
+                         [&](char16_t* units) { return qvcf::Decode(kind, framing, units); });
 }
 
 CFStringRef CFStringCreateWithCString(CFAllocatorRef alloc, const char* cStr, CFStringEncoding encoding) {

@@ -3,6 +3,7 @@
 
 #include <clocale>
 #include <cstdarg>
+#include <new>
 #include <string>
 #include <string_view>
 
@@ -13,16 +14,44 @@ namespace qvcf {
 
 class String final : public Object {
  public:
+  // Units held in a std::u16string: every mutable string, and immutable ones made from one.
   String(std::u16string&& units, bool isMutable)
-      : Object(kTypeIDString), mUnits(std::move(units)), mMutable(isMutable) {}
+      : Object(kTypeIDString), mUnits(std::move(units)), mMutable(isMutable), mInline(false) {}
+
+  // An immutable string whose units follow the object in the same allocation, so that making
+  // a string from text costs one allocation. Fill InlineUnits() with at most capacity units,
+  // then SetInlineLength.
+  static String* NewInline(size_t capacity) {
+    void* memory = ::operator new(sizeof(String) + capacity * sizeof(char16_t));
+    return new (memory) String(InlineTag{});
+  }
+  char16_t* InlineUnits() { return reinterpret_cast<char16_t*>(this + 1); }
+  void SetInlineLength(size_t length) { mInlineLength = length; }
+  // Both kinds are freed the way they were allocated, by the global operator new.
+  static void operator delete(void* memory) { ::operator delete(memory); }
+
+  std::u16string_view View() const {
+    return mInline ? std::u16string_view(reinterpret_cast<const char16_t*>(this + 1), mInlineLength)
+                   : std::u16string_view(mUnits);
+  }
 
   bool Equal(const Object& other) const override;
   CFHashCode Hash() const override;
   CFStringRef CopyDescription() const override;
 
+  // Only for a mutable string (an inline one leaves it empty).
   std::u16string mUnits;
   const bool mMutable;
+
+ private:
+  struct InlineTag {};
+  explicit String(InlineTag) : Object(kTypeIDString), mMutable(false), mInline(true) {}
+
+  const bool mInline;
+  size_t mInlineLength = 0;
 };
+
+static_assert(sizeof(String) % alignof(char16_t) == 0);
 
 // The object behind a string reference, or NULL when ref is not a string.
 inline const String* StringObject(CFTypeRef ref) {

@@ -117,6 +117,19 @@ TEST(CFStringEncoding, LenientUTF8ReplacesEachIllFormedPart) {
   }
 }
 
+TEST(CFStringEncoding, LongTextsOfWideCharacters) {
+  // Three bytes for every unit: the text ends up far shorter than its byte count.
+  std::string japanese;
+  for (int i = 0; i < 300; ++i) japanese += "\xE6\x97\xA5";
+  OwnedString lenient(qvcf::CreateStringFromUTF8(japanese));
+  EXPECT_EQ(CFStringGetLength(lenient), 300);
+  EXPECT_EQ(qvcf::UTF8(lenient), japanese);
+  OwnedString strict = Make(japanese);
+  EXPECT_TRUE(CFEqual(strict, lenient));
+  EXPECT_EQ(CFHash(strict), CFHash(lenient));
+  EXPECT_EQ(Make(japanese + "\xFF").get(), nullptr);
+}
+
 TEST(CFStringEncoding, UTF8OfLoneSurrogates) {
   const UniChar units[] = {'a', 0xD800, 'b', 0xDC00};
   OwnedString s(CFStringCreateWithCharacters(nullptr, units, 4));
