@@ -29,7 +29,7 @@ CFStringRef String::CopyDescription() const {
     Retain();
     return ToRef<CFStringRef>(this);
   }
-  return CreateStringFromUTF16(std::u16string(View()));
+  return NewInlineString(View());
 }
 
 std::u16string_view Characters(CFStringRef string) {
@@ -172,7 +172,8 @@ CFStringRef __CFStringMakeConstantString(const char* cStr) {
 
 CFStringRef CFStringCreateWithCharacters(CFAllocatorRef, const UniChar* chars, CFIndex numChars) {
   if (numChars < 0 || (!chars && numChars > 0)) return nullptr;
-  return qvcf::CreateStringFromUTF16(std::u16string(reinterpret_cast<const char16_t*>(chars), numChars));
+  return qvcf::NewInlineString(
+      std::u16string_view(reinterpret_cast<const char16_t*>(chars), static_cast<size_t>(numChars)));
 }
 
 CFStringRef CFStringCreateWithSubstring(CFAllocatorRef, CFStringRef str, CFRange range) {
@@ -184,7 +185,7 @@ CFStringRef CFStringCreateWithSubstring(CFAllocatorRef, CFStringRef str, CFRange
     string->Retain();
     return str;
   }
-  return qvcf::CreateStringFromUTF16(std::u16string(units.substr(r.location, r.length)));
+  return qvcf::NewInlineString(units.substr(static_cast<size_t>(r.location), static_cast<size_t>(r.length)));
 }
 
 CFStringRef CFStringCreateCopy(CFAllocatorRef, CFStringRef theString) {
@@ -194,7 +195,7 @@ CFStringRef CFStringCreateCopy(CFAllocatorRef, CFStringRef theString) {
     string->Retain();
     return theString;
   }
-  return qvcf::CreateStringFromUTF16(std::u16string(string->View()));
+  return qvcf::NewInlineString(string->View());
 }
 
 CFMutableStringRef CFStringCreateMutable(CFAllocatorRef, CFIndex maxLength) {
@@ -225,7 +226,7 @@ CFArrayRef CFStringCreateArrayBySeparatingStrings(CFAllocatorRef, CFStringRef th
   while (true) {
     const size_t found = text.find(separator, start);
     const size_t end = found == std::u16string_view::npos ? text.size() : found;
-    CFStringRef piece = qvcf::CreateStringFromUTF16(std::u16string(text.substr(start, end - start)));
+    CFStringRef piece = qvcf::NewInlineString(text.substr(start, end - start));
     CFArrayAppendValue(array, piece);
     CFRelease(piece);
     if (found == std::u16string_view::npos) break;

@@ -440,7 +440,8 @@ void ResetCollationLocale() { Collators::Shared().Reset(); }
 
 using qvcf::Characters;
 
-CFComparisonResult CFStringCompare(CFStringRef theString1, CFStringRef theString2, CFStringCompareFlags compareOptions) {
+CFComparisonResult CFStringCompare(CFStringRef theString1, CFStringRef theString2,
+                                   CFStringCompareFlags compareOptions) {
   return qvcf::CompareText(Characters(theString1), Characters(theString2), compareOptions);
 }
 

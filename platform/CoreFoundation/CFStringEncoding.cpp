@@ -323,27 +323,6 @@ ptrdiff_t Decode(Kind kind, const Framing& f, char16_t* out) {
   return kInvalid;
 }
 
-// An immutable string of at most capacity units, filled by decode(units) -> count or kInvalid,
-// in one allocation. Text that came out much shorter than its bound is moved to a fitting one.
-template <class Decoder>
-CFStringRef NewString(size_t capacity, Decoder decode) {
-  String* string = String::NewInline(capacity);
-  const ptrdiff_t length = decode(string->InlineUnits());
-  if (length < 0) {
-    delete string;
-    return nullptr;
-  }
-  const size_t used = static_cast<size_t>(length);
-  if (capacity > 64 && used < capacity / 2) {
-    String* fitted = String::NewInline(used);
-    std::memcpy(fitted->InlineUnits(), string->InlineUnits(), used * sizeof(char16_t));
-    delete string;
-    string = fitted;
-  }
-  string->SetInlineLength(used);
-  return ToRef<CFStringRef>(string);
-}
-
 // ---- Encoding ----
 
 // Code points that an 8-bit table reaches, sorted, for the way back.
@@ -625,7 +604,7 @@ void AppendUTF8(std::u16string& out, std::string_view text) {
 }
 
 CFStringRef CreateStringFromUTF8(std::string_view text) {
-  return NewString(text.size(), [text](char16_t* units) {
+  return NewInlineString(text.size(), [text](char16_t* units) {
     return DecodeUTF8<false>(reinterpret_cast<const uint8_t*>(text.data()), text.size(), units);
   });
 }
@@ -638,7 +617,7 @@ CFStringRef CFStringCreateWithBytes(CFAllocatorRef, const UInt8* bytes, CFIndex 
   const qvcf::Kind kind = qvcf::KindOf(encoding);
   if (kind == qvcf::Kind::kNone) return nullptr;
   const qvcf::Framing framing = qvcf::Frame(kind, bytes, static_cast<size_t>(numBytes), isExternalRepresentation);
-  return qvcf::NewString(qvcf::MaxUnits(kind, framing.length),
+  return qvcf::NewInlineString(qvcf::MaxUnits(kind, framing.length),
                          [&](char16_t* units) { return qvcf::Decode(kind, framing, units); });
 }
 
@@ -671,7 +650,8 @@ CFIndex CFStringGetBytes(CFStringRef theString, CFRange range, CFStringEncoding 
                          Boolean isExternalRepresentation, UInt8* buffer, CFIndex maxBufLen, CFIndex* usedBufLen) {
   const std::u16string_view units = qvcf::Characters(theString);
   const CFRange r = qvcf::ClampRange(range, static_cast<CFIndex>(units.size()));
-  return qvcf::Encode(qvcf::KindOf(encoding), units.substr(static_cast<size_t>(r.location), static_cast<size_t>(r.length)),
+  return qvcf::Encode(qvcf::KindOf(encoding),
+                      units.substr(static_cast<size_t>(r.location), static_cast<size_t>(r.length)),
                       lossByte, isExternalRepresentation, buffer, buffer ? std::max<CFIndex>(maxBufLen, 0) : 0,
                       usedBufLen);
 }

@@ -273,7 +273,8 @@ void AppendConversion(std::u16string& out, const Spec& spec, const std::vector<A
   if (spec.widthArg >= 0) {
     const intmax_t value = args[spec.widthArg].integer;
     if (value < 0) left = true;
-    width = static_cast<int>(value < 0 ? (value < -kMaxWidth ? kMaxWidth : -value) : (value > kMaxWidth ? kMaxWidth : value));
+    const intmax_t magnitude = value < 0 ? -value : value;
+    width = static_cast<int>(magnitude > kMaxWidth ? kMaxWidth : magnitude);
   }
   if (spec.precisionArg >= 0) {
     const intmax_t value = args[spec.precisionArg].integer;
@@ -325,7 +326,8 @@ void AppendConversion(std::u16string& out, const Spec& spec, const std::vector<A
         case Length::kLong: value = static_cast<unsigned long>(value); break;
         default: break;
       }
-      const char conversion = spec.conversion == 'O' ? 'o' : (spec.conversion == 'U' ? 'u' : static_cast<char>(spec.conversion));
+      const char conversion =
+          spec.conversion == 'O' ? 'o' : (spec.conversion == 'U' ? 'u' : static_cast<char>(spec.conversion));
       AppendPrintf(out, printfSpec("ll", conversion).c_str(), value);
       return;
     }

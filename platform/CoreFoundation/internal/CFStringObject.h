@@ -3,6 +3,7 @@
 
 #include <clocale>
 #include <cstdarg>
+#include <cstring>
 #include <new>
 #include <string>
 #include <string_view>
@@ -52,6 +53,36 @@ class String final : public Object {
 };
 
 static_assert(sizeof(String) % alignof(char16_t) == 0);
+
+// An immutable string of at most capacity units in one allocation, filled by decode(units), which
+// gives the count written, or a negative one when its input is no text (the result is then NULL).
+// Text that came out much shorter than its bound is moved to a fitting allocation.
+template <class Decoder>
+CFStringRef NewInlineString(size_t capacity, Decoder decode) {
+  String* string = String::NewInline(capacity);
+  const ptrdiff_t length = decode(string->InlineUnits());
+  if (length < 0) {
+    delete string;
+    return nullptr;
+  }
+  const size_t used = static_cast<size_t>(length);
+  if (capacity > 64 && used < capacity / 2) {
+    String* fitted = String::NewInline(used);
+    std::memcpy(fitted->InlineUnits(), string->InlineUnits(), used * sizeof(char16_t));
+    delete string;
+    string = fitted;
+  }
+  string->SetInlineLength(used);
+  return ToRef<CFStringRef>(string);
+}
+
+// An immutable copy of units, in one allocation.
+inline CFStringRef NewInlineString(std::u16string_view units) {
+  return NewInlineString(units.size(), [units](char16_t* out) {
+    if (!units.empty()) std::memcpy(out, units.data(), units.size() * sizeof(char16_t));
+    return static_cast<ptrdiff_t>(units.size());
+  });
+}
 
 // The object behind a string reference, or NULL when ref is not a string.
 inline const String* StringObject(CFTypeRef ref) {
