@@ -44,7 +44,12 @@ CFTypeID CFStringGetTypeID();
 
 // A constant string, made once per distinct literal and never freed.
 CFStringRef __CFStringMakeConstantString(const char* cStr);
-#define CFSTR(cStr) __CFStringMakeConstantString("" cStr "")
+// Each literal is looked up once, at its first use, and then read from a local static.
+#define CFSTR(cStr)                                                             \
+  ([]() -> CFStringRef {                                                        \
+    static const CFStringRef sConstant = __CFStringMakeConstantString("" cStr ""); \
+    return sConstant;                                                           \
+  }())
 
 // Creation.
 CFStringRef CFStringCreateWithCString(CFAllocatorRef alloc, const char* cStr, CFStringEncoding encoding);

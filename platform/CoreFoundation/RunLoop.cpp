@@ -164,8 +164,9 @@ RunLoopTimer::State* EarliestDue(ManualClockState* clock, CFAbsoluteTime limit) 
 
 void ManualRunLoopClock::Advance(double seconds) {
   CFAbsoluteTime target = gManual->now + std::max(0.0, seconds);
-  // A little slack so that sums of decimal intervals (0.1 + 0.2) still land on their due time.
-  const double slack = 1e-9;
+  // A little slack so that a step onto a due time still reaches it: absolute times near 8e8 s
+  // carry about 1e-7 s of rounding, and timers are scheduled in milliseconds anyway.
+  const double slack = 1e-6;
   while (RunLoopTimer::State* s = EarliestDue(gManual, target + slack)) {
     gManual->now = std::max(gManual->now, s->next);
     s->Fire();
