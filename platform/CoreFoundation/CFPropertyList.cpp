@@ -21,6 +21,17 @@ using qvcf::kTypeIDDictionary;
 using qvcf::kTypeIDNumber;
 using qvcf::kTypeIDString;
 
+struct Entries {
+  std::vector<const void*> keys, values;
+};
+
+Entries EntriesOf(CFDictionaryRef dictionary) {
+  const size_t count = size_t(CFDictionaryGetCount(dictionary));
+  Entries entries{std::vector<const void*>(count), std::vector<const void*>(count)};
+  CFDictionaryGetKeysAndValues(dictionary, entries.keys.data(), entries.values.data());
+  return entries;
+}
+
 bool IsValid(CFTypeRef value, CFPropertyListFormat format, int depth) {
   if (!value) return false;
   const bool containerAllowed = depth < qvcf::plistxml::kMaxDepth;
@@ -41,13 +52,10 @@ bool IsValid(CFTypeRef value, CFPropertyListFormat format, int depth) {
     }
     case kTypeIDDictionary: {
       if (!containerAllowed) return false;
-      const auto dictionary = static_cast<CFDictionaryRef>(value);
-      const CFIndex count = CFDictionaryGetCount(dictionary);
-      std::vector<const void*> keys(static_cast<size_t>(count)), values(static_cast<size_t>(count));
-      CFDictionaryGetKeysAndValues(dictionary, keys.data(), values.data());
-      for (CFIndex i = 0; i < count; ++i) {
-        if (!qvcf::IsType(keys[size_t(i)], kTypeIDString)) return false;
-        if (!IsValid(values[size_t(i)], format, depth + 1)) return false;
+      const Entries entries = EntriesOf(static_cast<CFDictionaryRef>(value));
+      for (size_t i = 0; i < entries.keys.size(); ++i) {
+        if (!qvcf::IsType(entries.keys[i], kTypeIDString)) return false;
+        if (!IsValid(entries.values[i], format, depth + 1)) return false;
       }
       return true;
     }
@@ -91,18 +99,15 @@ CFTypeRef DeepCopy(CFTypeRef value, CFOptionFlags mutability, int depth) {
     }
     case kTypeIDDictionary: {
       if (!containerAllowed) return nullptr;
-      const auto dictionary = static_cast<CFDictionaryRef>(value);
-      const CFIndex count = CFDictionaryGetCount(dictionary);
-      std::vector<const void*> keys(static_cast<size_t>(count)), values(static_cast<size_t>(count));
-      CFDictionaryGetKeysAndValues(dictionary, keys.data(), values.data());
+      const Entries entries = EntriesOf(static_cast<CFDictionaryRef>(value));
       qvcf::OwnedRef copy(CFDictionaryCreateMutable(kCFAllocatorDefault, 0, &kCFTypeDictionaryKeyCallBacks,
                                                     &kCFTypeDictionaryValueCallBacks));
       auto target = static_cast<CFMutableDictionaryRef>(const_cast<void*>(copy.get()));
-      for (CFIndex i = 0; i < count; ++i) {
-        if (!qvcf::IsType(keys[size_t(i)], kTypeIDString)) return nullptr;
+      for (size_t i = 0; i < entries.keys.size(); ++i) {
+        if (!qvcf::IsType(entries.keys[i], kTypeIDString)) return nullptr;
         // Keys stay immutable: a dictionary must not see its keys change.
-        qvcf::OwnedRef key(CFStringCreateCopy(kCFAllocatorDefault, static_cast<CFStringRef>(keys[size_t(i)])));
-        qvcf::OwnedRef element(DeepCopy(values[size_t(i)], mutability, depth + 1));
+        qvcf::OwnedRef key(CFStringCreateCopy(kCFAllocatorDefault, static_cast<CFStringRef>(entries.keys[i])));
+        qvcf::OwnedRef element(DeepCopy(entries.values[i], mutability, depth + 1));
         if (!element) return nullptr;
         CFDictionarySetValue(target, key.get(), element.get());
       }

@@ -127,30 +127,28 @@ class XMLReader {
     }
 
     pugi::xml_node root;
-    for (pugi::xml_node node = mDocument.first_child(); node; node = node.next_sibling()) {
-      if (node.type() == pugi::node_element) {
-        if (root) return Fail(node, "more than one top-level element");
-        root = node;
-      } else if (!IsBlank(node.value())) {
-        return Fail(node, "text outside the top-level element");
-      }
-    }
+    if (!OnlyElement(mDocument, "the document", root)) return false;
     if (!root) return Fail(-1, "no top-level element");
-
     pugi::xml_node value = root;
     if (std::strcmp(root.name(), "plist") == 0) {
-      value = pugi::xml_node();
-      for (pugi::xml_node node = root.first_child(); node; node = node.next_sibling()) {
-        if (node.type() == pugi::node_element) {
-          if (value) return Fail(node, "<plist> holds more than one value");
-          value = node;
-        } else if (!IsBlank(node.value())) {
-          return Fail(node, "text inside <plist>");
-        }
-      }
+      if (!OnlyElement(root, "<plist>", value)) return false;
       if (!value) return Fail(root, "<plist> holds no value");
     }
     return ReadValue(value, 0);
+  }
+
+  // The one element child of parent (or none); text other than whitespace is an error too.
+  bool OnlyElement(pugi::xml_node parent, const char* where, pugi::xml_node& only) {
+    only = pugi::xml_node();
+    for (pugi::xml_node node = parent.first_child(); node; node = node.next_sibling()) {
+      if (node.type() == pugi::node_element) {
+        if (only) return Fail(node, std::string("more than one value in ") + where);
+        only = node;
+      } else if (!IsBlank(node.value())) {
+        return Fail(node, std::string("text in ") + where);
+      }
+    }
+    return true;
   }
 
   // Reads one value element and pushes the new object onto mValues.
@@ -223,22 +221,29 @@ class XMLReader {
     return mutableString;
   }
 
-  bool ReadInteger(pugi::xml_node node) {
+  // An element whose text create turns into the object, or refuses with NULL.
+  template <class Create>
+  bool ReadScalar(pugi::xml_node node, Create create) {
     std::string_view text;
     if (!TextOf(node, text)) return false;
-    SInt64 value;
-    if (!ParseInteger(text, value)) return Fail(node, "bad <integer> \"" + std::string(text) + "\"");
-    mValues.push_back(CFNumberCreate(kCFAllocatorDefault, kCFNumberSInt64Type, &value));
+    CFTypeRef value = create(text);
+    if (!value) return Fail(node, std::string("bad <") + node.name() + "> \"" + std::string(text) + "\"");
+    mValues.push_back(value);
     return true;
   }
 
+  bool ReadInteger(pugi::xml_node node) {
+    return ReadScalar(node, [](std::string_view text) -> CFTypeRef {
+      SInt64 value;
+      return ParseInteger(text, value) ? CFNumberCreate(kCFAllocatorDefault, kCFNumberSInt64Type, &value) : nullptr;
+    });
+  }
+
   bool ReadReal(pugi::xml_node node) {
-    std::string_view text;
-    if (!TextOf(node, text)) return false;
-    double value;
-    if (!ParseReal(text, value)) return Fail(node, "bad <real> \"" + std::string(text) + "\"");
-    mValues.push_back(CFNumberCreate(kCFAllocatorDefault, kCFNumberFloat64Type, &value));
-    return true;
+    return ReadScalar(node, [](std::string_view text) -> CFTypeRef {
+      double value;
+      return ParseReal(text, value) ? CFNumberCreate(kCFAllocatorDefault, kCFNumberFloat64Type, &value) : nullptr;
+    });
   }
 
   bool ReadBoolean(pugi::xml_node node, CFBooleanRef value) {
@@ -250,12 +255,10 @@ class XMLReader {
   }
 
   bool ReadDate(pugi::xml_node node) {
-    std::string_view text;
-    if (!TextOf(node, text)) return false;
-    CFAbsoluteTime at;
-    if (!qvcf::iso8601::Parse(Trimmed(text), at)) return Fail(node, "bad <date> \"" + std::string(text) + "\"");
-    mValues.push_back(CFDateCreate(kCFAllocatorDefault, at));
-    return true;
+    return ReadScalar(node, [](std::string_view text) -> CFTypeRef {
+      CFAbsoluteTime at;
+      return qvcf::iso8601::Parse(Trimmed(text), at) ? CFDateCreate(kCFAllocatorDefault, at) : nullptr;
+    });
   }
 
   bool ReadData(pugi::xml_node node) {

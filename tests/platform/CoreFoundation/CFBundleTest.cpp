@@ -11,11 +11,11 @@
 #include <string>
 
 #include "CoreFoundation.h"
-#include "PropertyListTestSupport.h"
+#include "CFTestSupport.h"
 
-using plisttest::Ref;
-using plisttest::Str;
-using plisttest::UTF8;
+using cftest::Ref;
+using cftest::Str;
+using cftest::UTF8;
 
 namespace {
 
@@ -129,42 +129,26 @@ TEST_F(CFBundleLanguage, PreferredLocalisationsAreTheBundlesOwnInTheUsersOrder) 
 }
 
 TEST_F(CFBundleLanguage, ResourcesAreFoundInTheLocalisationFirst) {
-  CFBundleRef bundle = CFBundleGetMainBundle();
-  Ref page(Str("page"));
-  Ref html(Str("html"));
-  Ref web(Str("Web"));
-  auto find = [&](CFStringRef name, CFStringRef type, CFStringRef folder) {
-    return PathOf(CFBundleCopyResourceURL(bundle, name, type, folder));
+  auto find = [](const char* name, const char* type, const char* folder) {
+    Ref nameString(Str(name));
+    Ref typeString(type ? Str(type) : nullptr);
+    Ref folderString(folder ? Str(folder) : nullptr);
+    return PathOf(CFBundleCopyResourceURL(CFBundleGetMainBundle(), nameString.as<CFStringRef>(),
+                                          typeString.as<CFStringRef>(), folderString.as<CFStringRef>()));
   };
-  EXPECT_TRUE(EndsWith(find(page.as<CFStringRef>(), html.as<CFStringRef>(), web.as<CFStringRef>()),
-                       "/Contents/Resources/Web/page.html"));
-  Ref json(Str("sample"));
-  Ref jsonType(Str("json"));
-  EXPECT_TRUE(EndsWith(find(json.as<CFStringRef>(), jsonType.as<CFStringRef>(), nullptr),
-                       "/Contents/Resources/sample.json"));
-  Ref fullName(Str("sample.json"));
-  EXPECT_TRUE(EndsWith(find(fullName.as<CFStringRef>(), nullptr, nullptr), "/Contents/Resources/sample.json"));
-  EXPECT_EQ(find(page.as<CFStringRef>(), html.as<CFStringRef>(), nullptr), "(null)");
+  EXPECT_TRUE(EndsWith(find("page", "html", "Web"), "/Contents/Resources/Web/page.html"));
+  EXPECT_TRUE(EndsWith(find("sample", "json", nullptr), "/Contents/Resources/sample.json"));
+  EXPECT_TRUE(EndsWith(find("sample.json", nullptr, nullptr), "/Contents/Resources/sample.json"));
+  EXPECT_EQ(find("page", "html", nullptr), "(null)");
 
   setenv("LANG", "de_DE.UTF-8", 1);
-  EXPECT_TRUE(EndsWith(find(page.as<CFStringRef>(), html.as<CFStringRef>(), web.as<CFStringRef>()),
-                       "/Contents/Resources/de.lproj/Web/page.html"));
-  Ref localizable(Str("Localizable"));
-  Ref strings(Str("strings"));
-  EXPECT_TRUE(EndsWith(find(localizable.as<CFStringRef>(), strings.as<CFStringRef>(), nullptr),
-                       "/Resources/de.lproj/Localizable.strings"));
+  EXPECT_TRUE(EndsWith(find("page", "html", "Web"), "/Contents/Resources/de.lproj/Web/page.html"));
+  EXPECT_TRUE(EndsWith(find("Localizable", "strings", nullptr), "/Resources/de.lproj/Localizable.strings"));
 }
 
 // A bundle folder made for one test, removed afterwards.
-class CFBundleFolder : public ::testing::Test {
+class CFBundleFolder : public cftest::TemporaryFolder {
  protected:
-  void SetUp() override {
-    char name[] = "/tmp/cfbundle-test-XXXXXX";
-    ASSERT_NE(mkdtemp(name), nullptr);
-    mFolder = name;
-  }
-  void TearDown() override { std::system(("rm -rf '" + mFolder + "'").c_str()); }
-
   void Write(const std::string& relative, const std::string& text) {
     std::ofstream(mFolder + "/" + relative) << text;
   }
@@ -178,7 +162,6 @@ class CFBundleFolder : public ::testing::Test {
     return "<plist><dict><key>CFBundleIdentifier</key><string>org.example.flat</string>"
            "<key>CFBundleVersion</key><string>" + version + "</string></dict></plist>";
   }
-  std::string mFolder;
 };
 
 TEST_F(CFBundleFolder, AFolderWithoutContentsIsAFlatBundle) {

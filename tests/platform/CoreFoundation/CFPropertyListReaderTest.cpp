@@ -5,13 +5,13 @@
 #include <limits>
 
 #include "CoreFoundation.h"
-#include "PropertyListTestSupport.h"
+#include "CFTestSupport.h"
 
-using plisttest::Document;
-using plisttest::Parse;
-using plisttest::Ref;
-using plisttest::Str;
-using plisttest::UTF8;
+using cftest::Document;
+using cftest::Parse;
+using cftest::Ref;
+using cftest::Str;
+using cftest::UTF8;
 
 namespace {
 
@@ -278,7 +278,7 @@ TEST(CFPropertyListReader, NullAndEmptyDataFailCleanly) {
   ASSERT_NE(error, nullptr);
   CFRelease(error);
   // No error string asked for: still no crash.
-  Ref empty(plisttest::CreateData(""));
+  Ref empty(cftest::CreateData(""));
   EXPECT_EQ(CFPropertyListCreateFromXMLData(nullptr, empty.as<CFDataRef>(), kCFPropertyListImmutable, nullptr),
             nullptr);
 }

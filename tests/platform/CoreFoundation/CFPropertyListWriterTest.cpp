@@ -7,14 +7,14 @@
 #include <vector>
 
 #include "CoreFoundation.h"
-#include "PropertyListTestSupport.h"
+#include "CFTestSupport.h"
 
-using plisttest::Document;
-using plisttest::Parse;
-using plisttest::Ref;
-using plisttest::Str;
-using plisttest::Text;
-using plisttest::UTF8;
+using cftest::Document;
+using cftest::Parse;
+using cftest::Ref;
+using cftest::Str;
+using cftest::Text;
+using cftest::UTF8;
 
 namespace {
 

@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "CoreFoundation.h"
-#include "PropertyListTestSupport.h"
+#include "CFTestSupport.h"
 #include "internal/CFStringsTable.h"
 
-using plisttest::Ref;
-using plisttest::Str;
-using plisttest::UTF8;
+using cftest::Ref;
+using cftest::Str;
+using cftest::UTF8;
 
 namespace {
 

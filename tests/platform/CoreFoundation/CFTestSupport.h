@@ -1,12 +1,16 @@
-// Small helpers shared by the property-list tests.
+// Small helpers shared by the tests of property lists, URLs and bundles.
 #pragma once
 
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cstdlib>
 #include <string>
 #include <string_view>
 
 #include "CoreFoundation.h"
 
-namespace plisttest {
+namespace cftest {
 
 // Holds a reference the test owns.
 class Ref {
@@ -63,4 +67,16 @@ inline std::string Document(std::string_view body) {
 
 inline CFStringRef Str(const char* text) { return CFStringCreateWithCString(nullptr, text, kCFStringEncodingUTF8); }
 
-}  // namespace plisttest
+// A fresh folder under /tmp for each test, removed with its contents afterwards.
+class TemporaryFolder : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char name[] = "/tmp/qvcf-test-XXXXXX";
+    ASSERT_NE(mkdtemp(name), nullptr);
+    mFolder = name;
+  }
+  void TearDown() override { std::system(("rm -rf '" + mFolder + "'").c_str()); }
+  std::string mFolder;
+};
+
+}  // namespace cftest

@@ -9,11 +9,11 @@
 #include <string>
 
 #include "CoreFoundation.h"
-#include "PropertyListTestSupport.h"
+#include "CFTestSupport.h"
 
-using plisttest::Ref;
-using plisttest::Str;
-using plisttest::UTF8;
+using cftest::Ref;
+using cftest::Str;
+using cftest::UTF8;
 
 namespace {
 
@@ -29,17 +29,7 @@ std::string Owned(CFStringRef string) {
   return string ? UTF8(string) : "(null)";
 }
 
-// A fresh folder for file tests, removed with its contents afterwards.
-class CFURLFiles : public ::testing::Test {
- protected:
-  void SetUp() override {
-    char name[] = "/tmp/cfurl-test-XXXXXX";
-    ASSERT_NE(mkdtemp(name), nullptr);
-    mFolder = name;
-  }
-  void TearDown() override { std::system(("rm -rf '" + mFolder + "'").c_str()); }
-  std::string mFolder;
-};
+using CFURLFiles = cftest::TemporaryFolder;
 
 TEST(CFURL, FileURLsFromPathsAreEncodedAndMarkDirectories) {
   struct Case {
