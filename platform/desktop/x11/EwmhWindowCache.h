@@ -1,0 +1,47 @@
+// The managed client windows as the window manager lists them, kept current by property change
+// events, so that listing them and asking for the active window never waits for the server.
+#pragma once
+
+#include <map>
+#include <vector>
+
+#include "Desktop.h"
+#include "X11Connection.h"
+
+namespace qvdesktop::x11 {
+
+class EwmhWindowCache : public WindowList {
+ public:
+  explicit EwmhWindowCache(X11Connection& inConnection);
+
+  std::vector<WindowInfo> Windows() const override;
+  std::optional<WindowInfo> Window(WindowId inWindow) const override;
+  WindowId ActiveWindow() const override { return mActive; }
+  std::optional<Rect> Frame(WindowId inWindow) override;
+  std::vector<WindowIcon> Icons(WindowId inWindow) override;
+  Subscription Observe(std::function<void(const WindowEvent&)> inObserver) override {
+    return mObservers.Add(std::move(inObserver));
+  }
+
+  bool Contains(WindowId inWindow) const { return mWindows.contains(inWindow); }
+  // The process of a listed window, invalid otherwise.
+  ProcessIdentity ProcessOf(WindowId inWindow) const;
+
+ private:
+  void HandleEvent(const xcb_generic_event_t* inEvent);
+  void ReadClientList(std::vector<WindowEvent>& outEvents);
+  void ReadStacking(std::vector<WindowEvent>& outEvents);
+  void ReadActive(std::vector<WindowEvent>& outEvents);
+  void ReadWindowFields(WindowId inWindow, unsigned inFields, std::vector<WindowEvent>& outEvents);
+  void Notify(const std::vector<WindowEvent>& inEvents);
+
+  X11Connection& mConnection;
+  Subscription mEventSubscription;
+  std::map<WindowId, WindowInfo> mWindows;
+  std::vector<WindowId> mClientList;  // in mapping order
+  std::vector<WindowId> mStacking;    // bottom to top
+  WindowId mActive = kNoWindow;
+  ObserverList<WindowEvent> mObservers;
+};
+
+}  // namespace qvdesktop::x11

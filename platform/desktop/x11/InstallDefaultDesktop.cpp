@@ -1,0 +1,46 @@
+#include "InstallDefaultDesktop.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "SafeCall.h"
+#include "X11Desktop.h"
+
+namespace qvdesktop {
+
+namespace {
+
+bool IsSet(const char* inName) {
+  const char* value = std::getenv(inName);
+  return value && *value;
+}
+
+}  // namespace
+
+DesktopAvailability InstallDefaultDesktop() {
+  DesktopAvailability availability;
+  const char* sessionType = std::getenv("XDG_SESSION_TYPE");
+  availability.waylandSession = IsSet("WAYLAND_DISPLAY") || (sessionType && std::strcmp(sessionType, "wayland") == 0);
+  if (availability.waylandSession) {
+    // Xwayland, if there is one, shows only the other X11 programs and gives no global keyboard.
+    availability.reason = "this is a Wayland session: global hot keys, key monitoring, input posting and other "
+                          "programs' windows work for X11 programs only, if at all";
+    qCWarning(lcDesktop, "%s", availability.reason.c_str());
+  }
+  if (!IsSet("DISPLAY")) {
+    availability.reason = "no X display ($DISPLAY is not set)";
+  } else {
+    std::string error;
+    if (auto desktop = x11::X11Desktop::Connect("", error)) {
+      SetCurrentDesktop(std::move(desktop));
+      availability.available = true;
+      return availability;
+    }
+    availability.reason = error;
+  }
+  qCWarning(lcDesktop, "no desktop: %s", availability.reason.c_str());
+  SetCurrentDesktop(nullptr);
+  return availability;
+}
+
+}  // namespace qvdesktop

@@ -1,0 +1,44 @@
+#include "LinuxProcessControl.h"
+
+#include <unistd.h>
+
+#include <csignal>
+
+#include "DesktopEntryLauncher.h"
+#include "ProcFs.h"
+#include "ProcessHandle.h"
+
+namespace qvdesktop::x11 {
+
+namespace {
+
+bool SendSignal(ProcessIdentity inProcess, int inSignal) {
+  auto handle = ProcessHandle::Open(inProcess);
+  return handle && handle->Signal(inSignal);
+}
+
+}  // namespace
+
+ProcessIdentity LinuxProcessControl::Self() {
+  static const ProcessIdentity sSelf = ReadProcessIdentity(::getpid()).value_or(ProcessIdentity{::getpid(), 0});
+  return sSelf;
+}
+
+std::optional<ProcessIdentity> LinuxProcessControl::Identify(int inPid) { return ReadProcessIdentity(inPid); }
+
+bool LinuxProcessControl::IsAlive(ProcessIdentity inProcess) { return IsSameProcessRunning(inProcess); }
+
+std::string LinuxProcessControl::Executable(ProcessIdentity inProcess) {
+  if (!IsSameProcessRunning(inProcess)) return {};
+  return ReadExecutable(inProcess.pid);
+}
+
+bool LinuxProcessControl::Terminate(ProcessIdentity inProcess) { return SendSignal(inProcess, SIGTERM); }
+
+bool LinuxProcessControl::Kill(ProcessIdentity inProcess) { return SendSignal(inProcess, SIGKILL); }
+
+LaunchResult LinuxProcessControl::Launch(const DesktopEntry& inEntry, const std::vector<std::string>& inFilesOrUrls) {
+  return LaunchDesktopEntry(inEntry, inFilesOrUrls);
+}
+
+}  // namespace qvdesktop::x11

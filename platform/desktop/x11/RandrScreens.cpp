@@ -1,0 +1,114 @@
+#include "RandrScreens.h"
+
+#include <xcb/randr.h>
+
+#include <algorithm>
+
+#include "EwmhProperties.h"
+#include "ScreenGeometry.h"
+
+namespace qvdesktop::x11 {
+
+RandrScreens::RandrScreens(X11Connection& inConnection, EwmhWindowCache& inWindows)
+    : mConnection(inConnection), mWindows(inWindows) {
+  const xcb_query_extension_reply_t* extension = xcb_get_extension_data(mConnection.Raw(), &xcb_randr_id);
+  if (extension && extension->present) {
+    mFirstEvent = extension->first_event;
+    auto cookie = xcb_randr_query_version(mConnection.Raw(), 1, 5);
+    auto reply = mConnection.Wait<xcb_randr_query_version_reply_t>(cookie.sequence, "RRQueryVersion");
+    mHasMonitors = reply && (reply->major_version > 1 || reply->minor_version >= 5);
+    xcb_randr_select_input(mConnection.Raw(), mConnection.Root(),
+                           XCB_RANDR_NOTIFY_MASK_SCREEN_CHANGE | XCB_RANDR_NOTIFY_MASK_CRTC_CHANGE |
+                               XCB_RANDR_NOTIFY_MASK_OUTPUT_CHANGE);
+    mConnection.Flush();
+  }
+  for (const WindowInfo& window : mWindows.Windows())
+    if (window.type == WindowType::Dock) mDocks.insert(window.id);
+  mEventSubscription = mConnection.ObserveEvents([this](const xcb_generic_event_t* e) { HandleEvent(e); });
+  mWindowSubscription = mWindows.Observe([this](const WindowEvent& inEvent) {
+    bool changed = false;
+    if (inEvent.kind == WindowEvent::Kind::Removed) changed = mDocks.erase(inEvent.window) > 0;
+    if (inEvent.kind == WindowEvent::Kind::Added || inEvent.kind == WindowEvent::Kind::StateChanged) {
+      auto info = mWindows.Window(inEvent.window);
+      if (info && info->type == WindowType::Dock) changed = mDocks.insert(inEvent.window).second;
+    }
+    if (changed) mObservers.Notify();
+  });
+}
+
+void RandrScreens::HandleEvent(const xcb_generic_event_t* inEvent) {
+  uint8_t type = inEvent->response_type & 0x7f;
+  if (mFirstEvent && (type == mFirstEvent + XCB_RANDR_SCREEN_CHANGE_NOTIFY || type == mFirstEvent + XCB_RANDR_NOTIFY)) {
+    mObservers.Notify();
+    return;
+  }
+  if (type != XCB_PROPERTY_NOTIFY) return;
+  auto* notify = reinterpret_cast<const xcb_property_notify_event_t*>(inEvent);
+  const xcb_ewmh_connection_t& e = mConnection.Ewmh();
+  bool rootArea = notify->window == mConnection.Root() &&
+                  (notify->atom == e._NET_WORKAREA || notify->atom == e._NET_CURRENT_DESKTOP);
+  bool strut = notify->atom == e._NET_WM_STRUT || notify->atom == e._NET_WM_STRUT_PARTIAL;
+  if (rootArea || strut) mObservers.Notify();
+}
+
+std::optional<Rect> RandrScreens::WorkArea() {
+  const xcb_ewmh_connection_t& e = mConnection.Ewmh();
+  auto desktopCookie = xcb_get_property(mConnection.Raw(), 0, mConnection.Root(), e._NET_CURRENT_DESKTOP,
+                                        XCB_ATOM_CARDINAL, 0, 1);
+  auto areaCookie = xcb_get_property(mConnection.Raw(), 0, mConnection.Root(), e._NET_WORKAREA, XCB_ATOM_CARDINAL, 0, 4096);
+  auto desktop = mConnection.Wait<xcb_get_property_reply_t>(desktopCookie.sequence, "_NET_CURRENT_DESKTOP");
+  auto area = mConnection.Wait<xcb_get_property_reply_t>(areaCookie.sequence, "_NET_WORKAREA");
+  if (!area || area->format != 32) return std::nullopt;
+  uint32_t index = 0;
+  if (desktop && desktop->format == 32 && xcb_get_property_value_length(desktop.get()) >= 4)
+    index = *static_cast<uint32_t*>(xcb_get_property_value(desktop.get()));
+  auto* values = static_cast<uint32_t*>(xcb_get_property_value(area.get()));
+  uint32_t count = static_cast<uint32_t>(xcb_get_property_value_length(area.get()) / 16);
+  if (count == 0) return std::nullopt;
+  if (index >= count) index = 0;
+  const uint32_t* r = values + 4 * index;
+  return Rect{static_cast<int>(r[0]), static_cast<int>(r[1]), static_cast<int>(r[2]), static_cast<int>(r[3])};
+}
+
+std::vector<Screen> RandrScreens::Screens() {
+  std::vector<Screen> screens;
+  if (!mConnection.IsUsable()) return screens;
+  const Size root{mConnection.Screen()->width_in_pixels, mConnection.Screen()->height_in_pixels};
+  if (mHasMonitors) {
+    auto cookie = xcb_randr_get_monitors(mConnection.Raw(), mConnection.Root(), 1);
+    auto reply = mConnection.Wait<xcb_randr_get_monitors_reply_t>(cookie.sequence, "RRGetMonitors");
+    if (reply) {
+      std::vector<std::pair<size_t, xcb_get_atom_name_cookie_t>> names;
+      for (auto it = xcb_randr_get_monitors_monitors_iterator(reply.get()); it.rem; xcb_randr_monitor_info_next(&it)) {
+        Screen screen;
+        screen.frame = {it.data->x, it.data->y, it.data->width, it.data->height};
+        screen.primary = it.data->primary;
+        names.emplace_back(screens.size(), xcb_get_atom_name(mConnection.Raw(), it.data->name));
+        screens.push_back(std::move(screen));
+      }
+      for (auto& [index, nameCookie] : names) {
+        auto name = mConnection.Wait<xcb_get_atom_name_reply_t>(nameCookie.sequence, "GetAtomName");
+        if (name) screens[index].name.assign(xcb_get_atom_name_name(name.get()), xcb_get_atom_name_name_length(name.get()));
+      }
+    }
+  }
+  if (screens.empty()) screens.push_back({"default", {0, 0, root.width, root.height}, {}, true});
+
+  std::vector<Strut> struts;
+  for (WindowId dock : mDocks)
+    if (auto strut = QueryStrut(mConnection, dock)) struts.push_back(*strut);
+  std::vector<Rect> frames;
+  for (const Screen& screen : screens) frames.push_back(screen.frame);
+  std::vector<Rect> visible = VisibleFrames(frames, WorkArea(), struts, root);
+  for (size_t i = 0; i < screens.size(); ++i) screens[i].visibleFrame = visible[i];
+
+  std::stable_sort(screens.begin(), screens.end(), [](const Screen& a, const Screen& b) {
+    if (a.primary != b.primary) return a.primary;
+    return a.frame.x != b.frame.x ? a.frame.x < b.frame.x : a.frame.y < b.frame.y;
+  });
+  if (std::none_of(screens.begin(), screens.end(), [](const Screen& s) { return s.primary; }))
+    screens.front().primary = true;
+  return screens;
+}
+
+}  // namespace qvdesktop::x11

@@ -1,0 +1,32 @@
+// The screens (RandR monitors) with their visible frames.
+#pragma once
+
+#include <set>
+
+#include "Desktop.h"
+#include "EwmhWindowCache.h"
+
+namespace qvdesktop::x11 {
+
+class RandrScreens : public ScreenList {
+ public:
+  RandrScreens(X11Connection& inConnection, EwmhWindowCache& inWindows);
+
+  std::vector<Screen> Screens() override;
+  Subscription Observe(std::function<void()> inChanged) override { return mObservers.Add(std::move(inChanged)); }
+
+ private:
+  void HandleEvent(const xcb_generic_event_t* inEvent);
+  std::optional<Rect> WorkArea();
+
+  X11Connection& mConnection;
+  EwmhWindowCache& mWindows;
+  bool mHasMonitors = false;
+  uint8_t mFirstEvent = 0;
+  std::set<WindowId> mDocks;
+  Subscription mEventSubscription;
+  Subscription mWindowSubscription;
+  ObserverList<> mObservers;
+};
+
+}  // namespace qvdesktop::x11

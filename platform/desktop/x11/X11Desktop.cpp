@@ -1,0 +1,80 @@
+#include "X11Desktop.h"
+
+#include "ActivationWaiter.h"
+#include "EwmhWindowCache.h"
+#include "LinuxProcessControl.h"
+#include "RandrScreens.h"
+#include "X11Applications.h"
+#include "X11Connection.h"
+#include "X11HotKeys.h"
+#include "X11WindowActions.h"
+#include "XInputKeyMonitor.h"
+#include "XTestInput.h"
+#include "XdgApplicationIndex.h"
+#include "XkbKeyboard.h"
+
+namespace qvdesktop::x11 {
+
+X11Desktop::X11Desktop() = default;
+
+// Members go in reverse order of construction: the parts before the connection they use.
+X11Desktop::~X11Desktop() {
+  mScreens.reset();
+  mApplications.reset();
+  mActions.reset();
+  mWaiter.reset();
+  mWindows.reset();
+  mMonitor.reset();
+  mHotKeys.reset();
+  mInput.reset();
+  mKeyboard.reset();
+  mProcesses.reset();
+  mIndex.reset();
+  mConnection.reset();
+}
+
+std::unique_ptr<X11Desktop> X11Desktop::Connect(const std::string& inDisplay, std::string& outError) {
+  std::unique_ptr<X11Desktop> desktop(new X11Desktop);
+  desktop->mConnection = X11Connection::Open(inDisplay, outError);
+  if (!desktop->mConnection) return nullptr;
+  X11Connection& connection = *desktop->mConnection;
+  desktop->mKeyboard = XkbKeyboard::Create(connection, outError);
+  if (!desktop->mKeyboard) return nullptr;
+  desktop->mInput = XTestInput::Create(connection, *desktop->mKeyboard, outError);
+  if (!desktop->mInput) return nullptr;
+  desktop->mMonitor = XInputKeyMonitor::Create(connection, *desktop->mKeyboard, outError);
+  if (!desktop->mMonitor) return nullptr;
+  desktop->mHotKeys = std::make_unique<X11HotKeys>(connection, *desktop->mKeyboard);
+  desktop->mIndex = std::make_unique<XdgApplicationIndex>();
+  desktop->mProcesses = std::make_unique<LinuxProcessControl>();
+  desktop->mWindows = std::make_unique<EwmhWindowCache>(connection);
+  desktop->mWaiter = std::make_unique<ActivationWaiter>(*desktop->mWindows);
+  desktop->mActions = std::make_unique<X11WindowActions>(connection, *desktop->mWindows, *desktop->mWaiter);
+  desktop->mApplications = std::make_unique<X11Applications>(*desktop->mWindows, *desktop->mActions, *desktop->mWaiter,
+                                                             *desktop->mProcesses, *desktop->mIndex);
+  desktop->mScreens = std::make_unique<RandrScreens>(connection, *desktop->mWindows);
+  if (!connection.IsUsable()) {
+    outError = "the X server went away while connecting";
+    return nullptr;
+  }
+  return desktop;
+}
+
+bool X11Desktop::IsConnected() const { return mConnection->IsUsable(); }
+
+Subscription X11Desktop::ObserveConnectionLost(std::function<void()> inObserver) {
+  return mConnection->ObserveLost(std::move(inObserver));
+}
+
+WindowList& X11Desktop::GetWindowList() { return *mWindows; }
+WindowActions& X11Desktop::GetWindowActions() { return *mActions; }
+ApplicationList& X11Desktop::GetApplicationList() { return *mApplications; }
+ProcessControl& X11Desktop::GetProcessControl() { return *mProcesses; }
+ApplicationIndex& X11Desktop::GetApplicationIndex() { return *mIndex; }
+Keyboard& X11Desktop::GetKeyboard() { return *mKeyboard; }
+InputPoster& X11Desktop::GetInputPoster() { return *mInput; }
+HotKeys& X11Desktop::GetHotKeys() { return *mHotKeys; }
+KeyMonitor& X11Desktop::GetKeyMonitor() { return *mMonitor; }
+ScreenList& X11Desktop::GetScreenList() { return *mScreens; }
+
+}  // namespace qvdesktop::x11

@@ -1,0 +1,176 @@
+#include "X11HotKeys.h"
+
+#include <algorithm>
+
+#include "MacKeyCodes.h"
+#include "SafeCall.h"
+
+namespace qvdesktop::x11 {
+
+namespace {
+
+constexpr uint8_t kBadAccess = 10;
+constexpr uint16_t kModifierBits = 0xff;
+
+}  // namespace
+
+X11HotKeys::X11HotKeys(X11Connection& inConnection, XkbKeyboard& inKeyboard)
+    : mConnection(inConnection), mKeyboard(inKeyboard) {
+  mEventSubscription = mConnection.ObserveEvents([this](const xcb_generic_event_t* e) { HandleEvent(e); });
+  mKeymapSubscription = mKeyboard.ObserveKeymap([this] { Regrab(); });
+}
+
+X11HotKeys::~X11HotKeys() {
+  for (Entry& entry : mEntries) UngrabPassive(entry);
+  if (mKeyboardHandler) UngrabKeyboard();
+}
+
+// One grab per combination of the lock modifiers, so that Caps Lock and Num Lock do not matter.
+GrabStatus X11HotKeys::GrabPassive(Entry& ioEntry) {
+  const uint16_t caps = XCB_MOD_MASK_LOCK;
+  const uint16_t num = static_cast<uint16_t>(mKeyboard.LockMasks() & ~XCB_MOD_MASK_LOCK);
+  const uint16_t locks[] = {0, caps, num, static_cast<uint16_t>(caps | num)};
+  GrabStatus status = GrabStatus::Ok;
+  for (uint16_t lock : locks) {
+    auto cookie = xcb_grab_key_checked(mConnection.Raw(), 0, mConnection.Root(), ioEntry.mask | lock, ioEntry.keycode,
+                                       XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
+    uint8_t error = 0;
+    if (!mConnection.Check(cookie, "GrabKey", &error)) {
+      status = !mConnection.IsUsable() ? GrabStatus::NotConnected
+               : error == kBadAccess   ? GrabStatus::HeldByOtherClient
+                                       : GrabStatus::Failed;
+      break;
+    }
+  }
+  ioEntry.grabbed = status == GrabStatus::Ok;
+  if (!ioEntry.grabbed) {
+    // Whatever part was granted is given back: a hot key works for every lock state or not at all.
+    for (uint16_t lock : locks) xcb_ungrab_key(mConnection.Raw(), ioEntry.keycode, mConnection.Root(), ioEntry.mask | lock);
+    mConnection.Flush();
+  }
+  return status;
+}
+
+void X11HotKeys::UngrabPassive(Entry& ioEntry) {
+  if (!ioEntry.grabbed || !mConnection.IsUsable()) return;
+  const uint16_t caps = XCB_MOD_MASK_LOCK;
+  const uint16_t num = static_cast<uint16_t>(mKeyboard.LockMasks() & ~XCB_MOD_MASK_LOCK);
+  for (uint16_t lock : {uint16_t(0), caps, num, static_cast<uint16_t>(caps | num)})
+    xcb_ungrab_key(mConnection.Raw(), ioEntry.keycode, mConnection.Root(), ioEntry.mask | lock);
+  mConnection.Flush();
+  ioEntry.grabbed = false;
+}
+
+HotKeyGrab X11HotKeys::Grab(uint16_t inMacKey, uint32_t inModifiers, std::function<void(bool)> inHandler) {
+  inModifiers &= kModifierCommand | kModifierShift | kModifierOption | kModifierControl;
+  if (!mConnection.IsUsable()) return {GrabStatus::NotConnected, 0};
+  for (const Entry& entry : mEntries)
+    if (entry.macKey == inMacKey && entry.modifiers == inModifiers) return {GrabStatus::AlreadyRegistered, 0};
+  Entry entry;
+  entry.macKey = inMacKey;
+  entry.modifiers = inModifiers;
+  entry.keycode = mKeyboard.KeycodeForMacKey(inMacKey);
+  if (!entry.keycode) return {GrabStatus::NoSuchKey, 0};
+  entry.mask = mKeyboard.XMaskForModifiers(inModifiers);
+  entry.handler = std::move(inHandler);
+  GrabStatus status = GrabPassive(entry);
+  if (status != GrabStatus::Ok) {
+    qCWarning(lcDesktop, "hot key %u with modifiers 0x%x: %s", inMacKey, inModifiers, GrabStatusName(status));
+    return {status, 0};
+  }
+  entry.id = ++mLastId;
+  mEntries.push_back(std::move(entry));
+  return {GrabStatus::Ok, mLastId};
+}
+
+void X11HotKeys::Ungrab(HotKeyId inId) {
+  auto it = std::find_if(mEntries.begin(), mEntries.end(), [&](const Entry& e) { return e.id == inId; });
+  if (it == mEntries.end()) return;
+  UngrabPassive(*it);
+  mEntries.erase(it);
+}
+
+// Key codes and modifier bits may have moved with the new keymap.
+void X11HotKeys::Regrab() {
+  for (Entry& entry : mEntries) {
+    UngrabPassive(entry);
+    entry.down = false;
+    entry.keycode = mKeyboard.KeycodeForMacKey(entry.macKey);
+    entry.mask = mKeyboard.XMaskForModifiers(entry.modifiers);
+    if (!entry.keycode) continue;
+    GrabStatus status = GrabPassive(entry);
+    if (status != GrabStatus::Ok)
+      qCWarning(lcDesktop, "hot key %u with modifiers 0x%x after the keymap changed: %s", entry.macKey,
+                entry.modifiers, GrabStatusName(status));
+  }
+}
+
+GrabStatus X11HotKeys::GrabKeyboard(std::function<void(const KeyEvent&)> inHandler) {
+  if (!mConnection.IsUsable()) return GrabStatus::NotConnected;
+  auto cookie = xcb_grab_keyboard(mConnection.Raw(), 0, mConnection.Root(), XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC,
+                                  XCB_GRAB_MODE_ASYNC);
+  auto reply = mConnection.Wait<xcb_grab_keyboard_reply_t>(cookie.sequence, "GrabKeyboard");
+  if (!reply) return mConnection.IsUsable() ? GrabStatus::Failed : GrabStatus::NotConnected;
+  if (reply->status == XCB_GRAB_STATUS_ALREADY_GRABBED) return GrabStatus::HeldByOtherClient;
+  if (reply->status != XCB_GRAB_STATUS_SUCCESS) return GrabStatus::Failed;
+  mKeyboardHandler = std::move(inHandler);
+  mKeyboardDown.clear();
+  return GrabStatus::Ok;
+}
+
+void X11HotKeys::UngrabKeyboard() {
+  mKeyboardHandler = nullptr;
+  mKeyboardDown.clear();
+  if (!mConnection.IsUsable()) return;
+  xcb_ungrab_keyboard(mConnection.Raw(), XCB_CURRENT_TIME);
+  mConnection.Flush();
+}
+
+void X11HotKeys::HandleEvent(const xcb_generic_event_t* inEvent) {
+  uint8_t type = inEvent->response_type & 0x7f;
+  if (type != XCB_KEY_PRESS && type != XCB_KEY_RELEASE) return;
+  auto* key = reinterpret_cast<const xcb_key_press_event_t*>(inEvent);
+  bool press = type == XCB_KEY_PRESS;
+  if (DispatchToHotKey(key, press)) return;
+  if (mKeyboardHandler) DispatchToKeyboardGrab(key, press);
+}
+
+bool X11HotKeys::DispatchToHotKey(const xcb_key_press_event_t* inEvent, bool inPress) {
+  const uint16_t state = inEvent->state & kModifierBits & static_cast<uint16_t>(~mKeyboard.LockMasks());
+  for (Entry& entry : mEntries) {
+    if (!entry.grabbed || entry.keycode != inEvent->detail) continue;
+    if (inPress) {
+      if (entry.mask != state) continue;
+      if (entry.down) return true;  // auto-repeat
+      entry.down = true;
+    } else {
+      // The release belongs to the press, whatever modifiers are still held.
+      if (!entry.down) continue;
+      entry.down = false;
+    }
+    auto handler = entry.handler;  // the handler may ungrab its own entry
+    SafeCall("hot key handler", [&] { handler(inPress); });
+    return true;
+  }
+  return false;
+}
+
+void X11HotKeys::DispatchToKeyboardGrab(const xcb_key_press_event_t* inEvent, bool inPress) {
+  KeyEvent event;
+  event.macKey = mKeyboard.MacKeyForKeycode(inEvent->detail);
+  event.down = inPress;
+  if (inPress)
+    event.repeat = !mKeyboardDown.insert(inEvent->detail).second;
+  else
+    mKeyboardDown.erase(inEvent->detail);
+  // The event's state is from before the key; a modifier key changes it.
+  uint16_t after = inEvent->state & kModifierBits;
+  uint16_t own = mKeyboard.XMaskOfKeycode(inEvent->detail);
+  if (own && !(own & XCB_MOD_MASK_LOCK)) after = inPress ? (after | own) : (after & static_cast<uint16_t>(~own));
+  event.modifiers = mKeyboard.ModifiersForXMask(after);
+  if (inPress) event.character = mKeyboard.CharacterForEvent(inEvent->detail, inEvent->state);
+  auto handler = mKeyboardHandler;
+  SafeCall("keyboard grab handler", [&] { handler(event); });
+}
+
+}  // namespace qvdesktop::x11

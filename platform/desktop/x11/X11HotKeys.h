@@ -1,0 +1,52 @@
+// Global hot keys as passive key grabs on the root window, and the active keyboard grab of a
+// HUD. Key presses and releases of both arrive here as core key events.
+#pragma once
+
+#include <set>
+#include <vector>
+
+#include "Desktop.h"
+#include "XkbKeyboard.h"
+
+namespace qvdesktop::x11 {
+
+class X11HotKeys : public HotKeys {
+ public:
+  X11HotKeys(X11Connection& inConnection, XkbKeyboard& inKeyboard);
+  ~X11HotKeys() override;
+
+  HotKeyGrab Grab(uint16_t inMacKey, uint32_t inModifiers, std::function<void(bool inPressed)> inHandler) override;
+  void Ungrab(HotKeyId inId) override;
+  GrabStatus GrabKeyboard(std::function<void(const KeyEvent&)> inHandler) override;
+  void UngrabKeyboard() override;
+
+ private:
+  struct Entry {
+    HotKeyId id = 0;
+    uint16_t macKey = 0;
+    uint32_t modifiers = 0;
+    xcb_keycode_t keycode = 0;
+    uint16_t mask = 0;
+    std::function<void(bool)> handler;
+    bool down = false;
+    bool grabbed = false;
+  };
+
+  GrabStatus GrabPassive(Entry& ioEntry);
+  void UngrabPassive(Entry& ioEntry);
+  void Regrab();
+  void HandleEvent(const xcb_generic_event_t* inEvent);
+  bool DispatchToHotKey(const xcb_key_press_event_t* inEvent, bool inPress);
+  void DispatchToKeyboardGrab(const xcb_key_press_event_t* inEvent, bool inPress);
+
+  X11Connection& mConnection;
+  XkbKeyboard& mKeyboard;
+  std::vector<Entry> mEntries;
+  HotKeyId mLastId = 0;
+  std::function<void(const KeyEvent&)> mKeyboardHandler;
+  std::set<xcb_keycode_t> mKeyboardDown;
+  Subscription mEventSubscription;
+  Subscription mKeymapSubscription;
+};
+
+}  // namespace qvdesktop::x11

@@ -1,0 +1,137 @@
+#include "X11WindowActions.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "EwmhProperties.h"
+
+namespace qvdesktop::x11 {
+
+namespace {
+
+constexpr uint32_t kSourcePager = 2;
+constexpr uint32_t kIconicState = 3;
+constexpr uint32_t kStateToggle = 2;
+
+}  // namespace
+
+X11WindowActions::X11WindowActions(X11Connection& inConnection, EwmhWindowCache& inWindows, ActivationWaiter& inWaiter)
+    : mConnection(inConnection), mWindows(inWindows), mWaiter(inWaiter) {}
+
+bool X11WindowActions::Usable(WindowId inWindow) const {
+  return mConnection.IsUsable() && mWindows.Contains(inWindow);
+}
+
+bool X11WindowActions::RequestActivation(WindowId inWindow) {
+  if (!Usable(inWindow)) return false;
+  SendRootMessage(mConnection, inWindow, mConnection.Ewmh()._NET_ACTIVE_WINDOW,
+                  {kSourcePager, mConnection.ServerTime(), mWindows.ActiveWindow(), 0, 0});
+  return true;
+}
+
+void X11WindowActions::Activate(WindowId inWindow, double inTimeout, Completion inDone) {
+  if (!RequestActivation(inWindow)) {
+    mWaiter.Wait([](WindowId) { return false; }, 0, std::move(inDone), "the activation of an unknown window");
+    return;
+  }
+  char what[64];
+  std::snprintf(what, sizeof what, "the activation of 0x%x", inWindow);
+  mWaiter.Wait([inWindow](WindowId active) { return active == inWindow; }, inTimeout, std::move(inDone), what);
+}
+
+bool X11WindowActions::Iconify(WindowId inWindow) {
+  if (!Usable(inWindow)) return false;
+  SendRootMessage(mConnection, inWindow, mConnection.Atoms().wmChangeState, {kIconicState, 0, 0, 0, 0});
+  return true;
+}
+
+bool X11WindowActions::Restore(WindowId inWindow) {
+  if (!Usable(inWindow)) return false;
+  // Mapping an iconic window is how ICCCM returns it to the normal state; the window manager
+  // gets the map request.
+  xcb_map_window(mConnection.Raw(), inWindow);
+  mConnection.Flush();
+  return true;
+}
+
+bool X11WindowActions::Raise(WindowId inWindow) {
+  if (!Usable(inWindow)) return false;
+  if (mConnection.WindowManagerSupports(mConnection.Ewmh()._NET_RESTACK_WINDOW)) {
+    SendRootMessage(mConnection, inWindow, mConnection.Ewmh()._NET_RESTACK_WINDOW,
+                    {kSourcePager, XCB_NONE, XCB_STACK_MODE_ABOVE, 0, 0});
+  } else {
+    uint32_t above = XCB_STACK_MODE_ABOVE;
+    xcb_configure_window(mConnection.Raw(), inWindow, XCB_CONFIG_WINDOW_STACK_MODE, &above);
+    mConnection.Flush();
+  }
+  return true;
+}
+
+bool X11WindowActions::Close(WindowId inWindow) {
+  if (!Usable(inWindow)) return false;
+  if (mConnection.WindowManagerSupports(mConnection.Ewmh()._NET_CLOSE_WINDOW)) {
+    SendRootMessage(mConnection, inWindow, mConnection.Ewmh()._NET_CLOSE_WINDOW,
+                    {mConnection.ServerTime(), kSourcePager, 0, 0, 0});
+    return true;
+  }
+  // Without a window manager that closes windows, ask the client itself.
+  xcb_client_message_event_t message{};
+  message.response_type = XCB_CLIENT_MESSAGE;
+  message.format = 32;
+  message.window = inWindow;
+  message.type = mConnection.Atoms().wmProtocols;
+  message.data.data32[0] = mConnection.Atoms().wmDeleteWindow;
+  message.data.data32[1] = mConnection.ServerTime();
+  xcb_send_event(mConnection.Raw(), 0, inWindow, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&message));
+  mConnection.Flush();
+  return true;
+}
+
+bool X11WindowActions::MoveResize(WindowId inWindow, std::optional<Point> inOrigin, std::optional<Size> inSize) {
+  if (!Usable(inWindow)) return false;
+  if (!inOrigin && !inSize) return true;
+  // The request sizes the client window; the caller speaks of the outer frame.
+  Size client{};
+  if (inSize) {
+    auto extents = QueryFrameExtents(mConnection, inWindow);
+    client.width = std::max(1, inSize->width - static_cast<int>(extents[0] + extents[1]));
+    client.height = std::max(1, inSize->height - static_cast<int>(extents[2] + extents[3]));
+  }
+  if (mConnection.WindowManagerSupports(mConnection.Ewmh()._NET_MOVERESIZE_WINDOW)) {
+    // North-west gravity: x and y place the frame's top-left corner.
+    uint32_t flags = XCB_GRAVITY_NORTH_WEST | (kSourcePager << 12);
+    if (inOrigin) flags |= (1u << 8) | (1u << 9);
+    if (inSize) flags |= (1u << 10) | (1u << 11);
+    SendRootMessage(mConnection, inWindow, mConnection.Ewmh()._NET_MOVERESIZE_WINDOW,
+                    {flags, static_cast<uint32_t>(inOrigin ? inOrigin->x : 0),
+                     static_cast<uint32_t>(inOrigin ? inOrigin->y : 0), static_cast<uint32_t>(client.width),
+                     static_cast<uint32_t>(client.height)});
+    return true;
+  }
+  uint16_t mask = 0;
+  uint32_t values[4];
+  int n = 0;
+  if (inOrigin) {
+    mask |= XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y;
+    values[n++] = static_cast<uint32_t>(inOrigin->x);
+    values[n++] = static_cast<uint32_t>(inOrigin->y);
+  }
+  if (inSize) {
+    mask |= XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT;
+    values[n++] = static_cast<uint32_t>(client.width);
+    values[n++] = static_cast<uint32_t>(client.height);
+  }
+  xcb_configure_window(mConnection.Raw(), inWindow, mask, values);
+  mConnection.Flush();
+  return true;
+}
+
+bool X11WindowActions::ToggleMaximized(WindowId inWindow) {
+  if (!Usable(inWindow)) return false;
+  const xcb_ewmh_connection_t& e = mConnection.Ewmh();
+  SendRootMessage(mConnection, inWindow, e._NET_WM_STATE,
+                  {kStateToggle, e._NET_WM_STATE_MAXIMIZED_VERT, e._NET_WM_STATE_MAXIMIZED_HORZ, kSourcePager, 0});
+  return true;
+}
+
+}  // namespace qvdesktop::x11

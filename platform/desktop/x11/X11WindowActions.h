@@ -1,0 +1,34 @@
+// Requests on other programs' windows, sent to the window manager the way EWMH asks pagers and
+// task bars to send them (source indication 2).
+#pragma once
+
+#include "ActivationWaiter.h"
+#include "Desktop.h"
+#include "EwmhWindowCache.h"
+
+namespace qvdesktop::x11 {
+
+class X11WindowActions : public WindowActions {
+ public:
+  X11WindowActions(X11Connection& inConnection, EwmhWindowCache& inWindows, ActivationWaiter& inWaiter);
+
+  void Activate(WindowId inWindow, double inTimeout, Completion inDone) override;
+  bool Iconify(WindowId inWindow) override;
+  bool Restore(WindowId inWindow) override;
+  bool Raise(WindowId inWindow) override;
+  bool Close(WindowId inWindow) override;
+  bool MoveResize(WindowId inWindow, std::optional<Point> inOrigin, std::optional<Size> inSize) override;
+  bool ToggleMaximized(WindowId inWindow) override;
+
+  // Asks for the activation without waiting for it.
+  bool RequestActivation(WindowId inWindow);
+
+ private:
+  bool Usable(WindowId inWindow) const;
+
+  X11Connection& mConnection;
+  EwmhWindowCache& mWindows;
+  ActivationWaiter& mWaiter;
+};
+
+}  // namespace qvdesktop::x11

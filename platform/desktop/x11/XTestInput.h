@@ -1,0 +1,28 @@
+// Posting keys and buttons through XTest, as if they came from the keyboard and the mouse, and
+// the pointer position.
+#pragma once
+
+#include "Desktop.h"
+#include "XkbKeyboard.h"
+
+namespace qvdesktop::x11 {
+
+class XTestInput : public InputPoster {
+ public:
+  static std::unique_ptr<XTestInput> Create(X11Connection& inConnection, XkbKeyboard& inKeyboard, std::string& outError);
+
+  bool PostKey(uint16_t inMacKey, bool inDown) override;
+  bool PostButton(int inButton, bool inDown) override;
+  bool WarpPointer(Point inPoint) override;
+  std::optional<Point> PointerPosition() override;
+  bool PostSystemKey(SystemKey inKey) override;
+
+ private:
+  XTestInput(X11Connection& inConnection, XkbKeyboard& inKeyboard) : mConnection(inConnection), mKeyboard(inKeyboard) {}
+  bool Fake(uint8_t inType, uint8_t inDetail);
+
+  X11Connection& mConnection;
+  XkbKeyboard& mKeyboard;
+};
+
+}  // namespace qvdesktop::x11

@@ -1,0 +1,10 @@
+// The desktop tests run on the Qt event loop of a core application (the backend needs no GUI).
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  QCoreApplication app(argc, argv);
+  return RUN_ALL_TESTS();
+}

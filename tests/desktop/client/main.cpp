@@ -1,0 +1,166 @@
+// A client for the desktop tests: opens windows with the given titles and class, writes every key
+// and click it receives to the log, answers WM_DELETE_WINDOW (or refuses to, to stand in for a
+// program that asks about unsaved work) and quits when its last window has closed.
+//
+//   qv-desktop-test-client --log FILE [--class INSTANCE,CLASS] [--refuse-close]
+//                          [--dock-top HEIGHT] --window TITLE [--window TITLE...]
+//
+// Log lines: "ready TITLE 0xWINDOW", "key TITLE KEYCODE TEXT", "keyup TITLE KEYCODE",
+// "click TITLE BUTTON X Y", "close TITLE", "refused TITLE", "quit". TEXT is percent-encoded.
+#include <xcb/xcb.h>
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFile>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QStringList>
+#include <QTimer>
+#include <QUrl>
+#include <QWidget>
+#include <memory>
+#include <vector>
+
+namespace {
+
+QFile gLog;
+
+void Log(const QString& inLine) {
+  gLog.write(inLine.toUtf8() + '\n');
+  gLog.flush();
+}
+
+QString Encoded(const QString& inText) { return QString::fromLatin1(QUrl::toPercentEncoding(inText)); }
+
+xcb_connection_t* Connection() {
+  auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+  return x11 ? x11->connection() : nullptr;
+}
+
+xcb_atom_t Atom(const char* inName) {
+  xcb_connection_t* c = Connection();
+  auto cookie = xcb_intern_atom(c, 0, static_cast<uint16_t>(strlen(inName)), inName);
+  xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(c, cookie, nullptr);
+  xcb_atom_t atom = reply ? reply->atom : XCB_NONE;
+  free(reply);
+  return atom;
+}
+
+void SetProperty(WId inWindow, xcb_atom_t inProperty, xcb_atom_t inType, int inFormat, const void* inData,
+                 uint32_t inCount) {
+  xcb_change_property(Connection(), XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(inWindow), inProperty, inType,
+                      static_cast<uint8_t>(inFormat), inCount, inData);
+}
+
+std::vector<QWidget*> gWindows;
+
+void QuitAfterLastWindow() {
+  for (QWidget* window : gWindows)
+    if (window->isVisible()) return;
+  qApp->quit();
+}
+
+class TestWindow : public QWidget {
+ public:
+  TestWindow(const QString& inTitle, bool inRefuseClose) : mTitle(inTitle), mRefuseClose(inRefuseClose) {
+    setWindowTitle(inTitle);
+    setFocusPolicy(Qt::StrongFocus);
+    resize(320, 200);
+  }
+
+ protected:
+  void keyPressEvent(QKeyEvent* inEvent) override {
+    Log(QString("key %1 %2 %3").arg(Encoded(mTitle)).arg(inEvent->nativeScanCode()).arg(Encoded(inEvent->text())));
+  }
+  void keyReleaseEvent(QKeyEvent* inEvent) override {
+    Log(QString("keyup %1 %2").arg(Encoded(mTitle)).arg(inEvent->nativeScanCode()));
+  }
+  void mousePressEvent(QMouseEvent* inEvent) override {
+    Log(QString("click %1 %2 %3 %4")
+            .arg(Encoded(mTitle))
+            .arg(static_cast<int>(inEvent->button()))
+            .arg(qRound(inEvent->globalPosition().x()))
+            .arg(qRound(inEvent->globalPosition().y())));
+  }
+  void closeEvent(QCloseEvent* inEvent) override {
+    if (mRefuseClose) {
+      Log("refused " + Encoded(mTitle));
+      inEvent->ignore();
+      return;
+    }
+    Log("close " + Encoded(mTitle));
+    inEvent->accept();
+    QTimer::singleShot(0, qApp, [] { QuitAfterLastWindow(); });
+  }
+  void showEvent(QShowEvent*) override {
+    if (mAnnounced) return;
+    mAnnounced = true;
+    Log(QString("ready %1 0x%2").arg(Encoded(mTitle)).arg(winId(), 0, 16));
+  }
+
+ private:
+  QString mTitle;
+  bool mRefuseClose;
+  bool mAnnounced = false;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "xcb");
+  QApplication app(argc, argv);
+  QStringList args = app.arguments();
+  QStringList titles;
+  QString logPath, instanceName = "qv-desktop-test-client", className = "QvDesktopTestClient";
+  bool refuseClose = false;
+  int dockTop = 0;
+  for (int i = 1; i < args.size(); ++i) {
+    const QString& arg = args[i];
+    QString value = i + 1 < args.size() ? args[i + 1] : QString();
+    if (arg == "--log") logPath = value, ++i;
+    else if (arg == "--window") titles << value, ++i;
+    else if (arg == "--dock-top") dockTop = value.toInt(), ++i;
+    else if (arg == "--refuse-close") refuseClose = true;
+    else if (arg == "--class") {
+      instanceName = value.section(',', 0, 0);
+      className = value.section(',', 1, 1);
+      ++i;
+    }
+  }
+  gLog.setFileName(logPath);
+  if (logPath.isEmpty() || !gLog.open(QIODevice::WriteOnly | QIODevice::Append)) return 2;
+  if (!Connection()) return 3;
+
+  QByteArray wmClass = instanceName.toUtf8() + '\0' + className.toUtf8() + '\0';
+  std::vector<std::unique_ptr<TestWindow>> windows;
+  for (const QString& title : titles) {
+    auto window = std::make_unique<TestWindow>(title, refuseClose);
+    window->setAttribute(Qt::WA_DeleteOnClose, false);
+    WId id = window->winId();  // the native window exists from here on
+    SetProperty(id, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8, wmClass.constData(), static_cast<uint32_t>(wmClass.size()));
+    window->show();
+    windows.push_back(std::move(window));
+  }
+  std::unique_ptr<QWidget> dock;
+  if (dockTop > 0) {
+    dock = std::make_unique<QWidget>(nullptr, Qt::Window | Qt::FramelessWindowHint);
+    dock->setAttribute(Qt::WA_X11NetWmWindowTypeDock);
+    QRect screen = app.primaryScreen()->geometry();
+    dock->setGeometry(0, 0, screen.width(), dockTop);
+    WId id = dock->winId();
+    uint32_t strut[12] = {0, 0, static_cast<uint32_t>(dockTop), 0, 0, 0, 0, 0, 0, static_cast<uint32_t>(screen.width() - 1), 0, 0};
+    SetProperty(id, Atom("_NET_WM_STRUT_PARTIAL"), XCB_ATOM_CARDINAL, 32, strut, 12);
+    SetProperty(id, Atom("_NET_WM_STRUT"), XCB_ATOM_CARDINAL, 32, strut, 4);
+    SetProperty(id, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8, wmClass.constData(), static_cast<uint32_t>(wmClass.size()));
+    dock->show();
+    Log(QString("ready dock 0x%1").arg(id, 0, 16));
+  }
+  // The dock is no "last window": the client ends with its titled windows.
+  app.setQuitOnLastWindowClosed(false);
+  for (const auto& window : windows) gWindows.push_back(window.get());
+  int status = app.exec();
+  Log("quit");
+  return status;
+}
