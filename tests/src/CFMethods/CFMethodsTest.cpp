@@ -117,7 +117,8 @@ TEST(CFContainer, OwnsExactlyOneReference) {
     {
       CFContainer<CFDataRef> copy(holder);
       EXPECT_EQ(CFGetRetainCount(raw), 3);
-      copy = copy;
+      CFContainer<CFDataRef>& same = copy;
+      copy = same;  // assignment to itself
       EXPECT_EQ(CFGetRetainCount(raw), 3);
     }
     EXPECT_EQ(CFGetRetainCount(raw), 2);
