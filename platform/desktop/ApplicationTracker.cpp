@@ -94,6 +94,9 @@ void ApplicationTracker::Update(const std::vector<WindowInfo>& inWindows, Window
     for (const WindowInfo& window : inWindows)
       if (window.id == inActive && Find(window.process) != mApps.end()) front = window.process;
   }
+  // No active window (window managers pass through none while focus moves, and clicking the
+  // desktop leaves none) keeps the front application; only its quitting takes it away.
+  if (!front.IsValid() && Find(mFront) != mApps.end()) front = mFront;
   if (front != mFront) {
     ProcessIdentity previous = mFront;
     mFront = front;
@@ -117,6 +120,10 @@ void ApplicationTracker::ProcessExited(ProcessIdentity inProcess) {
   ApplicationEvent event{ApplicationEvent::Kind::Quit, std::move(it->info), {}};
   mApps.erase(it);
   mObservers.Notify(event);
+  if (mFront == inProcess) {
+    mFront = {};
+    mObservers.Notify(ApplicationEvent{ApplicationEvent::Kind::FrontChanged, {}, inProcess});
+  }
 }
 
 bool ApplicationTracker::BeginQuit(ProcessIdentity inProcess, double inNow) {

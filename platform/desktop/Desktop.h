@@ -114,7 +114,8 @@ class ApplicationList {
   // Most recently active first; background-only programs last.
   virtual std::vector<RunningApplication> Applications() const = 0;
   virtual std::optional<RunningApplication> Application(ProcessIdentity inProcess) const = 0;
-  // The program of the active window, invalid when there is none. From the cache.
+  // The program whose window was active last, invalid when none or when it has quit. From the
+  // cache; a moment without an active window does not change it.
   virtual ProcessIdentity FrontApplication() const = 0;
   virtual Subscription Observe(std::function<void(const ApplicationEvent&)> inObserver) = 0;
   // Activates its front-most window (raising the others first unless inFrontWindowOnly).

@@ -42,6 +42,7 @@ TestClient::TestClient(const ClientOptions& inOptions) {
   mProcess->setProcessChannelMode(QProcess::ForwardedErrorChannel);
   mProcess->start(QString::fromStdString(Program()), arguments);
   mStarted = mProcess->waitForStarted(5000);
+  mPid = static_cast<int>(mProcess->processId());
 }
 
 TestClient::~TestClient() { Kill(); }
@@ -52,7 +53,7 @@ void TestClient::Kill() {
   mProcess->waitForFinished(5000);
 }
 
-int TestClient::Pid() const { return static_cast<int>(mProcess->processId()); }
+int TestClient::Pid() const { return mPid; }
 
 bool TestClient::IsRunning() const { return mProcess->state() != QProcess::NotRunning; }
 
@@ -122,7 +123,7 @@ void OtherClient::SetTitle(xcb_window_t inWindow, const std::string& inTitle) {
   Sync();
 }
 
-int Run(const QString& inProgram, const QStringList& inArguments) {
+int RunProgram(const QString& inProgram, const QStringList& inArguments) {
   QProcess process;
   process.setProcessChannelMode(QProcess::ForwardedChannels);
   process.start(inProgram, inArguments);

@@ -40,7 +40,7 @@ class TestClient {
   ~TestClient();
 
   bool Started() const { return mStarted; }
-  int Pid() const;
+  int Pid() const;  // also after the process has ended
   bool IsRunning() const;
   // The log's lines so far.
   QStringList Lines() const;
@@ -58,6 +58,7 @@ class TestClient {
   QString mLogPath;
   std::unique_ptr<QProcess> mProcess;
   bool mStarted = false;
+  int mPid = 0;
 };
 
 // A connection of the test's own: another client as far as the server is concerned.
@@ -79,7 +80,7 @@ class OtherClient {
 };
 
 // Runs a program to its end; its exit status.
-int Run(const QString& inProgram, const QStringList& inArguments);
+int RunProgram(const QString& inProgram, const QStringList& inArguments);
 
 // Each test gets a backend connected to the test desktop of its own.
 class X11DesktopTest : public ::testing::Test {

@@ -252,24 +252,32 @@ std::vector<WindowIcon> QueryIcons(X11Connection& inConnection, xcb_window_t inW
   return icons;
 }
 
-std::optional<std::array<uint32_t, 12>> QueryStrut(X11Connection& inConnection, xcb_window_t inWindow) {
+std::vector<std::array<uint32_t, 12>> QueryStruts(X11Connection& inConnection, const std::vector<xcb_window_t>& inWindows) {
   const xcb_ewmh_connection_t& e = inConnection.Ewmh();
-  auto partialCookie = RequestProperty(inConnection, inWindow, e._NET_WM_STRUT_PARTIAL, 12);
-  auto plainCookie = RequestProperty(inConnection, inWindow, e._NET_WM_STRUT, 4);
-  auto partial = PropertyValues<uint32_t>(inConnection.Wait<xcb_get_property_reply_t>(partialCookie, "strut").get());
-  auto plain = PropertyValues<uint32_t>(inConnection.Wait<xcb_get_property_reply_t>(plainCookie, "strut").get());
-  std::array<uint32_t, 12> strut{};
-  if (partial.size() >= 12) {
-    std::copy_n(partial.begin(), 12, strut.begin());
-    return strut;
-  }
-  if (plain.size() < 4) return std::nullopt;
-  // A plain strut spans its whole edge.
-  std::copy_n(plain.begin(), 4, strut.begin());
+  std::vector<std::pair<unsigned int, unsigned int>> cookies;  // partial, plain
+  for (xcb_window_t window : inWindows)
+    cookies.emplace_back(RequestProperty(inConnection, window, e._NET_WM_STRUT_PARTIAL, 12),
+                         RequestProperty(inConnection, window, e._NET_WM_STRUT, 4));
   const uint32_t width = inConnection.Screen()->width_in_pixels, height = inConnection.Screen()->height_in_pixels;
-  strut[4] = 0, strut[5] = height - 1, strut[6] = 0, strut[7] = height - 1;
-  strut[8] = 0, strut[9] = width - 1, strut[10] = 0, strut[11] = width - 1;
-  return strut;
+  std::vector<std::array<uint32_t, 12>> struts;
+  for (auto [partialCookie, plainCookie] : cookies) {
+    uint8_t error = 0;  // a window that went meanwhile has no strut
+    auto partial = PropertyValues<uint32_t>(inConnection.Wait<xcb_get_property_reply_t>(partialCookie, "strut", error).get());
+    auto plain = PropertyValues<uint32_t>(inConnection.Wait<xcb_get_property_reply_t>(plainCookie, "strut", error).get());
+    std::array<uint32_t, 12> strut{};
+    if (partial.size() >= 12) {
+      std::copy_n(partial.begin(), 12, strut.begin());
+    } else if (plain.size() >= 4) {
+      // A plain strut spans its whole edge.
+      std::copy_n(plain.begin(), 4, strut.begin());
+      strut[4] = 0, strut[5] = height - 1, strut[6] = 0, strut[7] = height - 1;
+      strut[8] = 0, strut[9] = width - 1, strut[10] = 0, strut[11] = width - 1;
+    } else {
+      continue;
+    }
+    struts.push_back(strut);
+  }
+  return struts;
 }
 
 void SendRootMessage(X11Connection& inConnection, xcb_window_t inWindow, xcb_atom_t inType,

@@ -48,8 +48,9 @@ std::optional<Rect> QueryFrame(X11Connection& inConnection, xcb_window_t inWindo
 // Frame extents: left, right, top, bottom.
 std::array<uint32_t, 4> QueryFrameExtents(X11Connection& inConnection, xcb_window_t inWindow);
 std::vector<WindowIcon> QueryIcons(X11Connection& inConnection, xcb_window_t inWindow);
-// _NET_WM_STRUT_PARTIAL, or _NET_WM_STRUT widened to the partial form.
-std::optional<std::array<uint32_t, 12>> QueryStrut(X11Connection& inConnection, xcb_window_t inWindow);
+// The struts the windows reserve: _NET_WM_STRUT_PARTIAL, or _NET_WM_STRUT widened to the
+// partial form; windows without one add nothing.
+std::vector<std::array<uint32_t, 12>> QueryStruts(X11Connection& inConnection, const std::vector<xcb_window_t>& inWindows);
 
 // Sends a client message to the root as EWMH asks of pagers and other tools.
 void SendRootMessage(X11Connection& inConnection, xcb_window_t inWindow, xcb_atom_t inType,

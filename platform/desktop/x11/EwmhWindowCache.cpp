@@ -84,7 +84,8 @@ void EwmhWindowCache::ReadClientList(std::vector<WindowEvent>& outEvents) {
   std::vector<std::pair<WindowId, WindowPropertyRequest>> requests;
   for (WindowId id : *list) {
     if (mWindows.contains(id)) continue;
-    uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    // Structure events tell when the window manager has really unmapped an iconified window.
+    uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
     xcb_change_window_attributes(mConnection.Raw(), id, XCB_CW_EVENT_MASK, &mask);
     requests.emplace_back(id, WindowPropertyRequest(mConnection, id, kAllWindowFields));
   }

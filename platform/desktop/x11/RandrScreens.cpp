@@ -22,17 +22,11 @@ RandrScreens::RandrScreens(X11Connection& inConnection, EwmhWindowCache& inWindo
                                XCB_RANDR_NOTIFY_MASK_OUTPUT_CHANGE);
     mConnection.Flush();
   }
-  for (const WindowInfo& window : mWindows.Windows())
-    if (window.type == WindowType::Dock) mDocks.insert(window.id);
   mEventSubscription = mConnection.ObserveEvents([this](const xcb_generic_event_t* e) { HandleEvent(e); });
+  // A window that goes may take its strut with it; the window manager then changes the work
+  // area, but only for one screen's worth.
   mWindowSubscription = mWindows.Observe([this](const WindowEvent& inEvent) {
-    bool changed = false;
-    if (inEvent.kind == WindowEvent::Kind::Removed) changed = mDocks.erase(inEvent.window) > 0;
-    if (inEvent.kind == WindowEvent::Kind::Added || inEvent.kind == WindowEvent::Kind::StateChanged) {
-      auto info = mWindows.Window(inEvent.window);
-      if (info && info->type == WindowType::Dock) changed = mDocks.insert(inEvent.window).second;
-    }
-    if (changed) mObservers.Notify();
+    if (inEvent.kind == WindowEvent::Kind::Added || inEvent.kind == WindowEvent::Kind::Removed) mObservers.Notify();
   });
 }
 
@@ -94,9 +88,10 @@ std::vector<Screen> RandrScreens::Screens() {
   }
   if (screens.empty()) screens.push_back({"default", {0, 0, root.width, root.height}, {}, true});
 
-  std::vector<Strut> struts;
-  for (WindowId dock : mDocks)
-    if (auto strut = QueryStrut(mConnection, dock)) struts.push_back(*strut);
+  // Window managers honour a strut on any window, not only on docks.
+  std::vector<xcb_window_t> windows;
+  for (const WindowInfo& window : mWindows.Windows()) windows.push_back(window.id);
+  std::vector<Strut> struts = QueryStruts(mConnection, windows);
   std::vector<Rect> frames;
   for (const Screen& screen : screens) frames.push_back(screen.frame);
   std::vector<Rect> visible = VisibleFrames(frames, WorkArea(), struts, root);

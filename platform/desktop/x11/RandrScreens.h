@@ -1,8 +1,6 @@
 // The screens (RandR monitors) with their visible frames.
 #pragma once
 
-#include <set>
-
 #include "Desktop.h"
 #include "EwmhWindowCache.h"
 
@@ -23,7 +21,6 @@ class RandrScreens : public ScreenList {
   EwmhWindowCache& mWindows;
   bool mHasMonitors = false;
   uint8_t mFirstEvent = 0;
-  std::set<WindowId> mDocks;
   Subscription mEventSubscription;
   Subscription mWindowSubscription;
   ObserverList<> mObservers;

@@ -93,10 +93,13 @@ void X11HotKeys::Ungrab(HotKeyId inId) {
 // Key codes and modifier bits may have moved with the new keymap.
 void X11HotKeys::Regrab() {
   for (Entry& entry : mEntries) {
+    xcb_keycode_t keycode = mKeyboard.KeycodeForMacKey(entry.macKey);
+    uint16_t mask = mKeyboard.XMaskForModifiers(entry.modifiers);
+    if (entry.grabbed && keycode == entry.keycode && mask == entry.mask) continue;
     UngrabPassive(entry);
     entry.down = false;
-    entry.keycode = mKeyboard.KeycodeForMacKey(entry.macKey);
-    entry.mask = mKeyboard.XMaskForModifiers(entry.modifiers);
+    entry.keycode = keycode;
+    entry.mask = mask;
     if (!entry.keycode) continue;
     GrabStatus status = GrabPassive(entry);
     if (status != GrabStatus::Ok)

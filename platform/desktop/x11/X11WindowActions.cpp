@@ -12,11 +12,28 @@ namespace {
 constexpr uint32_t kSourcePager = 2;
 constexpr uint32_t kIconicState = 3;
 constexpr uint32_t kStateToggle = 2;
+// How long a restore waits for an iconification still under way.
+constexpr auto kRestorePatience = std::chrono::seconds(2);
 
 }  // namespace
 
 X11WindowActions::X11WindowActions(X11Connection& inConnection, EwmhWindowCache& inWindows, ActivationWaiter& inWaiter)
-    : mConnection(inConnection), mWindows(inWindows), mWaiter(inWaiter) {}
+    : mConnection(inConnection), mWindows(inWindows), mWaiter(inWaiter) {
+  mEventSubscription = mConnection.ObserveEvents([this](const xcb_generic_event_t* e) { HandleEvent(e); });
+}
+
+void X11WindowActions::HandleEvent(const xcb_generic_event_t* inEvent) {
+  if ((inEvent->response_type & 0x7f) != XCB_UNMAP_NOTIFY || mPendingRestores.empty()) return;
+  auto* unmap = reinterpret_cast<const xcb_unmap_notify_event_t*>(inEvent);
+  auto pending = mPendingRestores.find(unmap->window);
+  if (pending == mPendingRestores.end()) return;
+  bool fresh = std::chrono::steady_clock::now() - pending->second < kRestorePatience;
+  mPendingRestores.erase(pending);
+  if (fresh && mWindows.Contains(unmap->window)) {
+    xcb_map_window(mConnection.Raw(), unmap->window);
+    mConnection.Flush();
+  }
+}
 
 bool X11WindowActions::Usable(WindowId inWindow) const {
   return mConnection.IsUsable() && mWindows.Contains(inWindow);
@@ -48,7 +65,17 @@ bool X11WindowActions::Iconify(WindowId inWindow) {
 bool X11WindowActions::Restore(WindowId inWindow) {
   if (!Usable(inWindow)) return false;
   // Mapping an iconic window is how ICCCM returns it to the normal state; the window manager
-  // gets the map request.
+  // gets the map request. A window that is minimised but still mapped is being iconified right
+  // now, and is mapped again once the window manager has unmapped it.
+  auto cookie = xcb_get_window_attributes(mConnection.Raw(), inWindow);
+  auto attributes = mConnection.Wait<xcb_get_window_attributes_reply_t>(cookie.sequence, "GetWindowAttributes");
+  if (!attributes) return false;
+  if (attributes->map_state != XCB_MAP_STATE_UNMAPPED) {
+    auto info = mWindows.Window(inWindow);
+    if (info && info->state.minimized) mPendingRestores[inWindow] = std::chrono::steady_clock::now();
+    return true;
+  }
+  mPendingRestores.erase(inWindow);
   xcb_map_window(mConnection.Raw(), inWindow);
   mConnection.Flush();
   return true;

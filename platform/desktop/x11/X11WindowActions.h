@@ -2,6 +2,9 @@
 // task bars to send them (source indication 2).
 #pragma once
 
+#include <chrono>
+#include <map>
+
 #include "ActivationWaiter.h"
 #include "Desktop.h"
 #include "EwmhWindowCache.h"
@@ -25,10 +28,14 @@ class X11WindowActions : public WindowActions {
 
  private:
   bool Usable(WindowId inWindow) const;
+  void HandleEvent(const xcb_generic_event_t* inEvent);
 
   X11Connection& mConnection;
   EwmhWindowCache& mWindows;
   ActivationWaiter& mWaiter;
+  // Windows to map once the window manager has finished iconifying them, with the time asked.
+  std::map<WindowId, std::chrono::steady_clock::time_point> mPendingRestores;
+  Subscription mEventSubscription;
 };
 
 }  // namespace qvdesktop::x11

@@ -59,19 +59,28 @@ XdgApplicationIndex::XdgApplicationIndex() {
 XdgApplicationIndex::~XdgApplicationIndex() = default;
 
 // The application directories with their subdirectories, and each directory's parent so that an
-// applications directory created later is noticed too.
+// applications directory created later is noticed too. The user's own entries are watched one by
+// one as well, because editors save them in place; packages replace files, which the directory
+// shows.
 void XdgApplicationIndex::Watch() {
   QStringList paths;
+  bool userDirectory = true;
   for (const std::string& dir : ApplicationDirectories()) {
     QString root = QString::fromStdString(dir);
     QString parent = QFileInfo(root).path();
     if (QFileInfo(parent).isDir()) paths << parent;
-    if (!QFileInfo(root).isDir()) continue;
-    paths << root;
-    QDirIterator subdirs(root, QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (subdirs.hasNext()) paths << subdirs.next();
+    if (QFileInfo(root).isDir()) {
+      paths << root;
+      QDirIterator subdirs(root, QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+      while (subdirs.hasNext()) paths << subdirs.next();
+      if (userDirectory) {
+        QDirIterator files(root, {"*.desktop"}, QDir::Files, QDirIterator::Subdirectories);
+        while (files.hasNext()) paths << files.next();
+      }
+    }
+    userDirectory = false;
   }
-  QStringList watched = mWatcher->directories();
+  QStringList watched = mWatcher->directories() + mWatcher->files();
   QStringList missing;
   for (const QString& path : paths)
     if (!watched.contains(path) && !missing.contains(path)) missing << path;

@@ -4,6 +4,7 @@
 #include <xkbcommon/xkbcommon-x11.h>
 
 #include <QMetaObject>
+#include <cstdlib>
 #include <sstream>
 
 #include "MacKeyCodes.h"
@@ -49,7 +50,7 @@ std::unique_ptr<XkbKeyboard> XkbKeyboard::Create(X11Connection& inConnection, st
     return nullptr;
   }
   std::unique_ptr<XkbKeyboard> self(new XkbKeyboard(inConnection, device, firstEvent));
-  if (!self->LoadKeymap()) {
+  if (self->LoadKeymap() == KeymapLoad::Failed) {
     outError = "cannot read the keymap";
     return nullptr;
   }
@@ -91,22 +92,34 @@ XkbKeyboard::~XkbKeyboard() {
   xkb_context_unref(mContext);
 }
 
-bool XkbKeyboard::LoadKeymap() {
+XkbKeyboard::KeymapLoad XkbKeyboard::LoadKeymap() {
   xkb_keymap* keymap = xkb_x11_keymap_new_from_device(mContext, mConnection.Raw(), mDevice, XKB_KEYMAP_COMPILE_NO_FLAGS);
-  if (!keymap) return false;
+  if (!keymap) return KeymapLoad::Failed;
   xkb_state* state = xkb_x11_state_new_from_device(keymap, mConnection.Raw(), mDevice);
   if (!state) {
     xkb_keymap_unref(keymap);
-    return false;
+    return KeymapLoad::Failed;
+  }
+  // The server sends the same keymap again whenever input switches between devices (posted
+  // XTest keys, then the real keyboard); only a different one is news.
+  char* text = xkb_keymap_get_as_string(keymap, XKB_KEYMAP_FORMAT_TEXT_V1);
+  std::string keymapText = text ? text : "";
+  std::free(text);
+  std::vector<std::string> previousIds = mLayoutIds;
+  ReadLayoutNames();
+  if (mKeymap && keymapText == mKeymapText && mLayoutIds == previousIds) {
+    xkb_state_unref(state);
+    xkb_keymap_unref(keymap);
+    return KeymapLoad::Unchanged;
   }
   DropScratchStates();
   xkb_state_unref(mState);
   xkb_keymap_unref(mKeymap);
   mKeymap = keymap;
   mState = state;
+  mKeymapText = std::move(keymapText);
   ReadModifierMapping();
-  ReadLayoutNames();
-  return true;
+  return KeymapLoad::Changed;
 }
 
 void XkbKeyboard::ReadModifierMapping() {
@@ -217,7 +230,7 @@ void XkbKeyboard::ScheduleReload() {
   mReloadScheduled = true;
   QMetaObject::invokeMethod(this, [this] {
     mReloadScheduled = false;
-    if (!mConnection.IsUsable() || !LoadKeymap()) return;
+    if (!mConnection.IsUsable() || LoadKeymap() != KeymapLoad::Changed) return;
     mKeymapObservers.Notify();
     mLayoutObservers.Notify();
   }, Qt::QueuedConnection);

@@ -45,7 +45,8 @@ class XkbKeyboard : public QObject, public Keyboard {
 
  private:
   XkbKeyboard(X11Connection& inConnection, int32_t inDevice, uint8_t inFirstEvent);
-  bool LoadKeymap();
+  enum class KeymapLoad { Changed, Unchanged, Failed };
+  KeymapLoad LoadKeymap();
   void ReadModifierMapping();
   void ReadLayoutNames();
   void HandleEvent(const xcb_generic_event_t* inEvent);
@@ -65,6 +66,7 @@ class XkbKeyboard : public QObject, public Keyboard {
   uint16_t mOptionMask = XCB_MOD_MASK_1;
   uint16_t mNumLockMask = XCB_MOD_MASK_2;
   std::array<uint16_t, 256> mKeycodeMasks{};
+  std::string mKeymapText;
   std::vector<std::string> mLayoutIds;  // per group, from _XKB_RULES_NAMES
   bool mReloadScheduled = false;
   Subscription mEventSubscription;

@@ -146,13 +146,14 @@ int main(int argc, char** argv) {
   std::unique_ptr<QWidget> dock;
   if (dockTop > 0) {
     dock = std::make_unique<QWidget>(nullptr, Qt::Window | Qt::FramelessWindowHint);
-    dock->setAttribute(Qt::WA_X11NetWmWindowTypeDock);
     QRect screen = app.primaryScreen()->geometry();
     dock->setGeometry(0, 0, screen.width(), dockTop);
     WId id = dock->winId();
     uint32_t strut[12] = {0, 0, static_cast<uint32_t>(dockTop), 0, 0, 0, 0, 0, 0, static_cast<uint32_t>(screen.width() - 1), 0, 0};
     SetProperty(id, Atom("_NET_WM_STRUT_PARTIAL"), XCB_ATOM_CARDINAL, 32, strut, 12);
     SetProperty(id, Atom("_NET_WM_STRUT"), XCB_ATOM_CARDINAL, 32, strut, 4);
+    xcb_atom_t dockType = Atom("_NET_WM_WINDOW_TYPE_DOCK");
+    SetProperty(id, Atom("_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM, 32, &dockType, 1);
     SetProperty(id, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8, wmClass.constData(), static_cast<uint32_t>(wmClass.size()));
     dock->show();
     Log(QString("ready dock 0x%1").arg(id, 0, 16));
