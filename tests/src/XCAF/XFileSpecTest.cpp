@@ -1,0 +1,251 @@
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <regex>
+#include <string>
+
+#include "CFMethods/CFFunctions.h"
+#include "CFPropertyList.h"
+#include "CFURL.h"
+#include "XCAF/XException.h"
+#include "XCAF/XFileSpec.h"
+#include "XFileTestSupport.h"
+#include "internal/FileReferences.h"
+
+namespace {
+
+using Messages = std::vector<std::string>;
+
+// The exception's message and code, or "none".
+std::string Thrown(const std::function<void()>& inAction) {
+  try {
+    inAction();
+  } catch (const XException& e) {
+    CFStringRef message = e.CopyMessage();
+    const std::string text = XTestUTF8(message) + " | " + std::to_string(e.GetCode());
+    if (message) CFRelease(message);
+    return text;
+  }
+  return "none";
+}
+
+std::string SpecPath(const XFileSpec& inSpec) { return PathOf(*inSpec.GetFSRef()); }
+
+std::string Name(const XFileSpec& inSpec) {
+  CFStringRef name = inSpec.CopyName();
+  const std::string text = XTestUTF8(name);
+  CFRelease(name);
+  return text;
+}
+
+class XFileSpecTest : public XFileTest {
+ protected:
+  std::string TemporaryFolder() const { return mRoot + "/run/quorvane"; }
+};
+
+TEST_F(XFileSpecTest, CreateModesMakeOnlyWhatIsMissing) {
+  WriteTextFile(mRoot + "/file", "x");
+  std::filesystem::create_directory(mRoot + "/folder");
+  const FSRef parent = RefOf(mRoot);
+  const struct {
+    const char* name;
+    UInt32 mode;
+    std::string outcome;  // "file", "folder" or the exception
+  } cases[] = {
+      {"file", XFileSpec::kCreateFolder, "file"},
+      {"folder", XFileSpec::kCreateFile, "folder"},
+      {"newfile", XFileSpec::kCreateFile, "file"},
+      {"newfolder", XFileSpec::kCreateFolder, "folder"},
+      {"missing", XFileSpec::kMustExist, "OSStatus Error = -43 | -43"},
+      {"missing", 7, "OSStatus Error = -43 | -43"},
+  };
+  for (const auto& c : cases) {
+    std::string outcome = Thrown([&] {
+      XTestString name(c.name);
+      XFileSpec spec(&parent, name, c.mode);
+      EXPECT_EQ(SpecPath(spec), mRoot + "/" + c.name);
+    });
+    if (outcome == "none") outcome = std::filesystem::is_directory(mRoot + "/" + c.name) ? "folder" : "file";
+    EXPECT_EQ(outcome, c.outcome) << c.name;
+  }
+  EXPECT_EQ(ModeOf(mRoot + "/newfile"), 0600u);
+  EXPECT_EQ(ReadTextFile(mRoot + "/file"), "x");
+}
+
+TEST_F(XFileSpecTest, LongNamesAreCutTo255Units) {
+  const FSRef parent = RefOf(mRoot);
+  XTestString name(std::string(300, 'n'));
+  XFileSpec spec(&parent, name, XFileSpec::kCreateFile);
+  EXPECT_EQ(SpecPath(spec), mRoot + "/" + std::string(255, 'n'));
+}
+
+TEST_F(XFileSpecTest, MissingArgumentsAreAssertedAndThrown) {
+  const FSRef parent = RefOf(mRoot);
+  EXPECT_EQ(Thrown([] { XFileSpec spec(static_cast<const FSRef*>(NULL), CFSTR("x"), 0); }),
+            "OSStatus Error = -50 | -50");
+  EXPECT_EQ(Thrown([&] { XFileSpec spec(&parent, static_cast<CFStringRef>(NULL), 0); }), "OSStatus Error = -50 | -50");
+  EXPECT_EQ(Assertions("inParentDir != __null").size(), 1u);
+  EXPECT_EQ(Assertions("inFileName != __null").size(), 1u);
+}
+
+TEST_F(XFileSpecTest, URLsNeedTheirFolder) {
+  auto url = [](const std::string& inPath) {
+    return CFURLCreateFromFileSystemRepresentation(NULL, reinterpret_cast<const UInt8*>(inPath.c_str()),
+                                                   static_cast<CFIndex>(inPath.size()), false);
+  };
+  CFContainer<CFURLRef> missing(url(mRoot + "/missing")), inMissingFolder(url(mRoot + "/none/file"));
+  EXPECT_EQ(Thrown([] { XFileSpec spec(static_cast<CFURLRef>(NULL), 0); }), "url | -123");
+  EXPECT_EQ(Thrown([&] { XFileSpec spec(missing.Get(), XFileSpec::kMustExist); }),
+            "CFURLGetFSRef( url, &mFileRef ) | -123");
+  EXPECT_EQ(Thrown([&] { XFileSpec spec(inMissingFolder.Get(), XFileSpec::kCreateFile); }),
+            "CFURLGetFSRef( url, &mFileRef ) | -123");
+  XFileSpec created(missing.Get(), XFileSpec::kCreateFile);
+  EXPECT_EQ(SpecPath(created), mRoot + "/missing");
+}
+
+TEST_F(XFileSpecTest, StandardFoldersAreFoundAndMade) {
+  XFileSpec folder(kUserDomain, kPreferencesFolderType, CFSTR("Quorvane"), XFileSpec::kCreateFolder);
+  EXPECT_EQ(SpecPath(folder), mRoot + "/config/Quorvane");
+  XFileSpec file(kOnAppropriateDisk, kTemporaryItemsFolderType, CFSTR("Zembrix-Clipboard-1.txt"),
+                 XFileSpec::kCreateFile);
+  EXPECT_EQ(SpecPath(file), TemporaryFolder() + "/Zembrix-Clipboard-1.txt");
+}
+
+TEST_F(XFileSpecTest, TemporaryNamesPutTheSuffixBeforeTheExtension) {
+  const FSRef parent = RefOf(mRoot);
+  const struct {
+    const char* name;
+    const char* expected;
+  } cases[] = {{"Engine", "Engine 3"}, {"a.b.txt", "a.b 3.txt"}, {".profile", " 3.profile"}};
+  for (const auto& c : cases) {
+    XTestString name(c.name);
+    XFileSpec spec(&parent, name, XFileSpec::kCreateFile);
+    std::unique_ptr<XFileSpec> temporary(spec.NewTemporarySpec(kTemporaryItemsFolderType, CFSTR(" 3")));
+    EXPECT_EQ(SpecPath(*temporary), TemporaryFolder() + "/" + c.expected);
+    EXPECT_EQ(ReadTextFile(SpecPath(*temporary)), "");
+  }
+
+  XFileSpec recent(&parent, CFSTR("Quorvane Recent Applications.plist"), XFileSpec::kCreateFile);
+  std::unique_ptr<XFileSpec> twin(recent.NewTemporarySpec(kTemporaryItemsFolderType, NULL));
+  EXPECT_TRUE(std::regex_match(Name(*twin), std::regex("Quorvane Recent Applications-[0-9A-F-]{36}\\.plist")))
+      << Name(*twin);
+}
+
+TEST_F(XFileSpecTest, TemporaryNameThatExistsThrowsAndMakesNothing) {
+  const FSRef parent = RefOf(mRoot);
+  XFileSpec spec(&parent, CFSTR("Engine"), XFileSpec::kCreateFile);
+  std::unique_ptr<XFileSpec> first(spec.NewTemporarySpec(kTemporaryItemsFolderType, CFSTR(" 3")));
+  EXPECT_EQ(Thrown([&] { delete spec.NewTemporarySpec(kTemporaryItemsFolderType, CFSTR(" 3")); }), "!exists | -123");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(TemporaryFolder()), {}), 1);
+}
+
+TEST_F(XFileSpecTest, TemporaryFilesStayOnTheTargetsVolume) {
+  const std::string runtime = MakeTemporaryFolder("/dev/shm/qv-run-XXXXXX");
+  if (runtime.empty()) GTEST_SKIP() << "no second file system";
+  mEnvironment->Set("XDG_RUNTIME_DIR", runtime);
+  const FSRef parent = RefOf(mRoot);
+  XFileSpec spec(&parent, CFSTR("Macros.plist"), XFileSpec::kCreateFile);
+  std::unique_ptr<XFileSpec> temporary(spec.NewTemporarySpec(kTemporaryItemsFolderType, CFSTR("-t")));
+  EXPECT_EQ(SpecPath(*temporary), mRoot + "/Macros-t.plist") << "beside the target, where it can be exchanged";
+  std::filesystem::remove_all(runtime);
+}
+
+TEST_F(XFileSpecTest, UniqueTrashNameSkipsTakenNames) {
+  WriteTextFile(mRoot + "/data/Trash/files/a.txt", "");
+  WriteTextFile(mRoot + "/data/Trash/files/a 1.txt", "");
+  const FSRef parent = RefOf(mRoot);
+  XFileSpec spec(&parent, CFSTR("a.txt"), XFileSpec::kCreateFile);
+  std::unique_ptr<XFileSpec> reserved(spec.NewUniqueTrashSpec());
+  ASSERT_NE(reserved, nullptr);
+  EXPECT_EQ(SpecPath(*reserved), mRoot + "/data/Trash/files/a 2.txt");
+}
+
+TEST_F(XFileSpecTest, QuotedPathIsOneShellWord) {
+  const std::string path = mRoot + "/it's a \"file\" $HOME";
+  WriteTextFile(path, "");
+  XFileSpec spec(RefOf(path));
+  CFCS quoted(spec.CopyQuotedPOSIXPath());
+  EXPECT_EQ(XTestUTF8(quoted.Get()), "'" + mRoot + "/it'\"'\"'s a \"file\" $HOME'");
+  FILE* shell = popen(("printf %s " + XTestUTF8(quoted.Get())).c_str(), "r");
+  ASSERT_NE(shell, nullptr);
+  char echoed[4096] = "";
+  const size_t length = fread(echoed, 1, sizeof echoed - 1, shell);
+  pclose(shell);
+  EXPECT_EQ(std::string(echoed, length), path);
+}
+
+TEST_F(XFileSpecTest, FailedDeleteAndTrashAreLoggedAndKeepTheSpec) {
+  WriteTextFile(mRoot + "/full/a", "x");
+  XFileSpec folder(RefOf(mRoot + "/full"));
+  EXPECT_FALSE(folder.Delete());
+
+  WriteTextFile(mRoot + "/Notes.txt", "x");
+  XFileSpec gone(RefOf(mRoot + "/Notes.txt"));
+  std::filesystem::remove(mRoot + "/Notes.txt");
+  const FSRef before = *gone.GetFSRef();
+  EXPECT_FALSE(gone.MoveToTrash());
+  EXPECT_EQ(std::memcmp(&before, gone.GetFSRef(), sizeof before), 0);
+  EXPECT_EQ(LogMessages(), (Messages{"Failed to delete file " + mRoot + "/full with error -47",
+                                     "Failed to trash file Unknown with error -43"}));
+}
+
+TEST_F(XFileSpecTest, MoveToTrashFollowsTheItem) {
+  WriteTextFile(mRoot + "/Notes.txt", "x");
+  XFileSpec spec(RefOf(mRoot + "/Notes.txt"));
+  EXPECT_TRUE(spec.MoveToTrash());
+  EXPECT_EQ(SpecPath(spec), mRoot + "/data/Trash/files/Notes.txt");
+  EXPECT_TRUE(LogMessages().empty());
+}
+
+TEST_F(XFileSpecTest, PropertyListsAreWrittenSafelyAndReadBack) {
+  WriteTextFile(mRoot + "/Recent.plist", "old");
+  XFileSpec spec(RefOf(mRoot + "/Recent.plist"));
+  const void* values[] = {kCFBooleanTrue};
+  CFContainer<CFArrayRef> list(CFArrayCreate(NULL, values, 1, &kCFTypeArrayCallBacks));
+  for (bool fallback : {false, true}) {
+    qvcarbon::SetExchangeFallbackForTesting(fallback);
+    spec.WritePropertyList(list.Get());
+    qvcarbon::SetExchangeFallbackForTesting(false);
+    CFContainer<CFPropertyListRef> read(spec.CopyPropertyList());
+    EXPECT_TRUE(CFEqual(read.Get(), list.Get()));
+    EXPECT_EQ(SpecPath(spec), mRoot + "/Recent.plist") << "the spec names the new contents at the same path";
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(TemporaryFolder()), {}), 0);
+    EXPECT_EQ(ModeOf(mRoot + "/Recent.plist"), 0600u);
+  }
+
+  WriteTextFile(mRoot + "/Broken.plist", "<plist><dict><key>a</key></plist>");
+  const std::string parseError = Thrown([&] { CFRelease(XFileSpec(RefOf(mRoot + "/Broken.plist")).CopyPropertyList()); });
+  EXPECT_TRUE(parseError.size() > 7 && parseError.compare(parseError.size() - 7, 7, " | -123") == 0) << parseError;
+  XFileSpec gone(RefOf(mRoot + "/Broken.plist"));
+  std::filesystem::remove(mRoot + "/Broken.plist");
+  EXPECT_EQ(Thrown([&] { CFRelease(gone.CopyData()); }), "result != NULL | -123");
+}
+
+TEST_F(XFileSpecTest, NamesAndFinderInformation) {
+  WriteTextFile(mRoot + "/org.example.Editor.desktop", "[Desktop Entry]\nType=Application\nName=Editor\n");
+  XFileSpec entry(RefOf(mRoot + "/org.example.Editor.desktop"));
+  CFCS display(entry.CopyDisplayName());
+  EXPECT_EQ(XTestUTF8(display.Get()), "Editor");
+  EXPECT_EQ(Name(entry), "org.example.Editor.desktop");
+
+  const OSType creator = 0x7A515645, type = 0x70726566;  // 'zQVE', 'pref'
+  try {
+    entry.SetCreatorAndType(creator, type);
+    FileInfo info{};
+    entry.GetFinderInfo(&info);
+    EXPECT_EQ(info.fileCreator, creator);
+    EXPECT_EQ(info.fileType, type);
+  } catch (const XException& e) {
+    EXPECT_EQ(e.GetCode(), errFSOperationNotSupported) << "only a file system without extended attributes may refuse";
+  }
+
+  std::filesystem::remove(mRoot + "/org.example.Editor.desktop");
+  EXPECT_EQ(Name(entry), "Unknown");
+  CFCS gone(entry.CopyDisplayName());
+  EXPECT_EQ(XTestUTF8(gone.Get()), "Unknown");
+}
+
+}  // namespace

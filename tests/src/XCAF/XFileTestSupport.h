@@ -1,0 +1,61 @@
+// The log test's private home, with the rest of the XDG base directories pointed into it
+// (a private runtime directory included), and an application object for icon tests.
+#pragma once
+
+#include <QApplication>
+#include <memory>
+#include <optional>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "../../platform/Carbon/TemporaryHome.h"
+#include "XLogTestSupport.h"
+
+class XFileTest : public XLogTest {
+ protected:
+  void SetUp() override {
+    XLogTest::SetUp();
+    mEnvironment.emplace();
+    PointXDGFoldersInto(*mEnvironment, mRoot);
+  }
+  void TearDown() override {
+    mEnvironment.reset();  // before the log test puts its own values back
+    XLogTest::TearDown();
+  }
+
+  // The log's assertion lines whose condition is `inCondition`, as "<condition>|<value>".
+  std::vector<std::string> Assertions(const std::string& inCondition) const {
+    static const std::regex assertion(R"(^Assertion Failed: (.*), +file: .*, line: \d+, value: (-?\d+)$)");
+    std::vector<std::string> found;
+    for (const std::string& message : LogMessages()) {
+      std::smatch match;
+      if (std::regex_match(message, match, assertion) && match[1].str() == inCondition)
+        found.push_back(match[1].str() + "|" + match[2].str());
+    }
+    return found;
+  }
+
+  std::optional<ScopedEnvironment> mEnvironment;
+};
+
+// Icons need an application object (for pixmaps and the style's standard icons).
+class XIconTestBase : public XFileTest {
+ protected:
+  void SetUp() override {
+    XFileTest::SetUp();
+    mEnvironment->Set("QT_QPA_PLATFORM", "offscreen");
+    if (!QCoreApplication::instance()) {
+      static int argc = 1;
+      static char name[] = "framework_tests";
+      static char* argv[] = {name, nullptr};
+      mApplication = std::make_unique<QApplication>(argc, argv);
+    }
+  }
+  void TearDown() override {
+    mApplication.reset();
+    XFileTest::TearDown();
+  }
+
+  std::unique_ptr<QApplication> mApplication;
+};
