@@ -1,0 +1,232 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "CFPreferencesTestSupport.h"
+
+using cftest::Ref;
+using cftest::Str;
+using cftest::UTF8;
+using preftest::gReports;
+
+namespace {
+
+class CFPreferences : public preftest::PreferencesTest {
+ protected:
+  // As every reader of a setting does: synchronise, then copy.
+  std::string CopyString(const char* key) {
+    CFPreferencesAppSynchronize(Domain());
+    Ref value(CFPreferencesCopyAppValue(Ref(Str(key)).as<CFStringRef>(), Domain()));
+    if (!value) return "(missing)";
+    return CFGetTypeID(value.get()) == CFStringGetTypeID() ? UTF8(value.as<CFStringRef>()) : "(not a string)";
+  }
+  bool SetString(const char* key, const char* value) {
+    Ref name(Str(key)), text(value ? Str(value) : nullptr);
+    CFPreferencesSetAppValue(name.as<CFStringRef>(), text.get(), Domain());
+    return CFPreferencesAppSynchronize(Domain());
+  }
+  // A change made by another process of the user, while this one keeps its own view.
+  void SetStringInAnotherProcess(const char* key, const char* value) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) _exit(SetString(key, value) ? 0 : 1);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+};
+
+TEST_F(CFPreferences, SetWritesAPrivateXMLFileThatReadsBack) {
+  EXPECT_EQ(CopyString("Name"), "(missing)");
+  EXPECT_TRUE(SetString("Name", "first"));
+  Ref count(CreateInt(7));
+  CFPreferencesSetAppValue(CFSTR("Count"), count.get(), Domain());
+  EXPECT_TRUE(CFPreferencesAppSynchronize(Domain()));
+
+  EXPECT_EQ(CopyString("Name"), "first");
+  Ref onDisk(CopyDomainFileDictionary());
+  ASSERT_TRUE(onDisk);
+  EXPECT_EQ(CFDictionaryGetCount(onDisk.as<CFDictionaryRef>()), 2);
+  EXPECT_TRUE(CFEqual(CFDictionaryGetValue(onDisk.as<CFDictionaryRef>(), CFSTR("Count")), count.get()));
+  EXPECT_EQ(Mode(DomainPath()), 0600u);
+  EXPECT_EQ(Mode(Folder()), 0700u);
+  // Nothing of the writes is left behind but the file and its lock.
+  EXPECT_EQ(FolderEntries(), (std::vector<std::string>{std::string(kDomainName) + ".plist",
+                                                       std::string(kDomainName) + ".plist.lock"}));
+
+  EXPECT_TRUE(SetString("Name", nullptr));
+  EXPECT_EQ(CopyString("Name"), "(missing)");
+  Ref afterRemoval(CopyDomainFileDictionary());
+  ASSERT_TRUE(afterRemoval);
+  EXPECT_EQ(CFDictionaryGetCount(afterRemoval.as<CFDictionaryRef>()), 1);
+}
+
+TEST_F(CFPreferences, StoredValueIsACopyOfTheCallersObject) {
+  Ref text(CFStringCreateMutableCopy(nullptr, 0, CFSTR("before")));
+  CFPreferencesSetAppValue(CFSTR("Text"), text.get(), Domain());
+  CFStringAppend(static_cast<CFMutableStringRef>(const_cast<void*>(text.get())), CFSTR(" and after"));
+  EXPECT_EQ(CopyString("Text"), "before");
+}
+
+TEST_F(CFPreferences, ReadSeesWhatAnotherProcessWroteAMomentAgo) {
+  EXPECT_TRUE(SetString("Mine", "1"));
+  EXPECT_EQ(CopyString("Theirs"), "(missing)");
+  for (const char* value : {"a", "b", "c"}) {
+    SetStringInAnotherProcess("Theirs", value);
+    EXPECT_EQ(CopyString("Theirs"), value);
+  }
+  EXPECT_EQ(CopyString("Mine"), "1");
+}
+
+TEST_F(CFPreferences, SetKeepsKeysThisProcessNeverSaw) {
+  EXPECT_EQ(CopyString("Anything"), "(missing)");  // the domain is looked at before the file exists
+  WriteDomainDictionary("<key>Theirs</key><string>kept</string>\n<key>Number</key><integer>3</integer>\n");
+  // Written directly, without reading first: the set itself must pick up the other keys.
+  CFPreferencesSetAppValue(CFSTR("Mine"), CFSTR("new"), Domain());
+
+  Ref onDisk(CopyDomainFileDictionary());
+  ASSERT_TRUE(onDisk);
+  EXPECT_EQ(CFDictionaryGetCount(onDisk.as<CFDictionaryRef>()), 3);
+  EXPECT_TRUE(CFEqual(CFDictionaryGetValue(onDisk.as<CFDictionaryRef>(), CFSTR("Theirs")), CFSTR("kept")));
+  EXPECT_TRUE(CFEqual(CFDictionaryGetValue(onDisk.as<CFDictionaryRef>(), CFSTR("Mine")), CFSTR("new")));
+}
+
+TEST_F(CFPreferences, UnreadableFileReadsAsMissingAndIsKeptAsideByTheNextSet) {
+  const struct {
+    const char* what;
+    std::string contents;
+  } cases[] = {
+      {"no XML", "this is not a property list\n"},
+      {"a torn file", cftest::Document("<dict>\n<key>Old</key><string>va")},
+      {"an array", cftest::Document("<array><string>Old</string></array>\n")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(Folder());
+    gReports.clear();
+    WriteDomainFile(c.contents);
+
+    EXPECT_EQ(CopyString("Old"), "(missing)");
+    EXPECT_EQ(CopyString("Other"), "(missing)");
+    ASSERT_EQ(gReports.size(), 1u) << "reported once";
+    EXPECT_NE(gReports[0].find("is not a property list"), std::string::npos) << gReports[0];
+
+    EXPECT_TRUE(SetString("New", "value"));
+    EXPECT_EQ(CopyString("New"), "value");
+    Ref onDisk(CopyDomainFileDictionary());
+    ASSERT_TRUE(onDisk);
+    EXPECT_EQ(CFDictionaryGetCount(onDisk.as<CFDictionaryRef>()), 1);
+
+    std::vector<std::string> kept;
+    for (const std::string& name : FolderEntries()) {
+      if (name.starts_with(std::string(kDomainName) + ".plist.unreadable-")) kept.push_back(name);
+    }
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(ReadFile(Folder() + "/" + kept[0]), c.contents);
+    ASSERT_EQ(gReports.size(), 2u);
+    EXPECT_NE(gReports[1].find(kept[0]), std::string::npos) << gReports[1];
+  }
+}
+
+TEST_F(CFPreferences, ChangeThatCannotBeWrittenStaysInEffectAndIsWrittenLater) {
+  // A folder where the lock file belongs: nothing can be written, whoever runs the test.
+  std::filesystem::create_directories(DomainPath() + ".lock");
+  EXPECT_FALSE(SetString("Waiting", "yes"));
+  EXPECT_EQ(CopyString("Waiting"), "yes");
+  EXPECT_FALSE(std::filesystem::exists(DomainPath()));
+  EXPECT_FALSE(gReports.empty());
+
+  std::filesystem::remove(DomainPath() + ".lock");
+  EXPECT_TRUE(CFPreferencesAppSynchronize(Domain()));
+  Ref onDisk(CopyDomainFileDictionary());
+  ASSERT_TRUE(onDisk);
+  EXPECT_TRUE(CFEqual(CFDictionaryGetValue(onDisk.as<CFDictionaryRef>(), CFSTR("Waiting")), CFSTR("yes")));
+}
+
+TEST_F(CFPreferences, ValueThatIsNoPropertyListIsRefusedAndSynchronisationSaysSo) {
+  Ref url(CFURLCreateWithString(nullptr, CFSTR("file:///tmp"), nullptr));
+  CFPreferencesSetAppValue(CFSTR("Where"), url.get(), Domain());
+  EXPECT_FALSE(CFPreferencesAppSynchronize(Domain()));
+  EXPECT_TRUE(CFPreferencesAppSynchronize(Domain()));
+  EXPECT_EQ(CopyString("Where"), "(missing)");
+  EXPECT_FALSE(std::filesystem::exists(DomainPath()));
+}
+
+TEST_F(CFPreferences, CurrentApplicationIsTheMainBundlesDomain) {
+  CFPreferencesSetAppValue(CFSTR("Debug"), CFSTR("all"), kCFPreferencesCurrentApplication);
+  EXPECT_TRUE(std::filesystem::exists(Folder() + "/com.velmont.quorvane.tests.plist"));
+  Ref value(CFPreferencesCopyAppValue(CFSTR("Debug"), CFSTR("com.velmont.quorvane.tests")));
+  EXPECT_TRUE(CFEqual(value.get(), CFSTR("all")));
+}
+
+TEST_F(CFPreferences, FolderFollowsTheBaseDirectoryRules) {
+  const struct {
+    const char* configHome;  // NULL: unset
+    std::string folder;
+  } cases[] = {
+      {"/somewhere/config", "/somewhere/config/Quorvane"},
+      {"relative/config", mFolder + "/.config/Quorvane"},
+      {nullptr, mFolder + "/.config/Quorvane"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.configHome ? c.configHome : "unset");
+    if (c.configHome)
+      setenv("XDG_CONFIG_HOME", c.configHome, 1);
+    else
+      unsetenv("XDG_CONFIG_HOME");
+    Ref url(QVPreferencesCopyFolderURL(false));
+    ASSERT_TRUE(url);
+    Ref path(CFURLCopyFileSystemPath(url.as<CFURLRef>(), kCFURLPOSIXPathStyle));
+    EXPECT_EQ(UTF8(path.as<CFStringRef>()), c.folder);
+  }
+}
+
+TEST_F(CFPreferences, TwoProcessesWritingDifferentKeysAtOnceLoseNothing) {
+  constexpr int kWriters = 2;
+  constexpr int kKeysEach = 60;
+  int start[2];
+  ASSERT_EQ(pipe(start), 0);
+  pid_t writers[kWriters];
+  for (int w = 0; w < kWriters; ++w) {
+    writers[w] = fork();
+    ASSERT_GE(writers[w], 0);
+    if (writers[w] == 0) {
+      close(start[1]);
+      char go;
+      [[maybe_unused]] ssize_t ignored = read(start[0], &go, 1);  // returns once the parent lets all go
+      bool written = true;
+      for (int k = 0; k < kKeysEach; ++k) {
+        const std::string key = "writer" + std::to_string(w) + "-key" + std::to_string(k);
+        Ref name(Str(key.c_str())), value(CreateInt(w * 1000 + k));
+        CFPreferencesSetAppValue(name.as<CFStringRef>(), value.get(), Domain());
+        written = CFPreferencesAppSynchronize(Domain()) && written;
+      }
+      _exit(written ? 0 : 1);
+    }
+  }
+  close(start[0]);
+  close(start[1]);
+  for (pid_t writer : writers) {
+    int status = 0;
+    ASSERT_EQ(waitpid(writer, &status, 0), writer);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+
+  Ref onDisk(CopyDomainFileDictionary());
+  ASSERT_TRUE(onDisk);
+  EXPECT_EQ(CFDictionaryGetCount(onDisk.as<CFDictionaryRef>()), kWriters * kKeysEach);
+  for (int w = 0; w < kWriters; ++w) {
+    for (int k = 0; k < kKeysEach; ++k) {
+      const std::string key = "writer" + std::to_string(w) + "-key" + std::to_string(k);
+      Ref name(Str(key.c_str())), expected(CreateInt(w * 1000 + k));
+      Ref value(CFPreferencesCopyAppValue(name.as<CFStringRef>(), Domain()));
+      EXPECT_TRUE(value && CFEqual(value.get(), expected.get())) << key;
+    }
+  }
+}
+
+}  // namespace
