@@ -16,7 +16,6 @@
 #include "CFDictionary.h"
 #include "CFPropertyList.h"
 #include "CFString.h"
-#include "CFURL.h"
 #include "internal/CFStringInternal.h"
 #include "internal/PreferencesFile.h"
 
@@ -303,13 +302,6 @@ Boolean CFPreferencesAppSynchronize(CFStringRef applicationID) {
   else
     Refresh(session, domain);
   return synchronised;
-}
-
-CFURLRef QVPreferencesCopyFolderURL(Boolean create) {
-  const std::string folder = FolderPath();
-  if (folder.empty() || (create && !prefs::CreateFolders(folder))) return nullptr;
-  return CFURLCreateFromFileSystemRepresentation(kCFAllocatorDefault, reinterpret_cast<const UInt8*>(folder.data()),
-                                                 CFIndex(folder.size()), true);
 }
 
 void QVPreferencesSetProblemReporter(QVPreferencesProblemReporter reporter) {

@@ -27,11 +27,6 @@ void CFPreferencesSetAppValue(CFStringRef key, CFPropertyListRef value, CFString
 // the last synchronisation.
 Boolean CFPreferencesAppSynchronize(CFStringRef applicationID);
 
-// The folder of the domain files, which also holds the product's other files kept with its
-// preferences; created (private to the user) when create is true. NULL when there is no home
-// folder or the folder cannot be made. The caller releases the URL.
-CFURLRef QVPreferencesCopyFolderURL(Boolean create);
-
 // Problems with the files (unreadable, unwritable, kept aside) are reported once each, to
 // standard error unless the program installs its own reporter. The reporter is called
 // outside the store's own lock, so it may read preferences.

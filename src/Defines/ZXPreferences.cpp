@@ -1,11 +1,6 @@
 #include "Defines/ZXPreferences.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cfloat>
-#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -15,9 +10,9 @@
 
 #include "CFPreferences.h"
 #include "CoreFoundation.h"
-#include "Files.h"
+#include "Folders.h"
 #include "XCAF/XErrorHandler.h"
-#include "XCAF/XException.h"
+#include "XCAF/XFileSpec.h"
 
 // Pointer arguments are checked on the console, in the form of XConsoleAssert, and named as the
 // source writes them ("outValue != NULL", where XConsoleAssert would print NULL expanded).
@@ -95,21 +90,11 @@ bool ParseColor(const std::string& inText, PrefColor& outColor) {
   return true;
 }
 
-void MakePreferencesFileRef(CFStringRef inName, FSRef* outRef, bool inCreate) {
-  CFContainer<CFURLRef> folder(QVPreferencesCopyFolderURL(true));
-  char folderPath[PATH_MAX];
-  if (folder.IsNull() ||
-      !CFURLGetFileSystemRepresentation(folder.Get(), true, reinterpret_cast<UInt8*>(folderPath), sizeof folderPath))
-    XThrowOSStatus(dirNFErr, __FILE__, __LINE__);
-  const std::string path = std::string(folderPath) + "/" + Text(inName);
-  if (inCreate) {
-    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd >= 0)
-      close(fd);
-    else if (errno != EEXIST)
-      XThrowOSStatus(errno == EACCES ? OSStatus(permErr) : OSStatus(ioErr), __FILE__, __LINE__);
-  }
-  XThrowIfError(FSPathMakeRef(reinterpret_cast<const UInt8*>(path.c_str()), outRef, NULL));
+// The product's folder in the user's Preferences folder, made when missing; then the file.
+void MakePreferencesFileRef(CFStringRef inName, FSRef* outRef, UInt32 inCreateMode) {
+  XFileSpec folder(kUserDomain, kPreferencesFolderType, CFSTR("Quorvane"), XFileSpec::kCreateFolder);
+  XFileSpec file(folder.GetFSRef(), inName, inCreateMode);
+  *outRef = *file.GetFSRef();
 }
 
 }  // namespace
@@ -218,8 +203,12 @@ bool SetObject(const PrefID& inPref, CFPropertyListRef inValue) { return Store(i
 
 bool Remove(const PrefID& inPref) { return Store(inPref, NULL); }
 
-void GetPreferencesFile(CFStringRef inName, FSRef* outRef) { MakePreferencesFileRef(inName, outRef, false); }
+void GetPreferencesFile(CFStringRef inName, FSRef* outRef) {
+  MakePreferencesFileRef(inName, outRef, XFileSpec::kMustExist);
+}
 
-void GetPreferencesFileCreating(CFStringRef inName, FSRef* outRef) { MakePreferencesFileRef(inName, outRef, true); }
+void GetPreferencesFileCreating(CFStringRef inName, FSRef* outRef) {
+  MakePreferencesFileRef(inName, outRef, XFileSpec::kCreateFile);
+}
 
 }  // namespace ZXPreferences

@@ -165,23 +165,22 @@ TEST_F(CFPreferences, CurrentApplicationIsTheMainBundlesDomain) {
 
 TEST_F(CFPreferences, FolderFollowsTheBaseDirectoryRules) {
   const struct {
-    const char* configHome;  // NULL: unset
-    std::string folder;
+    std::string configHome;  // empty: unset
+    std::string file;
   } cases[] = {
-      {"/somewhere/config", "/somewhere/config/Quorvane"},
-      {"relative/config", mFolder + "/.config/Quorvane"},
-      {nullptr, mFolder + "/.config/Quorvane"},
+      {mFolder + "/elsewhere", mFolder + "/elsewhere/Quorvane/" + kDomainName + ".plist"},
+      {"relative/config", mFolder + "/.config/Quorvane/" + kDomainName + ".plist"},
+      {"", mFolder + "/.config/Quorvane/" + kDomainName + ".plist"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.configHome ? c.configHome : "unset");
-    if (c.configHome)
-      setenv("XDG_CONFIG_HOME", c.configHome, 1);
-    else
+    SCOPED_TRACE(c.configHome);
+    std::filesystem::remove_all(mFolder + "/.config");
+    if (c.configHome.empty())
       unsetenv("XDG_CONFIG_HOME");
-    Ref url(QVPreferencesCopyFolderURL(false));
-    ASSERT_TRUE(url);
-    Ref path(CFURLCopyFileSystemPath(url.as<CFURLRef>(), kCFURLPOSIXPathStyle));
-    EXPECT_EQ(UTF8(path.as<CFStringRef>()), c.folder);
+    else
+      setenv("XDG_CONFIG_HOME", c.configHome.c_str(), 1);
+    EXPECT_TRUE(SetString("Where", c.configHome.c_str()));
+    EXPECT_TRUE(std::filesystem::exists(c.file));
   }
 }
 
