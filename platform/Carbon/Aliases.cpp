@@ -1,6 +1,7 @@
 #include "Aliases.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <cstring>
@@ -26,12 +27,27 @@ const CFStringRef kVersionKey = CFSTR("QuorvaneAlias");
 const CFStringRef kPathKey = CFSTR("Path");
 const CFStringRef kDeviceKey = CFSTR("Device");
 const CFStringRef kInodeKey = CFSTR("Inode");
+const CFStringRef kBirthKey = CFSTR("Birth");
 
 struct Record {
   std::string path;
   UInt64 device = 0;
   UInt64 inode = 0;
+  SInt64 birth = 0;  // 0: not known
 };
+
+// The creation time in nanoseconds; 0 where the file system keeps none.
+SInt64 BirthTime(const std::string& path) {
+  struct statx st;
+  if (statx(AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW, STATX_BTIME, &st) != 0 || !(st.stx_mask & STATX_BTIME))
+    return 0;
+  return static_cast<SInt64>(st.stx_btime.tv_sec) * 1000000000 + st.stx_btime.tv_nsec;
+}
+
+bool IsRecordedObject(const std::string& path, const struct stat& st, const Record& record) {
+  return st.st_dev == record.device && st.st_ino == record.inode &&
+         (record.birth == 0 || BirthTime(path) == record.birth);
+}
 
 void SetNumber(CFMutableDictionaryRef dictionary, CFStringRef key, SInt64 value) {
   CFNumberRef number = CFNumberCreate(kCFAllocatorDefault, kCFNumberSInt64Type, &value);
@@ -70,6 +86,7 @@ bool ReadRecord(AliasHandle alias, Record* out) {
     good = GetNumber(dictionary, kVersionKey, &version) && version == kAliasVersion &&
            GetNumber(dictionary, kDeviceKey, &device) && GetNumber(dictionary, kInodeKey, &inode) &&
            GetPath(dictionary, &out->path);
+    if (!GetNumber(dictionary, kBirthKey, &out->birth)) out->birth = 0;
     out->device = static_cast<UInt64>(device);
     out->inode = static_cast<UInt64>(inode);
   }
@@ -93,7 +110,7 @@ bool SearchFolder(const std::string& root, const Record& record, int* budget, st
       if (entry->d_ino != record.inode && !(maybeFolder && depth < kSearchDepth)) continue;
       struct stat st;
       if (lstat(path.c_str(), &st) != 0 || st.st_dev != record.device) continue;
-      if (st.st_ino == record.inode) {
+      if (IsRecordedObject(path, st, record)) {
         closedir(dir);
         *found = path;
         return true;
@@ -138,6 +155,7 @@ OSErr FSNewAlias(const FSRef*, const FSRef* target, AliasHandle* inAlias) {
   CFDictionarySetValue(dictionary, kPathKey, pathString);
   SetNumber(dictionary, kDeviceKey, static_cast<SInt64>(st.st_dev));
   SetNumber(dictionary, kInodeKey, static_cast<SInt64>(st.st_ino));
+  if (const SInt64 birth = BirthTime(path)) SetNumber(dictionary, kBirthKey, birth);
   CFDataRef data = CFPropertyListCreateXMLData(kCFAllocatorDefault, dictionary);
   CFRelease(dictionary);
   CFRelease(pathString);
@@ -156,7 +174,7 @@ OSErr FSResolveAlias(const FSRef*, AliasHandle alias, FSRef* target, Boolean* wa
   if (!ReadRecord(alias, &record)) return paramErr;
   struct stat st;
   if (qvcarbon::MakeRefForPath(record.path, target, &st) == noErr) {
-    if (wasChanged) *wasChanged = st.st_dev != record.device || st.st_ino != record.inode;
+    if (wasChanged) *wasChanged = !IsRecordedObject(record.path, st, record);
     return noErr;
   }
   std::string found;
