@@ -6,7 +6,10 @@ write the files again: python3 draw-icons.py
 """
 
 W = 'fill="#ffffff"'
-S = 'fill="none" stroke="#ffffff" stroke-width="8" stroke-linecap="round" stroke-linejoin="round"'
+def stroke(width=8):
+    return f'fill="none" stroke="#ffffff" stroke-width="{width}" stroke-linecap="round" stroke-linejoin="round"'
+
+S = stroke()
 
 def play(x=52, y=38, s=52):
     return f'<path {W} d="M{x} {y} L{x + s * 0.9} {y + s / 2} L{x} {y + s} Z"/>'
@@ -49,19 +52,19 @@ GLYPHS = {
     'Pause': bars(),
     'SelectMenuItem': f'<rect {S} x="30" y="28" width="68" height="72" rx="6"/><rect {W} x="36" y="52" width="56" height="16" rx="3"/><path {S} d="M42 40 H86 M42 84 H78"/>',
     'KeyCaps': key('M52 46 V74 M52 60 L74 46 M56 58 L74 74'),
-    'Close': f'<path {S} stroke-width="12" d="M42 42 L86 86 M86 42 L42 86"/>',
+    'Close': f'<path {stroke(12)} d="M42 42 L86 86 M86 42 L42 86"/>',
     'Stop': f'<rect {W} x="38" y="38" width="52" height="52" rx="6"/>',
     'ForceQuit': f'<path {W} d="M48 28 H80 L100 48 V80 L80 100 H48 L28 80 V48 Z"/><path fill="none" stroke="#c0392b" stroke-width="10" stroke-linecap="round" d="M50 50 L78 78 M78 50 L50 78"/>',
     'MinimizedWindow': window(True),
-    'Minimize': f'<path {S} stroke-width="12" d="M36 86 H92"/>',
+    'Minimize': f'<path {stroke(12)} d="M36 86 H92"/>',
     'Launch': f'<path {W} d="M64 22 C82 36 88 58 80 84 H48 C40 58 46 36 64 22 Z"/><path {W} d="M48 72 L32 92 L48 88 Z M80 72 L96 92 L80 88 Z"/><circle fill="#3b6fd8" cx="64" cy="54" r="8"/>',
     'SoundIcon': speaker() + f'<path {S} d="M78 48 Q88 64 78 80 M88 38 Q104 64 88 90"/>',
     'SoundOff': speaker() + f'<path {S} d="M80 50 L100 78 M100 50 L80 78"/>',
     'SoundLow': speaker() + f'<path {S} d="M78 50 Q86 64 78 78"/>',
     'MoveClickMouse': f'<path {W} d="M40 26 L40 92 L56 78 L68 102 L80 96 L68 72 L90 72 Z"/>',
     'ExecuteShellScript': f'<rect {S} x="24" y="32" width="80" height="64" rx="6"/><path {S} d="M40 54 L54 64 L40 74 M62 78 H84"/>',
-    'PlusSign': f'<path {S} stroke-width="14" d="M64 36 V92 M36 64 H92"/>',
-    'MinusSign': f'<path {S} stroke-width="14" d="M36 64 H92"/>',
+    'PlusSign': f'<path {stroke(14)} d="M64 36 V92 M36 64 H92"/>',
+    'MinusSign': f'<path {stroke(14)} d="M36 64 H92"/>',
     'TimeClock': f'<circle {S} cx="64" cy="64" r="36"/><path {S} d="M64 40 V64 L80 74"/>',
     'PressButton': f'<rect {S} x="24" y="44" width="80" height="40" rx="20"/><path {W} d="M60 70 L60 104 L68 96 L74 108 L80 105 L74 93 L84 92 Z"/>',
     'TypedString': f'<path {W} d="M30 34 H98 V48 H90 V44 H70 V90 H80 V98 H48 V90 H58 V44 H38 V48 H30 Z"/>',
