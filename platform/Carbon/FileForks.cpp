@@ -101,56 +101,54 @@ OSErr FSOpenFork(const FSRef* ref, UniCharCount forkNameLength, const UniChar*, 
   return noErr;
 }
 
-OSErr FSReadFork(FSIORefNum forkRefNum, UInt16 positionMode, SInt64 positionOffset, ByteCount requestCount,
-                 void* buffer, ByteCount* actualCount) {
+namespace {
+
+// Moves up to `requestCount` bytes at the position the mode names, one system call at a
+// time; the mark ends after what was moved. `move` answers what read or write answer.
+template <class Move>
+OSErr Transfer(FSIORefNum fork, UInt16 positionMode, SInt64 positionOffset, ByteCount requestCount, bool hasBuffer,
+               ByteCount* actualCount, OSErr errorAtNothing, Move move) {
   if (actualCount) *actualCount = 0;
-  if (!IsFork(forkRefNum)) return rfNumErr;
-  if (!buffer && requestCount) return paramErr;
+  if (!IsFork(fork)) return rfNumErr;
+  if (!hasBuffer && requestCount) return paramErr;
   SInt64 position = 0;
-  OSErr err = ResolvePosition(forkRefNum, positionMode, positionOffset, &position);
+  OSErr err = ResolvePosition(fork, positionMode, positionOffset, &position);
   if (err != noErr) return err;
   ByteCount done = 0;
   while (done < requestCount) {
-    const ssize_t got = pread(forkRefNum, static_cast<char*>(buffer) + done, requestCount - done,
-                              static_cast<off_t>(position + static_cast<SInt64>(done)));
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
-      err = FileErrorFromErrno(errno);
+    const ssize_t moved = move(done, static_cast<off_t>(position + static_cast<SInt64>(done)));
+    if (moved < 0 && errno == EINTR) continue;
+    if (moved <= 0) {
+      err = moved == 0 ? errorAtNothing : FileErrorFromErrno(errno);
       break;
     }
-    if (got == 0) {
-      err = eofErr;
-      break;
-    }
-    done += static_cast<ByteCount>(got);
+    done += static_cast<ByteCount>(moved);
   }
-  lseek(forkRefNum, static_cast<off_t>(position + static_cast<SInt64>(done)), SEEK_SET);
+  lseek(fork, static_cast<off_t>(position + static_cast<SInt64>(done)), SEEK_SET);
   if (actualCount) *actualCount = done;
   return err;
 }
 
+}  // namespace
+
+OSErr FSReadFork(FSIORefNum forkRefNum, UInt16 positionMode, SInt64 positionOffset, ByteCount requestCount,
+                 void* buffer, ByteCount* actualCount) {
+  return Transfer(forkRefNum, positionMode, positionOffset, requestCount, buffer != nullptr, actualCount, eofErr,
+                  [&](ByteCount done, off_t at) {
+                    return pread(forkRefNum, static_cast<char*>(buffer) + done, requestCount - done, at);
+                  });
+}
+
 OSErr FSWriteFork(FSIORefNum forkRefNum, UInt16 positionMode, SInt64 positionOffset, ByteCount requestCount,
                   const void* buffer, ByteCount* actualCount) {
-  if (actualCount) *actualCount = 0;
   if (!IsFork(forkRefNum)) return rfNumErr;
-  if (!buffer && requestCount) return paramErr;
-  SInt64 position = 0;
-  OSErr err = ResolvePosition(forkRefNum, positionMode, positionOffset, &position);
-  if (err != noErr) return err;
-  ByteCount done = 0;
-  while (done < requestCount) {
-    const ssize_t put = pwrite(forkRefNum, static_cast<const char*>(buffer) + done, requestCount - done,
-                               static_cast<off_t>(position + static_cast<SInt64>(done)));
-    if (put < 0 && errno == EINTR) continue;
-    if (put < 0) {
-      err = errno == EBADF ? OSErr(wrPermErr) : FileErrorFromErrno(errno);
-      break;
-    }
-    done += static_cast<ByteCount>(put);
-  }
-  lseek(forkRefNum, static_cast<off_t>(position + static_cast<SInt64>(done)), SEEK_SET);
-  if (actualCount) *actualCount = done;
-  return err;
+  const OSErr err = Transfer(forkRefNum, positionMode, positionOffset, requestCount, buffer != nullptr, actualCount,
+                             ioErr, [&](ByteCount done, off_t at) {
+                               return pwrite(forkRefNum, static_cast<const char*>(buffer) + done, requestCount - done,
+                                             at);
+                             });
+  // The descriptor is a fork: a bad descriptor here means one opened for reading only.
+  return err == rfNumErr ? OSErr(wrPermErr) : err;
 }
 
 OSErr FSGetForkPosition(FSIORefNum forkRefNum, SInt64* position) {
