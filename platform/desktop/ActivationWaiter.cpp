@@ -1,42 +1,32 @@
 #include "ActivationWaiter.h"
 
-#include <QMetaObject>
-#include <QTimer>
-#include <cmath>
-
 #include "SafeCall.h"
 
-namespace qvdesktop::x11 {
+namespace qvdesktop {
 
-ActivationWaiter::ActivationWaiter(EwmhWindowCache& inWindows) : mWindows(inWindows) {
-  mSubscription = mWindows.Observe([this](const WindowEvent& inEvent) {
-    if (inEvent.kind == WindowEvent::Kind::ActiveChanged) CheckAll();
-  });
-}
-
-ActivationWaiter::~ActivationWaiter() = default;
+ActivationWaiter::ActivationWaiter(DeferredCalls& inCalls, std::function<WindowId()> inActiveWindow,
+                                   std::function<std::string(WindowId)> inDescribe)
+    : mCalls(inCalls), mActiveWindow(std::move(inActiveWindow)), mDescribe(std::move(inDescribe)) {}
 
 void ActivationWaiter::Wait(std::function<bool(WindowId)> inSatisfied, double inTimeout, Completion inDone,
                             std::string inWhat) {
-  mPending.push_back({std::move(inSatisfied), std::move(inDone), std::move(inWhat), std::make_unique<QTimer>()});
+  mPending.push_back({std::move(inSatisfied), std::move(inDone), std::move(inWhat), {}});
   auto it = std::prev(mPending.end());
-  QTimer* timer = it->timer.get();
-  timer->setSingleShot(true);
-  timer->setTimerType(Qt::PreciseTimer);
-  QObject::connect(timer, &QTimer::timeout, this, [this, it] {
-    WindowId active = mWindows.ActiveWindow();
-    std::optional<WindowInfo> info = mWindows.Window(active);
-    qCWarning(lcDesktop, "the window manager did not confirm %s within the time-out; active is 0x%x \"%s\"",
-              it->what.c_str(), active, info ? info->title.c_str() : "");
+  it->timeout = mCalls.CallAfter(std::max(0.0, inTimeout), [this, it] {
+    WindowId active = mActiveWindow();
+    qCWarning(lcDesktop, "the window manager did not confirm %s within the time-out; active is 0x%x %s",
+              it->what.c_str(), active, mDescribe(active).c_str());
     Finish(it, false);
   });
-  timer->start(static_cast<int>(std::lround(std::max(0.0, inTimeout) * 1000.0)));
-  if (it->satisfied(mWindows.ActiveWindow()))
-    QMetaObject::invokeMethod(this, [this] { CheckAll(); }, Qt::QueuedConnection);
+  if (it->satisfied(mActiveWindow()) && !mRecheck.IsActive())
+    mRecheck = mCalls.CallAfter(0, [this] {
+      mRecheck = {};
+      ActiveWindowChanged();
+    });
 }
 
-void ActivationWaiter::CheckAll() {
-  WindowId active = mWindows.ActiveWindow();
+void ActivationWaiter::ActiveWindowChanged() {
+  WindowId active = mActiveWindow();
   for (auto it = mPending.begin(); it != mPending.end();) {
     auto next = std::next(it);
     if (it->satisfied(active)) Finish(it, true);
@@ -46,11 +36,9 @@ void ActivationWaiter::CheckAll() {
 
 void ActivationWaiter::Finish(std::list<Pending>::iterator inPending, bool inConfirmed) {
   Completion done = std::move(inPending->done);
-  // The timer may be the one firing now; it goes once the event loop is back.
-  inPending->timer->stop();
-  inPending->timer.release()->deleteLater();
+  // Cancelling a time-out from inside its own call is allowed; the entry goes either way.
   mPending.erase(inPending);
   if (done) SafeCall("activation completion", [&] { done(inConfirmed); });
 }
 
-}  // namespace qvdesktop::x11
+}  // namespace qvdesktop

@@ -1,41 +1,41 @@
-// Activation is asynchronous: the window manager decides, and says so by changing
-// _NET_ACTIVE_WINDOW. This waits, bounded, for the change a request hoped for.
+// Activation is asynchronous: the window manager decides, and says so by changing the active
+// window. This waits, bounded, for the change a request hoped for.
 #pragma once
 
-#include <QObject>
 #include <list>
-#include <memory>
 #include <string>
 
-#include "EwmhWindowCache.h"
+#include "DeferredCalls.h"
+#include "Desktop.h"
 
-class QTimer;
+namespace qvdesktop {
 
-namespace qvdesktop::x11 {
-
-class ActivationWaiter : public QObject {
+class ActivationWaiter {
  public:
-  explicit ActivationWaiter(EwmhWindowCache& inWindows);
-  ~ActivationWaiter() override;
+  ActivationWaiter(DeferredCalls& inCalls, std::function<WindowId()> inActiveWindow,
+                   std::function<std::string(WindowId)> inDescribe);
 
   // inDone(true) once inSatisfied holds for the active window, inDone(false) after inTimeout
   // seconds. Both come from the event loop, also when it holds already.
   void Wait(std::function<bool(WindowId inActive)> inSatisfied, double inTimeout, Completion inDone,
             std::string inWhat);
+  // The backend tells of every change of the active window.
+  void ActiveWindowChanged();
 
  private:
   struct Pending {
     std::function<bool(WindowId)> satisfied;
     Completion done;
     std::string what;
-    std::unique_ptr<QTimer> timer;
+    Subscription timeout;
   };
   void Finish(std::list<Pending>::iterator inPending, bool inConfirmed);
-  void CheckAll();
 
-  EwmhWindowCache& mWindows;
-  Subscription mSubscription;
+  DeferredCalls& mCalls;
+  std::function<WindowId()> mActiveWindow;
+  std::function<std::string(WindowId)> mDescribe;
   std::list<Pending> mPending;
+  Subscription mRecheck;
 };
 
-}  // namespace qvdesktop::x11
+}  // namespace qvdesktop

@@ -40,6 +40,11 @@ TestClient::TestClient(const ClientOptions& inOptions) {
   if (inOptions.dockTop > 0) arguments << "--dock-top" << QString::number(inOptions.dockTop);
   mProcess = std::make_unique<QProcess>();
   mProcess->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  if (!inOptions.display.empty()) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("DISPLAY", QString::fromStdString(inOptions.display));
+    mProcess->setProcessEnvironment(environment);
+  }
   mProcess->start(QString::fromStdString(Program()), arguments);
   mStarted = mProcess->waitForStarted(5000);
   mPid = static_cast<int>(mProcess->processId());
@@ -91,9 +96,9 @@ QString TestClient::TypedText(const std::string& inTitle) const {
   return text;
 }
 
-OtherClient::OtherClient() {
+OtherClient::OtherClient(const std::string& inDisplay) {
   int screen = 0;
-  mConnection = xcb_connect(nullptr, &screen);
+  mConnection = xcb_connect(inDisplay.empty() ? nullptr : inDisplay.c_str(), &screen);
   xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(mConnection));
   mRoot = it.data->root;
 }
@@ -121,6 +126,18 @@ void OtherClient::SetTitle(xcb_window_t inWindow, const std::string& inTitle) {
   xcb_change_property(mConnection, XCB_PROP_MODE_REPLACE, inWindow, Atom("_NET_WM_NAME"), Atom("UTF8_STRING"), 8,
                       static_cast<uint32_t>(inTitle.size()), inTitle.data());
   Sync();
+}
+
+xcb_window_t OtherClient::ListOwnWindow(const std::string& inTitle) {
+  xcb_window_t window = xcb_generate_id(mConnection);
+  xcb_create_window(mConnection, XCB_COPY_FROM_PARENT, window, mRoot, 0, 0, 100, 100, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                    XCB_COPY_FROM_PARENT, 0, nullptr);
+  uint32_t pid = static_cast<uint32_t>(QCoreApplication::applicationPid());
+  xcb_change_property(mConnection, XCB_PROP_MODE_REPLACE, window, Atom("_NET_WM_PID"), XCB_ATOM_CARDINAL, 32, 1, &pid);
+  SetTitle(window, inTitle);
+  xcb_change_property(mConnection, XCB_PROP_MODE_REPLACE, mRoot, Atom("_NET_CLIENT_LIST"), XCB_ATOM_WINDOW, 32, 1, &window);
+  Sync();
+  return window;
 }
 
 int RunProgram(const QString& inProgram, const QStringList& inArguments) {

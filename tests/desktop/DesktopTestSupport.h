@@ -26,11 +26,31 @@ bool WaitUntil(const std::function<bool()>& inCondition, int inTimeoutMs = 5000)
 void RunFor(int inMilliseconds);
 
 struct ClientOptions {
+  explicit ClientOptions(std::vector<std::string> inTitles = {}) : titles(std::move(inTitles)) {}
+  ClientOptions& Class(std::string inInstance, std::string inClass) {
+    instanceName = std::move(inInstance);
+    className = std::move(inClass);
+    return *this;
+  }
+  ClientOptions& RefuseClose() {
+    refuseClose = true;
+    return *this;
+  }
+  ClientOptions& DockTop(int inHeight) {
+    dockTop = inHeight;
+    return *this;
+  }
+  ClientOptions& Display(std::string inDisplay) {
+    display = std::move(inDisplay);
+    return *this;
+  }
+
   std::vector<std::string> titles;
   std::string instanceName = "qv-test";
   std::string className = "QvTest";
   bool refuseClose = false;
   int dockTop = 0;
+  std::string display;  // "" for the test desktop's
 };
 
 // One test client process and its log.
@@ -64,7 +84,7 @@ class TestClient {
 // A connection of the test's own: another client as far as the server is concerned.
 class OtherClient {
  public:
-  OtherClient();
+  explicit OtherClient(const std::string& inDisplay = "");
   ~OtherClient();
   xcb_connection_t* Raw() const { return mConnection; }
   xcb_window_t Root() const { return mRoot; }
@@ -73,6 +93,8 @@ class OtherClient {
   void Sync();
   xcb_atom_t Atom(const char* inName);
   void SetTitle(xcb_window_t inWindow, const std::string& inTitle);
+  // Plays the window manager's part: a window of ours, listed in _NET_CLIENT_LIST.
+  xcb_window_t ListOwnWindow(const std::string& inTitle);
 
  private:
   xcb_connection_t* mConnection = nullptr;

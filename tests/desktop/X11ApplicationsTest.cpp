@@ -50,7 +50,7 @@ class X11ApplicationsTest : public X11DesktopTest {
 };
 
 TEST_F(X11ApplicationsTest, GroupsWindowsByProcessAndKnowsItsProgram) {
-  TestClient client({.titles = {"One", "Two"}, .instanceName = "grouped", .className = "Grouped"});
+  TestClient client(ClientOptions({"One", "Two"}).Class("grouped", "Grouped"));
   WindowId one = client.Window("One"), two = client.Window("Two");
   ASSERT_TRUE(WaitForApp(client.Pid()));
   ASSERT_TRUE(WaitUntil([&] { return AppOfPid(client.Pid())->windows.size() == 2; }));
@@ -84,7 +84,7 @@ TEST_F(X11ApplicationsTest, GroupsWindowsByProcessAndKnowsItsProgram) {
 }
 
 TEST_F(X11ApplicationsTest, FrontApplicationFollowsActivation) {
-  TestClient first({.titles = {"Left"}}), second({.titles = {"Right"}});
+  TestClient first(ClientOptions({"Left"})), second(ClientOptions({"Right"}));
   ASSERT_TRUE(WaitForApp(first.Pid()) && WaitForApp(second.Pid()));
   ApplicationList& apps = D().GetApplicationList();
   for (const TestClient* target : {&first, &second, &first}) {
@@ -104,8 +104,8 @@ TEST_F(X11ApplicationsTest, FrontApplicationFollowsActivation) {
 }
 
 TEST_F(X11ApplicationsTest, QuitClosesTheWindowsAndEndsTheProcessUnlessAWindowStays) {
-  TestClient willing({.titles = {"Bye", "Bye too"}});
-  TestClient stubborn({.titles = {"Unsaved"}, .refuseClose = true});
+  TestClient willing(ClientOptions({"Bye", "Bye too"}));
+  TestClient stubborn(ClientOptions({"Unsaved"}).RefuseClose());
   ASSERT_TRUE(WaitForApp(willing.Pid()) && WaitForApp(stubborn.Pid()));
   ASSERT_TRUE(WaitUntil([&] { return AppOfPid(willing.Pid())->windows.size() == 2; }));
   ApplicationList& apps = D().GetApplicationList();

@@ -24,6 +24,10 @@ TEST(X11ConnectionTest, ALostDisplayIsReportedOnceAndLeavesEveryCallHarmless) {
   Subscription s = desktop->ObserveConnectionLost([&] { ++lost; });
   EXPECT_TRUE(desktop->IsConnected());
   EXPECT_EQ(desktop->GetScreenList().Screens().size(), 1u);
+  // A listed window on that display, so that the lists have something to lose.
+  OtherClient windowManager(display);
+  windowManager.ListOwnWindow("Doomed");
+  ASSERT_TRUE(WaitUntil([&] { return !desktop->GetApplicationList().Applications().empty(); }));
 
   server.kill();
   server.waitForFinished(5000);
@@ -33,6 +37,8 @@ TEST(X11ConnectionTest, ALostDisplayIsReportedOnceAndLeavesEveryCallHarmless) {
   std::optional<bool> activated;
   desktop->GetWindowActions().Activate(1, 0.1, [&](bool ok) { activated = ok; });
   EXPECT_TRUE(desktop->GetScreenList().Screens().empty());
+  EXPECT_TRUE(desktop->GetWindowList().Windows().empty());
+  EXPECT_TRUE(desktop->GetApplicationList().Applications().empty());
   EXPECT_TRUE(desktop->GetKeyboard().PressedKeys().empty());
   EXPECT_FALSE(desktop->GetInputPoster().PostKey(0, true));
   EXPECT_FALSE(desktop->GetInputPoster().PointerPosition());

@@ -23,7 +23,7 @@ class X11HotKeysTest : public X11DesktopTest {
 };
 
 TEST_F(X11HotKeysTest, FiresOnPressAndReleaseAndTakesTheKeyFromTheClient) {
-  TestClient client({.titles = {"Focused"}});
+  TestClient client(ClientOptions({"Focused"}));
   WindowId window = client.Window("Focused");
   ASSERT_TRUE(WaitForWindow(window) && ActivateWindow(window));
   HotKeyGrab grab = GrabRecording(kMacKeyTab, kModifierCommand);
@@ -83,7 +83,7 @@ TEST_F(X11HotKeysTest, AKeyHeldByAnotherClientIsReported) {
 }
 
 TEST_F(X11HotKeysTest, KeyboardGrabTakesTheOtherKeysUntilReleased) {
-  TestClient client({.titles = {"Behind"}});
+  TestClient client(ClientOptions({"Behind"}));
   WindowId window = client.Window("Behind");
   ASSERT_TRUE(WaitForWindow(window) && ActivateWindow(window));
   ASSERT_EQ(GrabRecording(kMacF5, 0).status, GrabStatus::Ok);

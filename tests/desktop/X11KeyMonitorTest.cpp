@@ -13,7 +13,7 @@ constexpr uint16_t kEvdevLeftShift = 42, kEvdevK = 37;
 constexpr uint16_t kMacK = 40;
 
 TEST_F(X11DesktopTest, KeyMonitorSeesKeysAndClicksThatGoToAnotherClient) {
-  TestClient client({.titles = {"Watched"}});
+  TestClient client(ClientOptions({"Watched"}));
   WindowId window = client.Window("Watched");
   ASSERT_TRUE(WaitForWindow(window) && ActivateWindow(window));
 

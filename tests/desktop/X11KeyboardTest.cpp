@@ -29,7 +29,7 @@ class X11KeyboardTest : public X11DesktopTest {
   }
   // Types into a fresh client window and returns what it received.
   QString TypeIntoClient(const std::vector<std::pair<uint16_t, uint32_t>>& inKeys) {
-    TestClient client({.titles = {"Typist"}});
+    TestClient client(ClientOptions({"Typist"}));
     WindowId window = client.Window("Typist");
     EXPECT_TRUE(WaitForWindow(window) && ActivateWindow(window));
     for (auto [key, modifiers] : inKeys) PostKeystroke(key, modifiers);

@@ -66,9 +66,7 @@ TEST_F(X11ScreensTest, ScreensAndTheirVisibleFrames) {
 
   int changes = 0;
   Subscription s = D().GetScreenList().Observe([&] { ++changes; });
-  ClientOptions panelOptions;
-  panelOptions.dockTop = 30;
-  TestClient panel(panelOptions);
+  TestClient panel(ClientOptions().DockTop(30));
   ASSERT_TRUE(WaitUntil([&] { return D().GetScreenList().Screens()[0].visibleFrame == Rect{0, 30, 1280, 994}; }));
   EXPECT_TRUE(WaitUntil([&] { return changes > 0; }));
 

@@ -27,7 +27,7 @@ class X11WindowsTest : public X11DesktopTest {
 };
 
 TEST_F(X11WindowsTest, ListsClientWindowsWithTheirPropertiesAndFollowsTheirChanges) {
-  TestClient client({.titles = {"Alpha", "Beta"}, .instanceName = "lister", .className = "Lister"});
+  TestClient client(ClientOptions({"Alpha", "Beta"}).Class("lister", "Lister"));
   WindowId alpha = client.Window("Alpha"), beta = client.Window("Beta");
   ASSERT_NE(alpha, kNoWindow);
   ASSERT_TRUE(WaitForWindow(alpha) && WaitForWindow(beta));
@@ -61,7 +61,7 @@ TEST_F(X11WindowsTest, ListsClientWindowsWithTheirPropertiesAndFollowsTheirChang
 }
 
 TEST_F(X11WindowsTest, ActivationCompletesWhenTheWindowManagerConfirms) {
-  TestClient first({.titles = {"First"}}), second({.titles = {"Second"}});
+  TestClient first(ClientOptions({"First"})), second(ClientOptions({"Second"}));
   WindowId one = first.Window("First"), two = second.Window("Second");
   ASSERT_TRUE(WaitForWindow(one) && WaitForWindow(two));
 
@@ -79,7 +79,7 @@ TEST_F(X11WindowsTest, ActivationCompletesWhenTheWindowManagerConfirms) {
 }
 
 TEST_F(X11WindowsTest, IconifyAndRestore) {
-  TestClient client({.titles = {"Shy"}});
+  TestClient client(ClientOptions({"Shy"}));
   WindowId window = client.Window("Shy");
   ASSERT_TRUE(WaitForWindow(window));
   ASSERT_TRUE(D().GetWindowActions().Iconify(window));
@@ -90,7 +90,7 @@ TEST_F(X11WindowsTest, IconifyAndRestore) {
 }
 
 TEST_F(X11WindowsTest, CloseAsksTheClientWhichAnswersWmDeleteWindow) {
-  TestClient client({.titles = {"Closable", "Other"}});
+  TestClient client(ClientOptions({"Closable", "Other"}));
   WindowId closable = client.Window("Closable"), other = client.Window("Other");
   ASSERT_TRUE(WaitForWindow(closable) && WaitForWindow(other));
   ASSERT_TRUE(D().GetWindowActions().Close(closable));
@@ -102,7 +102,7 @@ TEST_F(X11WindowsTest, CloseAsksTheClientWhichAnswersWmDeleteWindow) {
 }
 
 TEST_F(X11WindowsTest, MoveAndResizePlaceTheOuterFrame) {
-  TestClient client({.titles = {"Mover"}});
+  TestClient client(ClientOptions({"Mover"}));
   WindowId window = client.Window("Mover");
   ASSERT_TRUE(WaitForWindow(window));
   auto frame = [&] { return D().GetWindowList().Frame(window).value_or(Rect{}); };

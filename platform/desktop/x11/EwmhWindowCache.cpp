@@ -17,6 +17,7 @@ EwmhWindowCache::EwmhWindowCache(X11Connection& inConnection) : mConnection(inCo
 
 std::vector<WindowInfo> EwmhWindowCache::Windows() const {
   std::vector<WindowInfo> out;
+  if (!IsUsable()) return out;
   out.reserve(mWindows.size());
   std::set<WindowId> placed;
   for (auto it = mStacking.rbegin(); it != mStacking.rend(); ++it) {
@@ -31,6 +32,7 @@ std::vector<WindowInfo> EwmhWindowCache::Windows() const {
 }
 
 std::optional<WindowInfo> EwmhWindowCache::Window(WindowId inWindow) const {
+  if (!IsUsable()) return std::nullopt;
   auto found = mWindows.find(inWindow);
   if (found == mWindows.end()) return std::nullopt;
   return found->second;
@@ -42,12 +44,12 @@ ProcessIdentity EwmhWindowCache::ProcessOf(WindowId inWindow) const {
 }
 
 std::optional<Rect> EwmhWindowCache::Frame(WindowId inWindow) {
-  if (!mConnection.IsUsable() || !Contains(inWindow)) return std::nullopt;
+  if (!Contains(inWindow)) return std::nullopt;
   return QueryFrame(mConnection, inWindow);
 }
 
 std::vector<WindowIcon> EwmhWindowCache::Icons(WindowId inWindow) {
-  if (!mConnection.IsUsable() || !Contains(inWindow)) return {};
+  if (!Contains(inWindow)) return {};
   return QueryIcons(mConnection, inWindow);
 }
 
@@ -55,6 +57,7 @@ void EwmhWindowCache::HandleEvent(const xcb_generic_event_t* inEvent) {
   if ((inEvent->response_type & 0x7f) != XCB_PROPERTY_NOTIFY) return;
   auto* notify = reinterpret_cast<const xcb_property_notify_event_t*>(inEvent);
   const xcb_ewmh_connection_t& e = mConnection.Ewmh();
+
   std::vector<WindowEvent> events;
   if (notify->window == mConnection.Root()) {
     if (notify->atom == e._NET_CLIENT_LIST) ReadClientList(events);

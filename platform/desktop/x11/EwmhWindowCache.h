@@ -16,14 +16,16 @@ class EwmhWindowCache : public WindowList {
 
   std::vector<WindowInfo> Windows() const override;
   std::optional<WindowInfo> Window(WindowId inWindow) const override;
-  WindowId ActiveWindow() const override { return mActive; }
+  WindowId ActiveWindow() const override { return IsUsable() ? mActive : kNoWindow; }
   std::optional<Rect> Frame(WindowId inWindow) override;
   std::vector<WindowIcon> Icons(WindowId inWindow) override;
   Subscription Observe(std::function<void(const WindowEvent&)> inObserver) override {
     return mObservers.Add(std::move(inObserver));
   }
 
-  bool Contains(WindowId inWindow) const { return mWindows.contains(inWindow); }
+  bool Contains(WindowId inWindow) const { return IsUsable() && mWindows.contains(inWindow); }
+  // Once the display is lost nothing is listed any more.
+  bool IsUsable() const { return mConnection.IsUsable(); }
   // The process of a listed window, invalid otherwise.
   ProcessIdentity ProcessOf(WindowId inWindow) const;
 

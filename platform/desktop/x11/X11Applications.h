@@ -21,11 +21,16 @@ class X11Applications : public QObject, public ApplicationList {
                   ProcessControl& inProcesses, ApplicationIndex& inIndex);
   ~X11Applications() override;
 
-  std::vector<RunningApplication> Applications() const override { return mTracker.Applications(); }
-  std::optional<RunningApplication> Application(ProcessIdentity inProcess) const override {
-    return mTracker.Application(inProcess);
+  // Once the display is lost nothing is listed any more.
+  std::vector<RunningApplication> Applications() const override {
+    return mWindows.IsUsable() ? mTracker.Applications() : std::vector<RunningApplication>{};
   }
-  ProcessIdentity FrontApplication() const override { return mTracker.Front(); }
+  std::optional<RunningApplication> Application(ProcessIdentity inProcess) const override {
+    return mWindows.IsUsable() ? mTracker.Application(inProcess) : std::nullopt;
+  }
+  ProcessIdentity FrontApplication() const override {
+    return mWindows.IsUsable() ? mTracker.Front() : ProcessIdentity{};
+  }
   Subscription Observe(std::function<void(const ApplicationEvent&)> inObserver) override {
     return mTracker.Observe(std::move(inObserver));
   }

@@ -3,6 +3,7 @@
 #include "ActivationWaiter.h"
 #include "EwmhWindowCache.h"
 #include "LinuxProcessControl.h"
+#include "QtDeferredCalls.h"
 #include "RandrScreens.h"
 #include "X11Applications.h"
 #include "X11Connection.h"
@@ -22,7 +23,9 @@ X11Desktop::~X11Desktop() {
   mScreens.reset();
   mApplications.reset();
   mActions.reset();
+  mActiveSubscription.Cancel();
   mWaiter.reset();
+  mCalls.reset();
   mWindows.reset();
   mMonitor.reset();
   mHotKeys.reset();
@@ -48,7 +51,18 @@ std::unique_ptr<X11Desktop> X11Desktop::Connect(const std::string& inDisplay, st
   desktop->mIndex = std::make_unique<XdgApplicationIndex>();
   desktop->mProcesses = std::make_unique<LinuxProcessControl>();
   desktop->mWindows = std::make_unique<EwmhWindowCache>(connection);
-  desktop->mWaiter = std::make_unique<ActivationWaiter>(*desktop->mWindows);
+  desktop->mCalls = std::make_unique<QtDeferredCalls>();
+  EwmhWindowCache& windows = *desktop->mWindows;
+  desktop->mWaiter = std::make_unique<ActivationWaiter>(
+      *desktop->mCalls, [&windows] { return windows.ActiveWindow(); },
+      [&windows](WindowId id) {
+        auto info = windows.Window(id);
+        return info ? "\"" + info->title + "\"" : std::string();
+      });
+  ActivationWaiter& waiter = *desktop->mWaiter;
+  desktop->mActiveSubscription = windows.Observe([&waiter](const WindowEvent& inEvent) {
+    if (inEvent.kind == WindowEvent::Kind::ActiveChanged) waiter.ActiveWindowChanged();
+  });
   desktop->mActions = std::make_unique<X11WindowActions>(connection, *desktop->mWindows, *desktop->mWaiter);
   desktop->mApplications = std::make_unique<X11Applications>(*desktop->mWindows, *desktop->mActions, *desktop->mWaiter,
                                                              *desktop->mProcesses, *desktop->mIndex);

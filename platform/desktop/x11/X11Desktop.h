@@ -6,11 +6,15 @@
 
 #include "Desktop.h"
 
+namespace qvdesktop {
+class ActivationWaiter;
+}
+
 namespace qvdesktop::x11 {
 
 class X11Connection;
 class EwmhWindowCache;
-class ActivationWaiter;
+class QtDeferredCalls;
 class X11WindowActions;
 class XdgApplicationIndex;
 class LinuxProcessControl;
@@ -53,7 +57,9 @@ class X11Desktop : public Desktop {
   std::unique_ptr<X11HotKeys> mHotKeys;
   std::unique_ptr<XInputKeyMonitor> mMonitor;
   std::unique_ptr<EwmhWindowCache> mWindows;
+  std::unique_ptr<QtDeferredCalls> mCalls;
   std::unique_ptr<ActivationWaiter> mWaiter;
+  Subscription mActiveSubscription;
   std::unique_ptr<X11WindowActions> mActions;
   std::unique_ptr<X11Applications> mApplications;
   std::unique_ptr<RandrScreens> mScreens;

@@ -36,7 +36,7 @@ void X11WindowActions::HandleEvent(const xcb_generic_event_t* inEvent) {
 }
 
 bool X11WindowActions::Usable(WindowId inWindow) const {
-  return mConnection.IsUsable() && mWindows.Contains(inWindow);
+  return mWindows.Contains(inWindow);
 }
 
 bool X11WindowActions::RequestActivation(WindowId inWindow) {
