@@ -1,0 +1,120 @@
+#include "Macros/MMacro.h"
+
+#include "Actions/HBaseAction.h"
+#include "Actions/HExecuteActionListManager.h"
+#include "CFMethods/CFFunctions.h"
+#include "DesktopNotifications.h"
+#include "Macros/MMacroGroup.h"
+#include "Triggers/TBaseTrigger.h"
+#include "Triggers/TTriggerManagerDomain.h"
+#include "XCAF/XAssert.h"
+#include "XCAF/XErrorHandler.h"
+#include "XCAF/XNotificationCenter.h"
+
+namespace {
+
+CFStringRef CopyUntitledName() { return CopyLocalizedString(CFSTR("zxUntitledMacro")); }
+
+bool EqualExactly(CFStringRef inA, CFStringRef inB) {
+  return inA && inB && CFStringCompare(inA, inB, 0) == kCFCompareEqualTo;
+}
+
+}  // namespace
+
+MMacro::MMacro() : mGroup(NULL), mEnabled(true), mRegistered(false) {}
+
+MMacro::~MMacro() {
+  // Each trigger leaves its manager before it is deleted.
+  mTriggers.RemoveAllValues();
+  mName.Adopt(NULL);
+  mActions.Clear();
+  mEditUID.Adopt(NULL);
+}
+
+CFStringRef MMacro::GetName() const {
+  CFStringRef name = NULL;
+  if (HasName())
+    name = mName.CopyRef();
+  else if (GetActionCount() > 0)
+    name = GetAction(0)->GetTitle();
+  else
+    name = CopyUntitledName();
+  XAssert( name );
+  return name;
+}
+
+void MMacro::SetName(CFStringRef inName) {
+  mName.Adopt(NULL);
+  if (!inName || CFStringGetLength(inName) == 0) return;
+  CFCS derived(GetName());
+  CFCS untitled(CopyUntitledName());
+  if (EqualExactly(inName, derived.Get()) || EqualExactly(inName, untitled.Get())) return;
+  mName.Adopt(CFStringCreateCopy(kCFAllocatorDefault, inName));
+}
+
+bool MMacro::HasName() const { return mName.IsValid() && CFStringGetLength(mName.Get()) > 0; }
+
+CFStringRef MMacro::GetNameNS() const { return static_cast<CFStringRef>(AutoreleaseCFObject(GetName())); }
+
+CFStringRef MMacro::GetEditUID() const { return mEditUID.CopyRef(); }
+
+CFStringRef MMacro::GetEditUIDNS() const { return static_cast<CFStringRef>(AutoreleaseCFObject(GetEditUID())); }
+
+void MMacro::SetEditUID(CFStringRef inUID) {
+  XConsoleAssert(inUID != NULL);
+  mEditUID.Adopt(inUID ? CFStringCreateCopy(kCFAllocatorDefault, inUID) : NULL);
+}
+
+void MMacro::SetGroup(MMacroGroup* inGroup) {
+  if (MMacroGroup* previous = mGroup) {
+    mGroup = NULL;
+    previous->RemoveMacro(this);
+  }
+  mGroup = inGroup;
+}
+
+void MMacro::AddTrigger(TBaseTrigger* inTrigger) {
+  XConsoleAssert(inTrigger != NULL);
+  if (!inTrigger) return;
+  inTrigger->SetMacro(this);
+  mTriggers.AppendValue(inTrigger);
+  TTriggerManagerDomain::AddTrigger(inTrigger);
+}
+
+THotKeyTrigger* MMacro::GetHotKeyTrigger() const {
+  for (CFIndex i = 0; i < mTriggers.GetCount(); ++i)
+    if (THotKeyTrigger* hotKey = mTriggers.Get(i)->GetHotKeyTrigger()) return hotKey;
+  return NULL;
+}
+
+void MMacro::RegisterTriggers() {
+  if (!IsEnabled()) return;
+  mRegistered = true;
+  for (CFIndex i = 0; i < mTriggers.GetCount(); ++i) mTriggers.Get(i)->Register();
+}
+
+void MMacro::UnregisterTriggers() {
+  mRegistered = false;
+  for (CFIndex i = 0; i < mTriggers.GetCount(); ++i) mTriggers.Get(i)->Unregister();
+}
+
+void MMacro::AddAction(HBaseAction* inAction) { mActions.Append(inAction); }
+
+void MMacro::SetActionList(const HActionList& inActions) { mActions.CopyFrom(inActions); }
+
+void MMacro::Execute(TBaseTrigger* inTrigger, CFStringRef inTriggerBy, CFTypeRef inTrackingID) {
+  CFCS triggerText(inTrigger ? inTrigger->GetDescription()
+                             : (inTriggerBy ? CFStringCreateCopy(kCFAllocatorDefault, inTriggerBy) : NULL));
+  CFCS format(CopyLocalizedString(CFSTR("MacroDoActionListFormat")));
+  CFCS name(GetName());
+  CFCS text(CreateStringWithFormat(format.Get(), name.Get(), triggerText.Get()));
+  XLog("display", CFSTR("%@"), text.Get());
+  GrowlApplicationBridge::NotifyWithTitle(CFSTR("Quorvane Engine"), text.Get(), CFSTR("Macro Execution"), 0, false);
+  XNotificationCenter::PostNotification(CFSTR("ZX_MacroWillExecute"), NULL, true);
+  new HExecuteActionListManager(*this, inTrigger, inTrackingID);
+}
+
+void MMacro::ExecuteTriggeredBy(CFStringRef inTriggerBy, CFTypeRef inTrackingID) {
+  XAssert( inTriggerBy );
+  Execute(NULL, inTriggerBy, inTrackingID);
+}

@@ -1,0 +1,38 @@
+#include "Triggers/TTriggerManagerDomain.h"
+
+#include "Triggers/TBaseTrigger.h"
+#include "Triggers/TBaseTriggerTypeManager.h"
+#include "Triggers/TTriggerFactory.h"
+#include "XCAF/XAssert.h"
+#include "XCAF/XSerialMap.h"
+
+namespace {
+
+XSerialMap<TriggerType, TBaseTriggerTypeManager*> gTriggerManagers(true);
+
+}  // namespace
+
+TBaseTriggerTypeManager* TTriggerManagerDomain::GetManager(TriggerType inType) {
+  TBaseTriggerTypeManager* manager = NULL;
+  if (!gTriggerManagers.Get(inType, &manager)) {
+    XAssert( false );
+    return NULL;
+  }
+  return manager;
+}
+
+void TTriggerManagerDomain::AddTrigger(TBaseTrigger* inTrigger) {
+  if (TBaseTriggerTypeManager* manager = GetManager(inTrigger->GetTriggerType())) manager->AddTrigger(inTrigger);
+}
+
+void TTriggerManagerDomain::RemoveTrigger(TBaseTrigger* inTrigger) {
+  if (TBaseTriggerTypeManager* manager = GetManager(inTrigger->GetTriggerType())) manager->RemoveTrigger(inTrigger);
+}
+
+void TTriggerManagerDomain::CreateManagers() {
+  for (SInt32 type = kTrigger_HotKey; type <= kTrigger_HID; ++type) {
+    if (gTriggerManagers.Get(static_cast<TriggerType>(type), NULL)) continue;
+    if (TBaseTriggerTypeManager* manager = TTriggerFactory(static_cast<TriggerType>(type)).CreateManager())
+      gTriggerManagers.Add(static_cast<TriggerType>(type), manager);
+  }
+}
