@@ -12,25 +12,22 @@
 
 #include "internal/FileErrors.h"
 #include "internal/FileReferences.h"
+#include "XdgBaseDirectories.h"
 #include "internal/Trash.h"
 #include "internal/UserFolders.h"
 
 namespace qvcarbon {
 
 std::string HomeFolder() {
-  const char* home = std::getenv("HOME");
-  if (home && home[0] == '/') return home;
-  if (const passwd* entry = getpwuid(getuid()); entry && entry->pw_dir) return entry->pw_dir;
-  return "/";
+  const std::string home = qvcf::HomeFolder();
+  return home.empty() ? "/" : home;
 }
 
 namespace {
 
-// A relative value is ignored, as the base-directory rules say.
 std::string BaseFolder(const char* variable, const char* homeRelativeDefault) {
-  const char* value = std::getenv(variable);
-  if (value && value[0] == '/') return value;
-  return HomeFolder() + homeRelativeDefault;
+  const std::string folder = qvcf::XdgBaseFolder(variable, homeRelativeDefault);
+  return folder.empty() ? HomeFolder() + homeRelativeDefault : folder;
 }
 
 std::vector<std::string> SystemDataFolders() {

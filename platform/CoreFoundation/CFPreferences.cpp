@@ -2,6 +2,8 @@
 // changes, and changes written through at once under the domain's lock.
 #include "CFPreferences.h"
 
+#include "XdgBaseDirectories.h"
+
 #include <pwd.h>
 #include <unistd.h>
 
@@ -93,22 +95,9 @@ class StoreSession {
   std::vector<std::string> mProblems;
 };
 
-std::string HomeFolder() {
-  const char* home = std::getenv("HOME");
-  if (home && home[0] == '/') return home;
-  passwd entry;
-  passwd* found = nullptr;
-  char buffer[4096];
-  if (getpwuid_r(getuid(), &entry, buffer, sizeof buffer, &found) == 0 && found && found->pw_dir) return found->pw_dir;
-  return {};
-}
-
-// A relative XDG_CONFIG_HOME is ignored, as the base-directory rules say.
 std::string FolderPath() {
-  const char* config = std::getenv("XDG_CONFIG_HOME");
-  if (config && config[0] == '/') return std::string(config) + "/Quorvane";
-  const std::string home = HomeFolder();
-  return home.empty() ? std::string() : home + "/.config/Quorvane";
+  const std::string config = qvcf::XdgConfigHome();
+  return config.empty() ? std::string() : config + "/Quorvane";
 }
 
 bool DomainPath(CFStringRef applicationID, std::string& outPath) {

@@ -1,5 +1,7 @@
 #include "XCAF/XErrorHandler.h"
 
+#include "XdgBaseDirectories.h"
+
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -61,20 +63,10 @@ void ReadDebugLevel() {
   XLog("any", CFSTR("Debugging level set to '%s'"), gDebugLevel);
 }
 
-std::string HomeFolder() {
-  const char* home = std::getenv("HOME");
-  if (home && home[0] == '/') return home;
-  if (const passwd* entry = getpwuid(getuid()); entry && entry->pw_dir) return entry->pw_dir;
-  return {};
-}
-
-// $XDG_STATE_HOME/Quorvane; a relative XDG_STATE_HOME is ignored, as the base-directory rules say.
-// Empty when there is no home to put it in.
+// $XDG_STATE_HOME/Quorvane; empty when there is no home to put it in.
 std::string LogFolder() {
-  const char* state = std::getenv("XDG_STATE_HOME");
-  if (state && state[0] == '/') return std::string(state) + "/Quorvane";
-  const std::string home = HomeFolder();
-  return home.empty() ? std::string() : home + "/.local/state/Quorvane";
+  const std::string state = qvcf::XdgStateHome();
+  return state.empty() ? std::string() : state + "/Quorvane";
 }
 
 // Creates every missing folder of the path, private to the user.
