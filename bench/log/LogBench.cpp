@@ -6,27 +6,10 @@
 #include <filesystem>
 #include <string>
 
+#include "PrivateHome.h"
 #include "XCAF/XErrorHandler.h"
 
 namespace {
-
-// Logs and preferences of a throw-away home, so no user's "Debug" value decides the case.
-class PrivateHome {
- public:
-  PrivateHome() {
-    char pattern[] = "/tmp/qv-logbench-XXXXXX";
-    if (mkdtemp(pattern)) mRoot = pattern;
-    setenv("HOME", mRoot.c_str(), 1);
-    setenv("XDG_STATE_HOME", (mRoot + "/state").c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (mRoot + "/config").c_str(), 1);
-  }
-  ~PrivateHome() {
-    if (!mRoot.empty()) std::filesystem::remove_all(mRoot);
-  }
-
- private:
-  std::string mRoot;
-};
 
 void BM_XLogDisabledCategory(benchmark::State& state) {
   PrivateHome home;

@@ -13,27 +13,14 @@
 #include <string>
 
 #include "Defines/ZXPreferenceKeys.h"
+#include "PrivateHome.h"
 #include "Defines/ZXPreferences.h"
 
 namespace {
 
-class PrivateHome {
- public:
-  PrivateHome() {
-    char pattern[] = "/tmp/qv-prefsbench-XXXXXX";
-    if (mkdtemp(pattern)) mRoot = pattern;
-    setenv("HOME", mRoot.c_str(), 1);
-    setenv("XDG_STATE_HOME", (mRoot + "/state").c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (mRoot + "/config").c_str(), 1);
-  }
-  ~PrivateHome() {
-    if (!mRoot.empty()) std::filesystem::remove_all(mRoot);
-  }
-  std::string EngineDomainPath() const { return mRoot + "/config/Quorvane/com.velmont.quorvane.engine.plist"; }
-
- private:
-  std::string mRoot;
-};
+std::string EngineDomainPath(const PrivateHome& home) {
+  return home.Root() + "/config/Quorvane/com.velmont.quorvane.engine.plist";
+}
 
 // An engine domain of the size a configured installation has: the settings, the sixteen
 // window-key sets, six switcher dictionaries and a list of excluded applications.
@@ -69,7 +56,7 @@ void WriteTypicalEngineDomain(const std::string& path) {
 
 void BM_GetUnchangedFile(benchmark::State& state) {
   PrivateHome home;
-  WriteTypicalEngineDomain(home.EngineDomainPath());
+  WriteTypicalEngineDomain(EngineDomainPath(home));
   float value = 0;
   ZXPreferences::GetFloat(kPref_ClipboardDelay, &value, kDefault_ClipboardDelay);  // first read parses
   for (auto _ : state) {
@@ -83,7 +70,7 @@ BENCHMARK(BM_GetUnchangedFile);
 // the file is parsed again. The time-stamp change (one system call) is part of the figure.
 void BM_GetChangedFile(benchmark::State& state) {
   PrivateHome home;
-  const std::string path = home.EngineDomainPath();
+  const std::string path = EngineDomainPath(home);
   WriteTypicalEngineDomain(path);
   float value = 0;
   long nanoseconds = 0;
@@ -99,7 +86,7 @@ BENCHMARK(BM_GetChangedFile);
 
 void BM_Set(benchmark::State& state) {
   PrivateHome home;
-  WriteTypicalEngineDomain(home.EngineDomainPath());
+  WriteTypicalEngineDomain(EngineDomainPath(home));
   float seconds = 0;
   for (auto _ : state) {
     seconds += 0.5f;
