@@ -1,0 +1,26 @@
+// How the distributed centre routes each name, and where it reports what it drops. The system
+// sets both once, before its first registration or post.
+#pragma once
+
+#include "CFBase.h"
+
+namespace qvnotify {
+
+struct NotificationRoute {
+  // Posted to this process's observers only; never sent on the bus, and ignored when another
+  // program sends it there.
+  bool inProcess;
+  // Observers hear other programs' posts of the name only when the bus daemon says the sender
+  // runs as this process's user.
+  bool sameUserOnly;
+};
+
+typedef NotificationRoute (*NotificationRouteFunction)(CFStringRef name);
+// Until one is set, every name goes on the bus and only senders of this user are heard.
+void SetNotificationRouting(NotificationRouteFunction route);
+
+typedef void (*NotificationLogFunction)(CFStringRef message);
+// Until one is set, the lines go to standard error.
+void SetNotificationLog(NotificationLogFunction log);
+
+}  // namespace qvnotify

@@ -1,0 +1,23 @@
+// The system's distributed notification names, by the direction they travel, and the route
+// each takes: names used only inside the engine never leave its process, and the observers of
+// names that make a program run or change anything hear only programs of the same user.
+#pragma once
+
+#include "CFBase.h"
+#include "DistributedNotificationRouting.h"
+
+enum XNotificationDirection { kEditorToEngine, kEngineToEditor, kWithinEngine };
+
+struct XNotificationNameEntry {
+  const char* mName;
+  XNotificationDirection mDirection;
+  // The observers act on it (run, quit, reload, change settings or what is being edited).
+  bool mActsOnIt;
+};
+
+// The entry of the name, NULL for a name that is not the system's.
+const XNotificationNameEntry* XFindNotificationName(CFStringRef inName);
+
+// Names of the table travel as it says; any other name goes on the bus and, since nothing
+// tells what its observers do, is heard only from programs of the same user.
+qvnotify::NotificationRoute XNotificationRoute(CFStringRef inName);
