@@ -1,11 +1,14 @@
 #include "X11Desktop.h"
 
+#include <chrono>
+
 #include "ActivationWaiter.h"
 #include "EwmhWindowCache.h"
 #include "LinuxProcessControl.h"
 #include "QtDeferredCalls.h"
 #include "RandrScreens.h"
-#include "X11Applications.h"
+#include "TrackedApplicationList.h"
+#include "X11ProgramFacts.h"
 #include "X11Connection.h"
 #include "X11HotKeys.h"
 #include "X11WindowActions.h"
@@ -16,12 +19,22 @@
 
 namespace qvdesktop::x11 {
 
+namespace {
+
+double SteadyNow() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
 X11Desktop::X11Desktop() = default;
 
 // Members go in reverse order of construction: the parts before the connection they use.
 X11Desktop::~X11Desktop() {
   mScreens.reset();
+  mQuitSubscription.Cancel();
   mApplications.reset();
+  mFacts.reset();
   mActions.reset();
   mActiveSubscription.Cancel();
   mWaiter.reset();
@@ -64,8 +77,23 @@ std::unique_ptr<X11Desktop> X11Desktop::Connect(const std::string& inDisplay, st
     if (inEvent.kind == WindowEvent::Kind::ActiveChanged) waiter.ActiveWindowChanged();
   });
   desktop->mActions = std::make_unique<X11WindowActions>(connection, *desktop->mWindows, *desktop->mWaiter);
-  desktop->mApplications = std::make_unique<X11Applications>(*desktop->mWindows, *desktop->mActions, *desktop->mWaiter,
-                                                             *desktop->mProcesses, *desktop->mIndex);
+  X11Desktop* self = desktop.get();
+  desktop->mFacts = std::make_unique<X11ProgramFacts>(*desktop->mIndex, [self](ProcessIdentity process) {
+    self->mApplications->ProcessExited(process);
+  });
+  X11WindowActions& actions = *desktop->mActions;
+  X11ProgramFacts& facts = *desktop->mFacts;
+  LinuxProcessControl& processes = *desktop->mProcesses;
+  desktop->mApplications = std::make_unique<TrackedApplicationList>(TrackedApplicationList::Parts{
+      windows, actions, waiter, [&actions](WindowId window) { return actions.RequestActivation(window); },
+      processes.Self(), [&facts](const WindowInfo& window) { return facts.Facts(window); },
+      [&processes](ProcessIdentity process) { processes.Terminate(process); }, [] { return SteadyNow(); },
+      [&windows] { return windows.IsUsable(); }});
+  TrackedApplicationList* applications = desktop->mApplications.get();
+  desktop->mQuitSubscription = applications->Observe([&facts](const ApplicationEvent& inEvent) {
+    if (inEvent.kind == ApplicationEvent::Kind::Quit) facts.Forget(inEvent.application.process);
+  });
+  applications->Start();
   desktop->mScreens = std::make_unique<RandrScreens>(connection, *desktop->mWindows);
   if (!connection.IsUsable()) {
     outError = "the X server went away while connecting";

@@ -8,6 +8,7 @@
 
 namespace qvdesktop {
 class ActivationWaiter;
+class TrackedApplicationList;
 }
 
 namespace qvdesktop::x11 {
@@ -18,7 +19,7 @@ class QtDeferredCalls;
 class X11WindowActions;
 class XdgApplicationIndex;
 class LinuxProcessControl;
-class X11Applications;
+class X11ProgramFacts;
 class XkbKeyboard;
 class XTestInput;
 class X11HotKeys;
@@ -61,7 +62,9 @@ class X11Desktop : public Desktop {
   std::unique_ptr<ActivationWaiter> mWaiter;
   Subscription mActiveSubscription;
   std::unique_ptr<X11WindowActions> mActions;
-  std::unique_ptr<X11Applications> mApplications;
+  std::unique_ptr<X11ProgramFacts> mFacts;
+  std::unique_ptr<TrackedApplicationList> mApplications;
+  Subscription mQuitSubscription;
   std::unique_ptr<RandrScreens> mScreens;
 };
 

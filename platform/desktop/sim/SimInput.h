@@ -1,0 +1,90 @@
+// The keyboard and the pointer of the simulated desktop: the layout, the keys down, posting,
+// hot keys, the keyboard grab and the key monitor. Keys pressed or posted change the key state
+// at once (as the server does when it takes a request) and are delivered a moment later: first
+// to the monitor, then to a hot key that matches, else to the keyboard grab, else to the active
+// window.
+#pragma once
+
+#include <set>
+
+#include "Desktop.h"
+#include "SimContext.h"
+#include "SimKeymaps.h"
+#include "SimWindowSystem.h"
+
+namespace qvdesktop::sim {
+
+class SimInput : public Keyboard, public InputPoster, public HotKeys, public KeyMonitor {
+ public:
+  SimInput(SimContext& inContext, SimWindowSystem& inWindows);
+
+  // Keyboard
+  char32_t Character(uint16_t inMacKey, uint32_t inModifiers) override;
+  uint16_t LevelThreeKey() override;
+  KeyboardLayout Layout() override;
+  Subscription ObserveLayout(std::function<void()> inChanged) override { return mLayoutObservers.Add(std::move(inChanged)); }
+  std::vector<uint16_t> PressedKeys() override;
+  uint32_t Modifiers() override;
+  KeyRepeat Repeat() override { return mRepeat; }
+
+  // InputPoster
+  bool PostKey(uint16_t inMacKey, bool inDown) override;
+  bool PostButton(int inButton, bool inDown) override;
+  bool WarpPointer(Point inPoint) override;
+  std::optional<Point> PointerPosition() override;
+  bool PostSystemKey(SystemKey inKey) override;
+
+  // HotKeys
+  HotKeyGrab Grab(uint16_t inMacKey, uint32_t inModifiers, std::function<void(bool inPressed)> inHandler) override;
+  void Ungrab(HotKeyId inId) override;
+  GrabStatus GrabKeyboard(std::function<void(const KeyEvent&)> inHandler) override;
+  void UngrabKeyboard() override;
+
+  // KeyMonitor
+  Subscription Monitor(std::function<void(const InputEvent&)> inObserver) override {
+    return mMonitors.Add(std::move(inObserver));
+  }
+
+  // What the user does, for tests.
+  void PressKey(uint16_t inMacKey) { Apply(inMacKey, true); }
+  void ReleaseKey(uint16_t inMacKey) { Apply(inMacKey, false); }
+  // Presses the modifiers' keys, the key, and releases them all again.
+  void TypeKey(uint16_t inMacKey, uint32_t inModifiers = 0);
+  void Click(int inButton, Point inPoint);
+  void SetLayout(const SimKeymap& inKeymap);
+  void SetRepeat(KeyRepeat inRepeat) { mRepeat = inRepeat; }
+  // Another program holds this combination (or, with no key, the whole keyboard).
+  void HoldGrabElsewhere(uint16_t inMacKey, uint32_t inModifiers, bool inHeld);
+  void HoldKeyboardElsewhere(bool inHeld) { mKeyboardHeldElsewhere = inHeld; }
+
+ private:
+  struct Entry {
+    HotKeyId id = 0;
+    uint16_t macKey = 0;
+    uint32_t modifiers = 0;
+    std::function<void(bool)> handler;
+    bool down = false;
+  };
+
+  void Apply(uint16_t inMacKey, bool inDown);
+  void Deliver(uint16_t inMacKey, bool inDown, bool inRepeat, uint32_t inBefore, uint32_t inAfter, char32_t inCharacter);
+  uint32_t ModifiersOf(const std::set<uint16_t>& inKeys, bool inCapsLock) const;
+  bool LevelThreeHeld() const;
+
+  SimContext& mContext;
+  SimWindowSystem& mWindows;
+  const SimKeymap* mKeymap = &UsKeymap();
+  std::set<uint16_t> mPressed;
+  bool mCapsLock = false;
+  Point mPointer{0, 0};
+  KeyRepeat mRepeat;
+  std::vector<Entry> mEntries;
+  HotKeyId mLastId = 0;
+  std::set<std::pair<uint16_t, uint32_t>> mHeldElsewhere;
+  bool mKeyboardHeldElsewhere = false;
+  std::function<void(const KeyEvent&)> mKeyboardHandler;
+  ObserverList<> mLayoutObservers;
+  ObserverList<InputEvent> mMonitors;
+};
+
+}  // namespace qvdesktop::sim

@@ -1,0 +1,27 @@
+// Two keyboard layouts for the simulated desktop, us and de, with the characters the xkb
+// layouts of those names give: enough of each to stand for the real ones in tests.
+#pragma once
+
+#include <array>
+#include <map>
+
+#include "DesktopTypes.h"
+
+namespace qvdesktop::sim {
+
+struct SimKeymap {
+  KeyboardLayout layout;
+  uint16_t levelThreeKey = 32767;
+  // Per Mac key code: plain, shift, third level, shift and third level; 0 for none or a dead key.
+  std::map<uint16_t, std::array<char32_t, 4>> keys;
+};
+
+const SimKeymap& UsKeymap();
+const SimKeymap& GermanKeymap();
+
+// What the key gives with shift, control and the third level (as xkb: control turns @ to ~ and
+// the letters into control characters; the third level is the base level where it is empty).
+char32_t SimCharacter(const SimKeymap& inKeymap, uint16_t inMacKey, bool inShift, bool inControl, bool inLevelThree,
+                      bool inCapsLock);
+
+}  // namespace qvdesktop::sim

@@ -1,0 +1,108 @@
+#include "SimProcessTable.h"
+
+#include "ExecLine.h"
+
+namespace qvdesktop::sim {
+
+SimProcessTable::SimProcessTable(SimContext& inContext, SimWindowSystem& inWindows)
+    : mContext(inContext), mWindows(inWindows) {
+  mWindows.SetClosedHandler([this](WindowId, ProcessIdentity process) { WindowClosed(process); });
+}
+
+std::string SimProcessTable::ResolveProgram(const std::string& inProgram) {
+  if (inProgram.empty() || inProgram.front() == '/') return inProgram;
+  return "/usr/bin/" + inProgram;
+}
+
+ProcessIdentity SimProcessTable::Start(const SimProcessSpec& inSpec) {
+  ++mLastPid;
+  // Start times grow with the pid; a reused pid would carry a later one.
+  ProcessIdentity identity{mLastPid, static_cast<uint64_t>(mLastPid) * 10};
+  mProcesses[identity] = {inSpec, true};
+  return identity;
+}
+
+std::optional<ProcessIdentity> SimProcessTable::Identify(int inPid) {
+  for (const auto& [identity, process] : mProcesses)
+    if (identity.pid == inPid && process.alive) return identity;
+  if (inPid == mContext.Self().pid) return mContext.Self();
+  return std::nullopt;
+}
+
+bool SimProcessTable::IsAlive(ProcessIdentity inProcess) {
+  if (inProcess == mContext.Self()) return true;
+  auto found = mProcesses.find(inProcess);
+  return found != mProcesses.end() && found->second.alive;
+}
+
+std::string SimProcessTable::Executable(ProcessIdentity inProcess) {
+  auto found = mProcesses.find(inProcess);
+  return found != mProcesses.end() && found->second.alive ? found->second.spec.executable : std::string();
+}
+
+void SimProcessTable::End(ProcessIdentity inProcess) {
+  auto found = mProcesses.find(inProcess);
+  if (found == mProcesses.end() || !found->second.alive) return;
+  found->second.alive = false;
+  mWindows.RemoveWindowsOf(inProcess);
+  if (mExitHandler) mExitHandler(inProcess);
+}
+
+void SimProcessTable::Exit(ProcessIdentity inProcess) {
+  mContext.Later([this, inProcess] { End(inProcess); });
+}
+
+void SimProcessTable::WindowClosed(ProcessIdentity inProcess) {
+  auto found = mProcesses.find(inProcess);
+  if (found == mProcesses.end() || !found->second.spec.quitsWithLastWindow) return;
+  for (const WindowInfo& window : mWindows.Windows())
+    if (window.process == inProcess) return;
+  Exit(inProcess);
+}
+
+bool SimProcessTable::Terminate(ProcessIdentity inProcess) {
+  if (!IsAlive(inProcess)) return false;
+  SimLogEntry entry(SimLogEntry::Kind::Terminate);
+  entry.process = inProcess;
+  mContext.Record(entry);
+  mContext.Later([this, inProcess] {
+    auto found = mProcesses.find(inProcess);
+    if (found != mProcesses.end() && !found->second.spec.ignoresTerminate) End(inProcess);
+  });
+  return true;
+}
+
+bool SimProcessTable::Kill(ProcessIdentity inProcess) {
+  if (!IsAlive(inProcess)) return false;
+  SimLogEntry entry(SimLogEntry::Kind::Kill);
+  entry.process = inProcess;
+  mContext.Record(entry);
+  mContext.Later([this, inProcess] { End(inProcess); });
+  return true;
+}
+
+LaunchResult SimProcessTable::Launch(const DesktopEntry& inEntry, const std::vector<std::string>& inFilesOrUrls) {
+  LaunchResult result;
+  ExecCommands commands = ExpandExecLine(inEntry, inFilesOrUrls);
+  if (!commands.ok) {
+    result.error = inEntry.id + ": " + commands.error;
+    return result;
+  }
+  for (const auto& command : commands.commands) {
+    SimProcessSpec spec;
+    spec.executable = ResolveProgram(command.front());
+    ProcessIdentity process = Start(spec);
+    std::string text = inEntry.id + ":";
+    for (const std::string& argument : command) text += " " + argument;
+    SimLogEntry entry(SimLogEntry::Kind::Launch);
+    entry.process = process;
+    entry.text = text;
+    mContext.Record(entry);
+    result.processes.push_back(process);
+    if (mLaunchHandler) mLaunchHandler(inEntry, command, process);
+  }
+  result.ok = true;
+  return result;
+}
+
+}  // namespace qvdesktop::sim

@@ -1,0 +1,26 @@
+// The screens of the simulated desktop: one 1440 by 900 screen with a 25 pixel panel at the
+// top unless a test sets others.
+#pragma once
+
+#include "Desktop.h"
+#include "SimContext.h"
+
+namespace qvdesktop::sim {
+
+class SimScreens : public ScreenList {
+ public:
+  explicit SimScreens(SimContext& inContext);
+
+  std::vector<Screen> Screens() override;
+  Subscription Observe(std::function<void()> inChanged) override { return mObservers.Add(std::move(inChanged)); }
+
+  // The primary screen first; observers hear of it a moment later.
+  void SetScreens(std::vector<Screen> inScreens);
+
+ private:
+  SimContext& mContext;
+  std::vector<Screen> mScreens;
+  ObserverList<> mObservers;
+};
+
+}  // namespace qvdesktop::sim
