@@ -25,8 +25,6 @@ typedef SInt32 FSIORefNum;
 typedef UInt32 FSCatalogInfoBitmap;
 typedef UInt32 UniCharCount;
 typedef UInt32 TextEncoding;
-typedef UInt64 ByteCount;
-typedef UInt32 OptionBits;
 
 enum : TextEncoding { kTextEncodingUnknown = 0xFFFF };
 

@@ -21,6 +21,8 @@ typedef SInt32 OSStatus;
 typedef SInt16 OSErr;
 typedef UInt32 OSType;
 typedef UInt32 FourCharCode;
+typedef UInt64 ByteCount;
+typedef UInt32 OptionBits;
 
 typedef long CFIndex;
 typedef unsigned long CFTypeID;
