@@ -1,5 +1,7 @@
 #include "ActivationWaiter.h"
 
+#include <cstdio>
+
 #include "SafeCall.h"
 
 namespace qvdesktop {
@@ -23,6 +25,16 @@ void ActivationWaiter::Wait(std::function<bool(WindowId)> inSatisfied, double in
       mRecheck = {};
       ActiveWindowChanged();
     });
+}
+
+void ActivationWaiter::WaitForWindow(WindowId inWindow, bool inRequested, double inTimeout, Completion inDone) {
+  if (!inRequested) {
+    Wait([](WindowId) { return false; }, 0, std::move(inDone), "the activation of an unknown window");
+    return;
+  }
+  char what[64];
+  std::snprintf(what, sizeof what, "the activation of 0x%x", inWindow);
+  Wait([inWindow](WindowId active) { return active == inWindow; }, inTimeout, std::move(inDone), what);
 }
 
 void ActivationWaiter::ActiveWindowChanged() {

@@ -19,6 +19,9 @@ class ActivationWaiter {
   // seconds. Both come from the event loop, also when it holds already.
   void Wait(std::function<bool(WindowId inActive)> inSatisfied, double inTimeout, Completion inDone,
             std::string inWhat);
+  // The same for one window, once the backend has asked for its activation (inRequested false:
+  // it could not, and inDone gets false).
+  void WaitForWindow(WindowId inWindow, bool inRequested, double inTimeout, Completion inDone);
   // The backend tells of every change of the active window.
   void ActiveWindowChanged();
 

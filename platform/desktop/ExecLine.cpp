@@ -197,4 +197,23 @@ ExecCommands ExpandExecLine(const DesktopEntry& inEntry, const std::vector<std::
   return result;
 }
 
+LaunchResult LaunchExecLine(const DesktopEntry& inEntry, const std::vector<std::string>& inFilesOrUrls,
+                            const CommandStarter& inStart) {
+  LaunchResult result;
+  ExecCommands commands = ExpandExecLine(inEntry, inFilesOrUrls);
+  if (!commands.ok) {
+    result.error = inEntry.id + ": " + commands.error;
+    return result;
+  }
+  for (const auto& command : commands.commands) {
+    std::string error;
+    if (auto process = inStart(command, error))
+      result.processes.push_back(*process);
+    else
+      result.error = inEntry.id + ": " + error;
+  }
+  result.ok = !result.processes.empty();
+  return result;
+}
+
 }  // namespace qvdesktop

@@ -2,6 +2,7 @@
 // the same launch, quit and front events, quitting rules and launching as on X11.
 #include <gmock/gmock.h>
 
+#include "ApplicationTracker.h"
 #include "SimDesktopFixture.h"
 
 namespace qvdesktop::sim {
@@ -136,6 +137,27 @@ TEST_F(SimApplicationsTest, QuitTerminatesOnlyOnceEveryWindowHasGone) {
   std::vector<std::string> log = mSim.Log().Descriptions();
   EXPECT_THAT(log, ::testing::Contains("terminate " + std::to_string(willing.pid)));
   EXPECT_THAT(log, ::testing::Not(::testing::Contains("terminate " + std::to_string(stubborn.pid))));
+
+  // When the program's last window goes soon after (the user saved), the quit goes through;
+  // once the request is long past, closing the window does not end the program any more.
+  SimProcessSpec staying;
+  staying.quitsWithLastWindow = false;
+  ProcessIdentity saver = mSim.Processes().Start(staying);
+  WindowId saverWindow = mSim.Windows().OpenWindow(saver, {.title = "Unsaved", .refusesClose = true});
+  ProcessIdentity late = mSim.Processes().Start(staying);
+  WindowId lateWindow = mSim.Windows().OpenWindow(late, {.title = "Unsaved", .refusesClose = true});
+  Settle();
+  ASSERT_TRUE(mSim.GetApplicationList().Quit(saver));
+  ASSERT_TRUE(mSim.GetApplicationList().Quit(late));
+  Settle(5.0);
+  mSim.Windows().DestroyWindow(saverWindow);
+  Settle();
+  EXPECT_FALSE(mSim.GetProcessControl().IsAlive(saver));
+  Settle(ApplicationTracker::kQuitPatience);
+  mSim.Windows().DestroyWindow(lateWindow);
+  Settle();
+  EXPECT_TRUE(mSim.GetProcessControl().IsAlive(late));
+  EXPECT_TRUE(mSim.GetApplicationList().Application(late)) << "windowless, still running";
 
   // A program that goes on after SIGTERM needs a kill.
   SimProcessSpec deaf;

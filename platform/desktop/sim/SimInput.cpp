@@ -8,7 +8,6 @@ namespace qvdesktop::sim {
 
 namespace {
 
-constexpr uint32_t kHotKeyModifiers = kModifierCommand | kModifierShift | kModifierOption | kModifierControl;
 constexpr uint16_t kMacRightCommand = 54, kMacRightShift = 60, kMacRightControl = 62;
 
 bool HasKey(uint16_t inMacKey) { return EvdevCodeForMacKey(inMacKey).has_value(); }
@@ -83,20 +82,7 @@ void SimInput::Deliver(uint16_t inMacKey, bool inDown, bool inRepeat, uint32_t i
   raw.modifiers = inBefore;
   mMonitors.Notify(raw);
 
-  for (Entry& entry : mEntries) {
-    if (entry.macKey != inMacKey) continue;
-    if (inDown) {
-      if (entry.modifiers != (inBefore & kHotKeyModifiers)) continue;
-      if (entry.down) return;  // auto-repeat
-      entry.down = true;
-    } else {
-      if (!entry.down) continue;
-      entry.down = false;
-    }
-    auto handler = entry.handler;
-    SafeCall("hot key handler", [&] { handler(inDown); });
-    return;
-  }
+  if (mHotKeys.Dispatch(inMacKey, inDown, inBefore)) return;
   if (mKeyboardHandler) {
     KeyEvent event{inMacKey, inDown, inRepeat, inAfter, inCharacter};
     auto handler = mKeyboardHandler;
@@ -173,7 +159,7 @@ bool SimInput::PostSystemKey(SystemKey inKey) {
 }
 
 void SimInput::HoldGrabElsewhere(uint16_t inMacKey, uint32_t inModifiers, bool inHeld) {
-  auto combination = std::make_pair(inMacKey, inModifiers & kHotKeyModifiers);
+  auto combination = std::make_pair(inMacKey, inModifiers & HotKeyTable::kModifierMask);
   if (inHeld)
     mHeldElsewhere.insert(combination);
   else
@@ -181,19 +167,15 @@ void SimInput::HoldGrabElsewhere(uint16_t inMacKey, uint32_t inModifiers, bool i
 }
 
 HotKeyGrab SimInput::Grab(uint16_t inMacKey, uint32_t inModifiers, std::function<void(bool)> inHandler) {
-  inModifiers &= kHotKeyModifiers;
+  inModifiers &= HotKeyTable::kModifierMask;
   if (!mContext.IsConnected()) return {GrabStatus::NotConnected, 0};
-  for (const Entry& entry : mEntries)
-    if (entry.macKey == inMacKey && entry.modifiers == inModifiers) return {GrabStatus::AlreadyRegistered, 0};
+  if (mHotKeys.Contains(inMacKey, inModifiers)) return {GrabStatus::AlreadyRegistered, 0};
   if (!HasKey(inMacKey)) return {GrabStatus::NoSuchKey, 0};
   if (mHeldElsewhere.contains({inMacKey, inModifiers})) return {GrabStatus::HeldByOtherClient, 0};
-  mEntries.push_back({++mLastId, inMacKey, inModifiers, std::move(inHandler), false});
-  return {GrabStatus::Ok, mLastId};
+  return {GrabStatus::Ok, mHotKeys.Add(inMacKey, inModifiers, std::move(inHandler))};
 }
 
-void SimInput::Ungrab(HotKeyId inId) {
-  std::erase_if(mEntries, [inId](const Entry& e) { return e.id == inId; });
-}
+void SimInput::Ungrab(HotKeyId inId) { mHotKeys.Remove(inId); }
 
 GrabStatus SimInput::GrabKeyboard(std::function<void(const KeyEvent&)> inHandler) {
   if (!mContext.IsConnected()) return GrabStatus::NotConnected;

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "Desktop.h"
+#include "HotKeyTable.h"
 #include "SimContext.h"
 #include "SimKeymaps.h"
 #include "SimWindowSystem.h"
@@ -58,14 +59,6 @@ class SimInput : public Keyboard, public InputPoster, public HotKeys, public Key
   void HoldKeyboardElsewhere(bool inHeld) { mKeyboardHeldElsewhere = inHeld; }
 
  private:
-  struct Entry {
-    HotKeyId id = 0;
-    uint16_t macKey = 0;
-    uint32_t modifiers = 0;
-    std::function<void(bool)> handler;
-    bool down = false;
-  };
-
   void Apply(uint16_t inMacKey, bool inDown);
   void Deliver(uint16_t inMacKey, bool inDown, bool inRepeat, uint32_t inBefore, uint32_t inAfter, char32_t inCharacter);
   uint32_t ModifiersOf(const std::set<uint16_t>& inKeys, bool inCapsLock) const;
@@ -78,8 +71,7 @@ class SimInput : public Keyboard, public InputPoster, public HotKeys, public Key
   bool mCapsLock = false;
   Point mPointer{0, 0};
   KeyRepeat mRepeat;
-  std::vector<Entry> mEntries;
-  HotKeyId mLastId = 0;
+  HotKeyTable mHotKeys;
   std::set<std::pair<uint16_t, uint32_t>> mHeldElsewhere;
   bool mKeyboardHeldElsewhere = false;
   std::function<void(const KeyEvent&)> mKeyboardHandler;

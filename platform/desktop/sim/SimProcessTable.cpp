@@ -82,27 +82,18 @@ bool SimProcessTable::Kill(ProcessIdentity inProcess) {
 }
 
 LaunchResult SimProcessTable::Launch(const DesktopEntry& inEntry, const std::vector<std::string>& inFilesOrUrls) {
-  LaunchResult result;
-  ExecCommands commands = ExpandExecLine(inEntry, inFilesOrUrls);
-  if (!commands.ok) {
-    result.error = inEntry.id + ": " + commands.error;
-    return result;
-  }
-  for (const auto& command : commands.commands) {
+  return LaunchExecLine(inEntry, inFilesOrUrls, [&](const std::vector<std::string>& inCommand, std::string&) {
     SimProcessSpec spec;
-    spec.executable = ResolveProgram(command.front());
+    spec.executable = ResolveProgram(inCommand.front());
     ProcessIdentity process = Start(spec);
-    std::string text = inEntry.id + ":";
-    for (const std::string& argument : command) text += " " + argument;
     SimLogEntry entry(SimLogEntry::Kind::Launch);
     entry.process = process;
-    entry.text = text;
+    entry.text = inEntry.id + ":";
+    for (const std::string& argument : inCommand) entry.text += " " + argument;
     mContext.Record(entry);
-    result.processes.push_back(process);
-    if (mLaunchHandler) mLaunchHandler(inEntry, command, process);
-  }
-  result.ok = true;
-  return result;
+    if (mLaunchHandler) mLaunchHandler(inEntry, inCommand, process);
+    return std::optional<ProcessIdentity>(process);
+  });
 }
 
 }  // namespace qvdesktop::sim

@@ -1,7 +1,6 @@
 #include "SimWindowSystem.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "ActivationWaiter.h"
 
@@ -108,6 +107,19 @@ void SimWindowSystem::Remove(WindowId inWindow, std::vector<WindowEvent>& ioEven
   if (mActive == inWindow) FocusNext(ioEvents);
 }
 
+// What the window manager does to activate a window: restore it, raise it, focus it.
+void SimWindowSystem::BringForward(SimWindow& ioWindow) {
+  const WindowId id = ioWindow.info.id;
+  std::vector<WindowEvent> events;
+  if (ioWindow.info.state.minimized) {
+    ioWindow.info.state.minimized = false;
+    events.push_back({WindowEvent::Kind::StateChanged, id, kNoWindow});
+  }
+  RaiseToTop(id, events);
+  MakeActive(id, events);
+  Notify(events);
+}
+
 bool SimWindowSystem::Request(SimLogEntry::Kind inKind, WindowId inWindow, std::function<void(SimWindow&)> inEffect) {
   if (!Known(inWindow)) return false;
   mContext.Record(SimLogEntry(inKind, inWindow));
@@ -122,27 +134,13 @@ bool SimWindowSystem::RequestActivation(WindowId inWindow) {
   mContext.Record(SimLogEntry(SimLogEntry::Kind::Activate, inWindow));
   mContext.Later([this, inWindow] {
     SimWindow* window = Find(inWindow);
-    if (!window || window->refusesActivation) return;
-    std::vector<WindowEvent> events;
-    if (window->info.state.minimized) {
-      window->info.state.minimized = false;
-      events.push_back({WindowEvent::Kind::StateChanged, inWindow, kNoWindow});
-    }
-    RaiseToTop(inWindow, events);
-    MakeActive(inWindow, events);
-    Notify(events);
+    if (window && !window->refusesActivation) BringForward(*window);
   });
   return true;
 }
 
 void SimWindowSystem::Activate(WindowId inWindow, double inTimeout, Completion inDone) {
-  if (!RequestActivation(inWindow)) {
-    mWaiter.Wait([](WindowId) { return false; }, 0, std::move(inDone), "the activation of an unknown window");
-    return;
-  }
-  char what[64];
-  std::snprintf(what, sizeof what, "the activation of 0x%x", inWindow);
-  mWaiter.Wait([inWindow](WindowId active) { return active == inWindow; }, inTimeout, std::move(inDone), what);
+  mWaiter.WaitForWindow(inWindow, RequestActivation(inWindow), inTimeout, std::move(inDone));
 }
 
 bool SimWindowSystem::Iconify(WindowId inWindow) {
@@ -273,16 +271,7 @@ void SimWindowSystem::SetIcons(WindowId inWindow, std::vector<WindowIcon> inIcon
 
 void SimWindowSystem::UserActivates(WindowId inWindow) {
   mContext.Later([this, inWindow] {
-    SimWindow* window = Find(inWindow);
-    if (!window) return;
-    std::vector<WindowEvent> events;
-    if (window->info.state.minimized) {
-      window->info.state.minimized = false;
-      events.push_back({WindowEvent::Kind::StateChanged, inWindow, kNoWindow});
-    }
-    RaiseToTop(inWindow, events);
-    MakeActive(inWindow, events);
-    Notify(events);
+    if (SimWindow* window = Find(inWindow)) BringForward(*window);
   });
 }
 

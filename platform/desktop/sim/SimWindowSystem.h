@@ -105,6 +105,7 @@ class SimWindowSystem : public WindowList, public WindowActions {
   bool Known(WindowId inWindow) const;
   SimWindow* Find(WindowId inWindow);
   void MakeActive(WindowId inWindow, std::vector<WindowEvent>& ioEvents);
+  void BringForward(SimWindow& ioWindow);
   void RaiseToTop(WindowId inWindow, std::vector<WindowEvent>& ioEvents);
   void Remove(WindowId inWindow, std::vector<WindowEvent>& ioEvents);
   void FocusNext(std::vector<WindowEvent>& ioEvents);

@@ -11,28 +11,21 @@
 namespace qvdesktop::x11 {
 
 LaunchResult LaunchDesktopEntry(const DesktopEntry& inEntry, const std::vector<std::string>& inFilesOrUrls) {
-  LaunchResult result;
-  ExecCommands commands = ExpandExecLine(inEntry, inFilesOrUrls);
-  if (!commands.ok) {
-    result.error = inEntry.id + ": " + commands.error;
-    return result;
-  }
-  for (const auto& command : commands.commands) {
-    QStringList arguments;
-    for (size_t i = 1; i < command.size(); ++i) arguments << QString::fromStdString(command[i]);
-    qint64 pid = 0;
-    if (!QProcess::startDetached(QString::fromStdString(command.front()), arguments, QDir::homePath(), &pid)) {
-      result.error = inEntry.id + ": cannot start " + command.front();
-      qCWarning(lcDesktop, "%s", result.error.c_str());
-      continue;
-    }
-    if (auto identity = ReadProcessIdentity(static_cast<int>(pid)))
-      result.processes.push_back(*identity);
-    else
-      result.processes.push_back(ProcessIdentity{static_cast<int>(pid), 0});  // already gone again
-  }
-  result.ok = !result.processes.empty();
-  return result;
+  return LaunchExecLine(inEntry, inFilesOrUrls,
+                        [](const std::vector<std::string>& inCommand, std::string& outError) -> std::optional<ProcessIdentity> {
+                          QStringList arguments;
+                          for (size_t i = 1; i < inCommand.size(); ++i) arguments << QString::fromStdString(inCommand[i]);
+                          qint64 pid = 0;
+                          if (!QProcess::startDetached(QString::fromStdString(inCommand.front()), arguments,
+                                                       QDir::homePath(), &pid)) {
+                            outError = "cannot start " + inCommand.front();
+                            qCWarning(lcDesktop, "%s", outError.c_str());
+                            return std::nullopt;
+                          }
+                          // A process that is gone again already keeps its pid as its only mark.
+                          return ReadProcessIdentity(static_cast<int>(pid))
+                              .value_or(ProcessIdentity{static_cast<int>(pid), 0});
+                        });
 }
 
 }  // namespace qvdesktop::x11

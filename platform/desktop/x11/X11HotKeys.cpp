@@ -1,7 +1,5 @@
 #include "X11HotKeys.h"
 
-#include <algorithm>
-
 #include "MacKeyCodes.h"
 #include "SafeCall.h"
 
@@ -21,12 +19,12 @@ X11HotKeys::X11HotKeys(X11Connection& inConnection, XkbKeyboard& inKeyboard)
 }
 
 X11HotKeys::~X11HotKeys() {
-  for (Entry& entry : mEntries) UngrabPassive(entry);
+  for (auto& [id, grab] : mGrabs) UngrabPassive(grab);
   if (mKeyboardHandler) UngrabKeyboard();
 }
 
 // One grab per combination of the lock modifiers, so that Caps Lock and Num Lock do not matter.
-GrabStatus X11HotKeys::GrabPassive(Entry& ioEntry) {
+GrabStatus X11HotKeys::GrabPassive(KeyGrab& ioEntry) {
   const uint16_t caps = XCB_MOD_MASK_LOCK;
   const uint16_t num = static_cast<uint16_t>(mKeyboard.LockMasks() & ~XCB_MOD_MASK_LOCK);
   const uint16_t locks[] = {0, caps, num, static_cast<uint16_t>(caps | num)};
@@ -51,7 +49,7 @@ GrabStatus X11HotKeys::GrabPassive(Entry& ioEntry) {
   return status;
 }
 
-void X11HotKeys::UngrabPassive(Entry& ioEntry) {
+void X11HotKeys::UngrabPassive(KeyGrab& ioEntry) {
   if (!ioEntry.grabbed || !mConnection.IsUsable()) return;
   const uint16_t caps = XCB_MOD_MASK_LOCK;
   const uint16_t num = static_cast<uint16_t>(mKeyboard.LockMasks() & ~XCB_MOD_MASK_LOCK);
@@ -62,49 +60,43 @@ void X11HotKeys::UngrabPassive(Entry& ioEntry) {
 }
 
 HotKeyGrab X11HotKeys::Grab(uint16_t inMacKey, uint32_t inModifiers, std::function<void(bool)> inHandler) {
-  inModifiers &= kModifierCommand | kModifierShift | kModifierOption | kModifierControl;
+  inModifiers &= HotKeyTable::kModifierMask;
   if (!mConnection.IsUsable()) return {GrabStatus::NotConnected, 0};
-  for (const Entry& entry : mEntries)
-    if (entry.macKey == inMacKey && entry.modifiers == inModifiers) return {GrabStatus::AlreadyRegistered, 0};
-  Entry entry;
-  entry.macKey = inMacKey;
-  entry.modifiers = inModifiers;
-  entry.keycode = mKeyboard.KeycodeForMacKey(inMacKey);
-  if (!entry.keycode) return {GrabStatus::NoSuchKey, 0};
-  entry.mask = mKeyboard.XMaskForModifiers(inModifiers);
-  entry.handler = std::move(inHandler);
-  GrabStatus status = GrabPassive(entry);
+  if (mTable.Contains(inMacKey, inModifiers)) return {GrabStatus::AlreadyRegistered, 0};
+  KeyGrab grab{inMacKey, inModifiers, mKeyboard.KeycodeForMacKey(inMacKey), mKeyboard.XMaskForModifiers(inModifiers), false};
+  if (!grab.keycode) return {GrabStatus::NoSuchKey, 0};
+  GrabStatus status = GrabPassive(grab);
   if (status != GrabStatus::Ok) {
     qCWarning(lcDesktop, "hot key %u with modifiers 0x%x: %s", inMacKey, inModifiers, GrabStatusName(status));
     return {status, 0};
   }
-  entry.id = ++mLastId;
-  mEntries.push_back(std::move(entry));
-  return {GrabStatus::Ok, mLastId};
+  HotKeyId id = mTable.Add(inMacKey, inModifiers, std::move(inHandler));
+  mGrabs.emplace(id, grab);
+  return {GrabStatus::Ok, id};
 }
 
 void X11HotKeys::Ungrab(HotKeyId inId) {
-  auto it = std::find_if(mEntries.begin(), mEntries.end(), [&](const Entry& e) { return e.id == inId; });
-  if (it == mEntries.end()) return;
-  UngrabPassive(*it);
-  mEntries.erase(it);
+  auto found = mGrabs.find(inId);
+  if (found == mGrabs.end()) return;
+  UngrabPassive(found->second);
+  mGrabs.erase(found);
+  mTable.Remove(inId);
 }
 
 // Key codes and modifier bits may have moved with the new keymap.
 void X11HotKeys::Regrab() {
-  for (Entry& entry : mEntries) {
-    xcb_keycode_t keycode = mKeyboard.KeycodeForMacKey(entry.macKey);
-    uint16_t mask = mKeyboard.XMaskForModifiers(entry.modifiers);
-    if (entry.grabbed && keycode == entry.keycode && mask == entry.mask) continue;
-    UngrabPassive(entry);
-    entry.down = false;
-    entry.keycode = keycode;
-    entry.mask = mask;
-    if (!entry.keycode) continue;
-    GrabStatus status = GrabPassive(entry);
+  for (auto& [id, grab] : mGrabs) {
+    xcb_keycode_t keycode = mKeyboard.KeycodeForMacKey(grab.macKey);
+    uint16_t mask = mKeyboard.XMaskForModifiers(grab.modifiers);
+    if (grab.grabbed && keycode == grab.keycode && mask == grab.mask) continue;
+    UngrabPassive(grab);
+    grab.keycode = keycode;
+    grab.mask = mask;
+    GrabStatus status = keycode ? GrabPassive(grab) : GrabStatus::NoSuchKey;
+    mTable.SetActive(id, status == GrabStatus::Ok);
     if (status != GrabStatus::Ok)
-      qCWarning(lcDesktop, "hot key %u with modifiers 0x%x after the keymap changed: %s", entry.macKey,
-                entry.modifiers, GrabStatusName(status));
+      qCWarning(lcDesktop, "hot key %u with modifiers 0x%x after the keymap changed: %s", grab.macKey, grab.modifiers,
+                GrabStatusName(status));
   }
 }
 
@@ -134,28 +126,10 @@ void X11HotKeys::HandleEvent(const xcb_generic_event_t* inEvent) {
   if (type != XCB_KEY_PRESS && type != XCB_KEY_RELEASE) return;
   auto* key = reinterpret_cast<const xcb_key_press_event_t*>(inEvent);
   bool press = type == XCB_KEY_PRESS;
-  if (DispatchToHotKey(key, press)) return;
+  // The lock modifiers are no part of a hot key.
+  const uint16_t state = key->state & kModifierBits & static_cast<uint16_t>(~mKeyboard.LockMasks());
+  if (mTable.Dispatch(mKeyboard.MacKeyForKeycode(key->detail), press, mKeyboard.ModifiersForXMask(state))) return;
   if (mKeyboardHandler) DispatchToKeyboardGrab(key, press);
-}
-
-bool X11HotKeys::DispatchToHotKey(const xcb_key_press_event_t* inEvent, bool inPress) {
-  const uint16_t state = inEvent->state & kModifierBits & static_cast<uint16_t>(~mKeyboard.LockMasks());
-  for (Entry& entry : mEntries) {
-    if (!entry.grabbed || entry.keycode != inEvent->detail) continue;
-    if (inPress) {
-      if (entry.mask != state) continue;
-      if (entry.down) return true;  // auto-repeat
-      entry.down = true;
-    } else {
-      // The release belongs to the press, whatever modifiers are still held.
-      if (!entry.down) continue;
-      entry.down = false;
-    }
-    auto handler = entry.handler;  // the handler may ungrab its own entry
-    SafeCall("hot key handler", [&] { handler(inPress); });
-    return true;
-  }
-  return false;
 }
 
 void X11HotKeys::DispatchToKeyboardGrab(const xcb_key_press_event_t* inEvent, bool inPress) {

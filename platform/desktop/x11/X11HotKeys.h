@@ -2,10 +2,11 @@
 // HUD. Key presses and releases of both arrive here as core key events.
 #pragma once
 
+#include <map>
 #include <set>
-#include <vector>
 
 #include "Desktop.h"
+#include "HotKeyTable.h"
 #include "XkbKeyboard.h"
 
 namespace qvdesktop::x11 {
@@ -21,28 +22,25 @@ class X11HotKeys : public HotKeys {
   void UngrabKeyboard() override;
 
  private:
-  struct Entry {
-    HotKeyId id = 0;
+  // The passive grabs behind one hot key.
+  struct KeyGrab {
     uint16_t macKey = 0;
     uint32_t modifiers = 0;
     xcb_keycode_t keycode = 0;
     uint16_t mask = 0;
-    std::function<void(bool)> handler;
-    bool down = false;
     bool grabbed = false;
   };
 
-  GrabStatus GrabPassive(Entry& ioEntry);
-  void UngrabPassive(Entry& ioEntry);
+  GrabStatus GrabPassive(KeyGrab& ioGrab);
+  void UngrabPassive(KeyGrab& ioGrab);
   void Regrab();
   void HandleEvent(const xcb_generic_event_t* inEvent);
-  bool DispatchToHotKey(const xcb_key_press_event_t* inEvent, bool inPress);
   void DispatchToKeyboardGrab(const xcb_key_press_event_t* inEvent, bool inPress);
 
   X11Connection& mConnection;
   XkbKeyboard& mKeyboard;
-  std::vector<Entry> mEntries;
-  HotKeyId mLastId = 0;
+  HotKeyTable mTable;
+  std::map<HotKeyId, KeyGrab> mGrabs;
   std::function<void(const KeyEvent&)> mKeyboardHandler;
   std::set<xcb_keycode_t> mKeyboardDown;
   Subscription mEventSubscription;

@@ -1,7 +1,6 @@
 #include "X11WindowActions.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "EwmhProperties.h"
 
@@ -47,13 +46,7 @@ bool X11WindowActions::RequestActivation(WindowId inWindow) {
 }
 
 void X11WindowActions::Activate(WindowId inWindow, double inTimeout, Completion inDone) {
-  if (!RequestActivation(inWindow)) {
-    mWaiter.Wait([](WindowId) { return false; }, 0, std::move(inDone), "the activation of an unknown window");
-    return;
-  }
-  char what[64];
-  std::snprintf(what, sizeof what, "the activation of 0x%x", inWindow);
-  mWaiter.Wait([inWindow](WindowId active) { return active == inWindow; }, inTimeout, std::move(inDone), what);
+  mWaiter.WaitForWindow(inWindow, RequestActivation(inWindow), inTimeout, std::move(inDone));
 }
 
 bool X11WindowActions::Iconify(WindowId inWindow) {
