@@ -211,7 +211,7 @@ TEST_F(XFileSpecTest, PropertyListsAreWrittenSafelyAndReadBack) {
     qvcarbon::SetExchangeFallbackForTesting(false);
     CFContainer<CFPropertyListRef> read(spec.CopyPropertyList());
     EXPECT_TRUE(CFEqual(read.Get(), list.Get()));
-    EXPECT_EQ(SpecPath(spec), mRoot + "/Recent.plist") << "the spec names the new contents at the same path";
+    EXPECT_EQ(SpecPath(spec), mRoot + "/Recent.plist") << "the file spec names the new contents at the same path";
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(TemporaryFolder()), {}), 0);
     EXPECT_EQ(ModeOf(mRoot + "/Recent.plist"), 0600u);
   }
