@@ -34,7 +34,13 @@ class SimApplicationsTest : public SimDesktopFixture {
   }
   bool Activate(ProcessIdentity inProcess, bool inFrontWindowOnly = true) {
     std::optional<bool> answer;
-    mSim.GetApplicationList().Activate(inProcess, inFrontWindowOnly, 0.5, [&](bool ok) { answer = ok; });
+    mSim.GetApplicationList().Activate(inProcess, inFrontWindowOnly, 0.5, [&](bool ok) {
+      answer = ok;
+      // Once confirmed, the front application has changed already.
+      if (ok) {
+        EXPECT_EQ(mSim.GetApplicationList().FrontApplication(), inProcess);
+      }
+    });
     Settle(0.6);
     return answer.value_or(false);
   }
@@ -119,7 +125,7 @@ TEST_F(SimApplicationsTest, HideAndShow) {
 }
 
 TEST_F(SimApplicationsTest, QuitTerminatesOnlyOnceEveryWindowHasGone) {
-  SimProcessSpec lingering;
+  SimProcessOptions lingering;
   lingering.quitsWithLastWindow = false;  // goes on without windows until told to end
   ProcessIdentity willing = mSim.StartProgram("Willing", {"W1", "W2"}, lingering);
   ProcessIdentity stubborn = mSim.Processes().Start({});
@@ -140,7 +146,7 @@ TEST_F(SimApplicationsTest, QuitTerminatesOnlyOnceEveryWindowHasGone) {
 
   // When the program's last window goes soon after (the user saved), the quit goes through;
   // once the request is long past, closing the window does not end the program any more.
-  SimProcessSpec staying;
+  SimProcessOptions staying;
   staying.quitsWithLastWindow = false;
   ProcessIdentity saver = mSim.Processes().Start(staying);
   WindowId saverWindow = mSim.Windows().OpenWindow(saver, {.title = "Unsaved", .refusesClose = true});
@@ -160,7 +166,7 @@ TEST_F(SimApplicationsTest, QuitTerminatesOnlyOnceEveryWindowHasGone) {
   EXPECT_TRUE(mSim.GetApplicationList().Application(late)) << "windowless, still running";
 
   // A program that goes on after SIGTERM needs a kill.
-  SimProcessSpec deaf;
+  SimProcessOptions deaf;
   deaf.ignoresTerminate = true;
   ProcessIdentity stuck = mSim.StartProgram("Stuck", {}, deaf);
   EXPECT_TRUE(mSim.GetProcessControl().Terminate(stuck));

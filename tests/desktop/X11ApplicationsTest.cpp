@@ -84,15 +84,22 @@ TEST_F(X11ApplicationsTest, GroupsWindowsByProcessAndKnowsItsProgram) {
 }
 
 TEST_F(X11ApplicationsTest, FrontApplicationFollowsActivation) {
-  TestClient first(ClientOptions({"Left"})), second(ClientOptions({"Right"}));
-  ASSERT_TRUE(WaitForApp(first.Pid()) && WaitForApp(second.Pid()));
   ApplicationList& apps = D().GetApplicationList();
+  // One after the other, so that the window manager's focusing of new windows is over.
+  TestClient first(ClientOptions({"Left"}));
+  ASSERT_TRUE(WaitUntil([&] { return apps.FrontApplication().pid == first.Pid(); }));
+  TestClient second(ClientOptions({"Right"}));
+  ASSERT_TRUE(WaitUntil([&] { return apps.FrontApplication().pid == second.Pid(); }));
   for (const TestClient* target : {&first, &second, &first}) {
     std::optional<bool> answer;
-    apps.Activate(AppOfPid(target->Pid())->process, false, 2.0, [&](bool ok) { answer = ok; });
+    ProcessIdentity frontInCallback;
+    apps.Activate(AppOfPid(target->Pid())->process, false, 2.0, [&](bool ok) {
+      answer = ok;
+      frontInCallback = apps.FrontApplication();
+    });
     ASSERT_TRUE(WaitUntil([&] { return answer.has_value(); }));
     EXPECT_TRUE(*answer);
-    EXPECT_EQ(apps.FrontApplication().pid, target->Pid());
+    EXPECT_EQ(frontInCallback.pid, target->Pid());
     EXPECT_EQ(apps.Applications().front().process.pid, target->Pid());  // most recently active first
   }
   // The last switch was reported with the application it came from.

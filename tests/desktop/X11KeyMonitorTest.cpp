@@ -58,6 +58,13 @@ TEST_F(X11DesktopTest, KeyMonitorSeesKeysAndClicksThatGoToAnotherClient) {
     return !client.Lines().filter("click Watched 1 ").isEmpty();
   }));
 
+  // A media key posted by us is seen too.
+  seen.clear();
+  D().GetInputPoster().PostSystemKey(SystemKey::VolumeUp);
+  ASSERT_TRUE(WaitUntil([&] { return seen.size() >= 2; }));
+  EXPECT_EQ(seen[0].macKey, 72);
+  EXPECT_EQ(seen[1].kind, InputEvent::Kind::KeyUp);
+
   // Without listeners nothing is selected, so nothing comes.
   monitor.Cancel();
   seen.clear();

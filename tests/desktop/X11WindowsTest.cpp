@@ -54,6 +54,25 @@ TEST_F(X11WindowsTest, ListsClientWindowsWithTheirPropertiesAndFollowsTheirChang
   EXPECT_TRUE(WaitUntil([&] { return Info(alpha)->title == "Alpha — renamed"; }));
   EXPECT_TRUE(SawEvent(WindowEvent::Kind::TitleChanged, alpha));
 
+  // Icons as _NET_WM_ICON holds them, sizes one after the other; a truncated last one is left out.
+  const uint32_t icons[] = {2, 1, 0xff0000ff, 0xff00ff00, 1, 1, 0x80ffffff, 4, 4, 1};
+  xcb_change_property(other.Raw(), XCB_PROP_MODE_REPLACE, alpha, other.Atom("_NET_WM_ICON"), XCB_ATOM_CARDINAL, 32,
+                      std::size(icons), icons);
+  other.Sync();
+  std::vector<WindowIcon> read = D().GetWindowList().Icons(alpha);
+  ASSERT_EQ(read.size(), 2u);
+  EXPECT_EQ(read[0].width, 2);
+  EXPECT_EQ(read[0].argb, (std::vector<uint32_t>{0xff0000ff, 0xff00ff00}));
+  EXPECT_EQ(read[1].argb, (std::vector<uint32_t>{0x80ffffff}));
+
+  // A pid means nothing for a client that says it runs on another machine.
+  const char machine[] = "elsewhere.example.org";
+  xcb_change_property(other.Raw(), XCB_PROP_MODE_REPLACE, beta, XCB_ATOM_WM_CLIENT_MACHINE, XCB_ATOM_STRING, 8,
+                      sizeof machine - 1, machine);
+  other.Sync();
+  EXPECT_TRUE(WaitUntil([&] { return !Info(beta)->process.IsValid(); }));
+  EXPECT_TRUE(SawEvent(WindowEvent::Kind::StateChanged, beta));
+
   client.Kill();
   EXPECT_TRUE(WaitUntil([&] { return !Info(alpha) && !Info(beta); }));
   EXPECT_TRUE(SawEvent(WindowEvent::Kind::Removed, alpha));

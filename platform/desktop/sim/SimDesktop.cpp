@@ -15,9 +15,6 @@ SimDesktop::SimDesktop() {
         return info ? "\"" + info->title + "\"" : std::string();
       });
   mWindows = std::make_unique<SimWindowSystem>(mContext, *mWaiter);
-  mActiveSubscription = mWindows->Observe([this](const WindowEvent& inEvent) {
-    if (inEvent.kind == WindowEvent::Kind::ActiveChanged) mWaiter->ActiveWindowChanged();
-  });
   mInput = std::make_unique<SimInput>(mContext, *mWindows);
   mProcesses = std::make_unique<SimProcessTable>(mContext, *mWindows);
   mIndex = std::make_unique<SimApplicationIndex>(mContext);
@@ -43,6 +40,11 @@ SimDesktop::SimDesktop() {
       [this] { return mContext.IsConnected(); }});
   mProcesses->SetExitHandler([this](ProcessIdentity process) { mApplications->ProcessExited(process); });
   mApplications->Start();
+  // After the application list, so that a confirmed activation finds the front application
+  // already changed.
+  mActiveSubscription = mWindows->Observe([this](const WindowEvent& inEvent) {
+    if (inEvent.kind == WindowEvent::Kind::ActiveChanged) mWaiter->ActiveWindowChanged();
+  });
 }
 
 SimDesktop::~SimDesktop() {
@@ -53,10 +55,10 @@ SimDesktop::~SimDesktop() {
 ApplicationList& SimDesktop::GetApplicationList() { return *mApplications; }
 
 ProcessIdentity SimDesktop::StartProgram(const std::string& inClassName, const std::vector<std::string>& inTitles,
-                                         SimProcessSpec inSpec) {
-  ProcessIdentity process = mProcesses->Start(inSpec);
+                                         SimProcessOptions inOptions) {
+  ProcessIdentity process = mProcesses->Start(inOptions);
   for (const std::string& title : inTitles) {
-    SimWindowSpec window;
+    SimWindowOptions window;
     window.title = title;
     window.className = inClassName;
     window.instanceName = inClassName;

@@ -56,7 +56,7 @@ class SimDesktop : public Desktop {
 
   // A program with one window per title, all of one class.
   ProcessIdentity StartProgram(const std::string& inClassName, const std::vector<std::string>& inTitles,
-                               SimProcessSpec inSpec = {});
+                               SimProcessOptions inOptions = {});
   // The display goes away: reported once, a moment later; everything then answers empty.
   void LoseConnection();
 

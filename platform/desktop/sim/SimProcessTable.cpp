@@ -14,11 +14,11 @@ std::string SimProcessTable::ResolveProgram(const std::string& inProgram) {
   return "/usr/bin/" + inProgram;
 }
 
-ProcessIdentity SimProcessTable::Start(const SimProcessSpec& inSpec) {
+ProcessIdentity SimProcessTable::Start(const SimProcessOptions& inOptions) {
   ++mLastPid;
   // Start times grow with the pid; a reused pid would carry a later one.
   ProcessIdentity identity{mLastPid, static_cast<uint64_t>(mLastPid) * 10};
-  mProcesses[identity] = {inSpec, true};
+  mProcesses[identity] = {inOptions, true};
   return identity;
 }
 
@@ -37,7 +37,7 @@ bool SimProcessTable::IsAlive(ProcessIdentity inProcess) {
 
 std::string SimProcessTable::Executable(ProcessIdentity inProcess) {
   auto found = mProcesses.find(inProcess);
-  return found != mProcesses.end() && found->second.alive ? found->second.spec.executable : std::string();
+  return found != mProcesses.end() && found->second.alive ? found->second.options.executable : std::string();
 }
 
 void SimProcessTable::End(ProcessIdentity inProcess) {
@@ -54,7 +54,7 @@ void SimProcessTable::Exit(ProcessIdentity inProcess) {
 
 void SimProcessTable::WindowClosed(ProcessIdentity inProcess) {
   auto found = mProcesses.find(inProcess);
-  if (found == mProcesses.end() || !found->second.spec.quitsWithLastWindow) return;
+  if (found == mProcesses.end() || !found->second.options.quitsWithLastWindow) return;
   for (const WindowInfo& window : mWindows.Windows())
     if (window.process == inProcess) return;
   Exit(inProcess);
@@ -67,7 +67,7 @@ bool SimProcessTable::Terminate(ProcessIdentity inProcess) {
   mContext.Record(entry);
   mContext.Later([this, inProcess] {
     auto found = mProcesses.find(inProcess);
-    if (found != mProcesses.end() && !found->second.spec.ignoresTerminate) End(inProcess);
+    if (found != mProcesses.end() && !found->second.options.ignoresTerminate) End(inProcess);
   });
   return true;
 }
@@ -83,9 +83,9 @@ bool SimProcessTable::Kill(ProcessIdentity inProcess) {
 
 LaunchResult SimProcessTable::Launch(const DesktopEntry& inEntry, const std::vector<std::string>& inFilesOrUrls) {
   return LaunchExecLine(inEntry, inFilesOrUrls, [&](const std::vector<std::string>& inCommand, std::string&) {
-    SimProcessSpec spec;
-    spec.executable = ResolveProgram(inCommand.front());
-    ProcessIdentity process = Start(spec);
+    SimProcessOptions options;
+    options.executable = ResolveProgram(inCommand.front());
+    ProcessIdentity process = Start(options);
     SimLogEntry entry(SimLogEntry::Kind::Launch);
     entry.process = process;
     entry.text = inEntry.id + ":";

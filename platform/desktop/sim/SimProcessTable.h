@@ -11,7 +11,7 @@
 
 namespace qvdesktop::sim {
 
-struct SimProcessSpec {
+struct SimProcessOptions {
   std::string executable = "/usr/bin/sim-program";
   bool ignoresTerminate = false;    // a program that goes on after SIGTERM
   bool quitsWithLastWindow = true;  // like most programs (and the test client)
@@ -30,7 +30,7 @@ class SimProcessTable : public ProcessControl {
   LaunchResult Launch(const DesktopEntry& inEntry, const std::vector<std::string>& inFilesOrUrls) override;
 
   // For tests and the rest of the simulated desktop.
-  ProcessIdentity Start(const SimProcessSpec& inSpec);
+  ProcessIdentity Start(const SimProcessOptions& inOptions);
   // The process ends by itself.
   void Exit(ProcessIdentity inProcess);
   // Runs for each launched process, after it is started: a test opens its windows here.
@@ -42,7 +42,7 @@ class SimProcessTable : public ProcessControl {
 
  private:
   struct SimProcess {
-    SimProcessSpec spec;
+    SimProcessOptions options;
     bool alive = true;
   };
   void End(ProcessIdentity inProcess);

@@ -214,18 +214,18 @@ bool SimWindowSystem::ToggleMaximized(WindowId inWindow) {
   });
 }
 
-WindowId SimWindowSystem::OpenWindow(ProcessIdentity inProcess, const SimWindowSpec& inSpec) {
+WindowId SimWindowSystem::OpenWindow(ProcessIdentity inProcess, const SimWindowOptions& inOptions) {
   WindowId id = ++mLastId;
   SimWindow window;
   window.info.id = id;
-  window.info.title = inSpec.title;
-  window.info.instanceName = inSpec.instanceName;
-  window.info.className = inSpec.className;
+  window.info.title = inOptions.title;
+  window.info.instanceName = inOptions.instanceName;
+  window.info.className = inOptions.className;
   window.info.process = inProcess;
-  window.info.type = inSpec.type;
-  window.info.state.skipTaskbar = inSpec.skipTaskbar;
-  window.frame = window.unmaximizedFrame = inSpec.frame;
-  window.refusesClose = inSpec.refusesClose;
+  window.info.type = inOptions.type;
+  window.info.state.skipTaskbar = inOptions.skipTaskbar;
+  window.frame = window.unmaximizedFrame = inOptions.frame;
+  window.refusesClose = inOptions.refusesClose;
   mContext.Later([this, window = std::move(window)]() mutable {
     WindowId id = window.info.id;
     bool focus = TakesFocus(window.info);

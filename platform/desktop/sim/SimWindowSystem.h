@@ -15,7 +15,7 @@ class ActivationWaiter;
 
 namespace qvdesktop::sim {
 
-struct SimWindowSpec {
+struct SimWindowOptions {
   std::string title{};
   std::string instanceName{};
   std::string className{};
@@ -63,7 +63,7 @@ class SimWindowSystem : public WindowList, public WindowActions {
 
   // What clients and the user do, for tests.
   // A program maps a window; it is listed (and focused) a moment later.
-  WindowId OpenWindow(ProcessIdentity inProcess, const SimWindowSpec& inSpec);
+  WindowId OpenWindow(ProcessIdentity inProcess, const SimWindowOptions& inOptions);
   void DestroyWindow(WindowId inWindow);
   void SetTitle(WindowId inWindow, const std::string& inTitle);
   void SetIcons(WindowId inWindow, std::vector<WindowIcon> inIcons);

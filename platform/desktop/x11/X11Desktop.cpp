@@ -73,9 +73,6 @@ std::unique_ptr<X11Desktop> X11Desktop::Connect(const std::string& inDisplay, st
         return info ? "\"" + info->title + "\"" : std::string();
       });
   ActivationWaiter& waiter = *desktop->mWaiter;
-  desktop->mActiveSubscription = windows.Observe([&waiter](const WindowEvent& inEvent) {
-    if (inEvent.kind == WindowEvent::Kind::ActiveChanged) waiter.ActiveWindowChanged();
-  });
   desktop->mActions = std::make_unique<X11WindowActions>(connection, *desktop->mWindows, *desktop->mWaiter);
   X11Desktop* self = desktop.get();
   desktop->mFacts = std::make_unique<X11ProgramFacts>(*desktop->mIndex, [self](ProcessIdentity process) {
@@ -94,6 +91,11 @@ std::unique_ptr<X11Desktop> X11Desktop::Connect(const std::string& inDisplay, st
     if (inEvent.kind == ApplicationEvent::Kind::Quit) facts.Forget(inEvent.application.process);
   });
   applications->Start();
+  // After the application list, so that a confirmed activation finds the front application
+  // already changed.
+  desktop->mActiveSubscription = windows.Observe([&waiter](const WindowEvent& inEvent) {
+    if (inEvent.kind == WindowEvent::Kind::ActiveChanged) waiter.ActiveWindowChanged();
+  });
   desktop->mScreens = std::make_unique<RandrScreens>(connection, *desktop->mWindows);
   if (!connection.IsUsable()) {
     outError = "the X server went away while connecting";
