@@ -5,6 +5,7 @@
 #include <QProcess>
 
 #include "DesktopTestSupport.h"
+#include "InstallDefaultDesktop.h"
 
 namespace qvdesktop::test {
 namespace {
@@ -49,6 +50,32 @@ TEST(X11ConnectionTest, ALostDisplayIsReportedOnceAndLeavesEveryCallHarmless) {
   EXPECT_FALSE(*activated);
   RunFor(100);
   EXPECT_EQ(lost, 1);
+}
+
+}  // namespace
+}  // namespace qvdesktop::test
+
+namespace qvdesktop::test {
+namespace {
+
+TEST(InstallDefaultDesktopTest, ChoosesX11WhenTheDisplayAnswersAndNothingOtherwise) {
+  const QByteArray display = qgetenv("DISPLAY");
+  DesktopAvailability availability = InstallDefaultDesktop();
+  EXPECT_TRUE(availability.available) << availability.reason;
+  ASSERT_TRUE(CurrentDesktop());
+  EXPECT_EQ(CurrentDesktop()->BackendName(), "x11");
+
+  qputenv("DISPLAY", ":4095");  // nobody there
+  availability = InstallDefaultDesktop();
+  EXPECT_FALSE(availability.available);
+  EXPECT_FALSE(availability.reason.empty());
+  EXPECT_EQ(CurrentDesktop(), nullptr);
+
+  qunsetenv("DISPLAY");
+  availability = InstallDefaultDesktop();
+  EXPECT_FALSE(availability.available);
+  EXPECT_NE(availability.reason.find("DISPLAY"), std::string::npos);
+  qputenv("DISPLAY", display);
 }
 
 }  // namespace

@@ -27,7 +27,8 @@ std::unique_ptr<X11Connection> X11Connection::Open(const std::string& inDisplay,
   int screenNumber = 0;
   xcb_connection_t* connection = xcb_connect(inDisplay.empty() ? nullptr : inDisplay.c_str(), &screenNumber);
   if (xcb_connection_has_error(connection)) {
-    outError = "cannot open display \"" + inDisplay + "\"";
+    const char* fromEnvironment = std::getenv("DISPLAY");
+    outError = "cannot open display \"" + (inDisplay.empty() && fromEnvironment ? fromEnvironment : inDisplay) + "\"";
     xcb_disconnect(connection);
     return nullptr;
   }
