@@ -24,6 +24,10 @@ HBaseAction::~HBaseAction() = default;
 
 bool HBaseAction::IsSameType(const HBaseAction* inOther) const { return GetActionType() == inOther->GetActionType(); }
 
+XIcon HBaseAction::GetIcon() const { return GetIconForActionType(GetActionType()); }
+
+XIcon HBaseAction::GetListIcon() const { return IsActive() ? GetDisplayIcon() : XIcon::DimmedCopy(GetDisplayIcon()); }
+
 HBaseAction* HBaseAction::MergeWith(const HBaseAction*) const { return NULL; }
 
 CFStringRef HBaseAction::GetTitle() const { return GetTypeTitle(); }

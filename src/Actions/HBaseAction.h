@@ -6,6 +6,7 @@
 #include "Actions/HActionTypes.h"
 #include "CFBase.h"
 #include "CFString.h"
+#include "XCAF/XIcon.h"
 
 class HBaseAction {
  public:
@@ -17,6 +18,8 @@ class HBaseAction {
   virtual void SaveToDictionary(CFMutableDictionaryRef outDictionary) const = 0;
   // Throws XException on invalid data.
   virtual void LoadFromDictionary(CFDictionaryRef inDictionary) = 0;
+  // The icon of the action's type.
+  virtual XIcon GetIcon() const;
   virtual ~HBaseAction();
   // An inactive action stays in its list and is stored, but is skipped when the list runs.
   virtual bool IsActive() const { return mIsActive; }
@@ -30,6 +33,10 @@ class HBaseAction {
   virtual HBaseAction* MergeWith(const HBaseAction* inNext) const;
   // Texts are new strings the caller releases unless the name ends in NS (autoreleased).
   virtual CFStringRef GetTitle() const;
+  // What lists show: the display icon (the action's own, where it has one), dimmed for an
+  // inactive action.
+  virtual XIcon GetDisplayIcon() const { return GetIcon(); }
+  virtual XIcon GetListIcon() const;
   virtual SInt32 GetActionType() const = 0;
   virtual CFStringRef GetTypeTitle() const;
   virtual CFStringRef GetTitleOfTypeNS(SInt32 inType) const;
@@ -59,6 +66,9 @@ class HBaseAction {
   static HBaseAction* CreateFromDictionary(CFDictionaryRef actionDictionary);
   // The localised title of a type; "Unknown Action" for a type without one.
   static CFStringRef GetTitleForActionType(SInt32 inType);
+  static XIcon GetIconForActionType(SInt32 inType);
+  // The icon of desktop-notification actions, made once.
+  static XIcon GetGrowlIcon();
 
  protected:
   bool mIsActive;

@@ -4,6 +4,7 @@
 #include "Actions/HExecuteActionListManager.h"
 #include "CFMethods/CFFunctions.h"
 #include "DesktopNotifications.h"
+#include "Defines/ZXIconRegistry.h"
 #include "Macros/MMacroGroup.h"
 #include "Triggers/TBaseTrigger.h"
 #include "Triggers/TTriggerManagerDomain.h"
@@ -13,11 +14,7 @@
 
 namespace {
 
-CFStringRef CopyUntitledName() { return CopyLocalizedString(CFSTR("zxUntitledMacro")); }
-
-bool EqualExactly(CFStringRef inA, CFStringRef inB) {
-  return inA && inB && CFStringCompare(inA, inB, 0) == kCFCompareEqualTo;
-}
+const CFStringRef kUntitledMacroKey = CFSTR("zxUntitledMacro");
 
 }  // namespace
 
@@ -27,6 +24,7 @@ MMacro::~MMacro() {
   // Each trigger leaves its manager before it is deleted.
   mTriggers.RemoveAllValues();
   mName.Adopt(NULL);
+  mIcon.Clear();
   mActions.Clear();
   mEditUID.Adopt(NULL);
 }
@@ -38,19 +36,21 @@ CFStringRef MMacro::GetName() const {
   else if (GetActionCount() > 0)
     name = GetAction(0)->GetTitle();
   else
-    name = CopyUntitledName();
+    name = CopyLocalizedString(kUntitledMacroKey);
   XAssert( name );
   return name;
 }
 
-void MMacro::SetName(CFStringRef inName) {
-  mName.Adopt(NULL);
-  if (!inName || CFStringGetLength(inName) == 0) return;
-  CFCS derived(GetName());
-  CFCS untitled(CopyUntitledName());
-  if (EqualExactly(inName, derived.Get()) || EqualExactly(inName, untitled.Get())) return;
-  mName.Adopt(CFStringCreateCopy(kCFAllocatorDefault, inName));
+void MMacro::SetName(CFStringRef inName) { SetOwnName(mName, inName, kUntitledMacroKey); }
+
+XIcon MMacro::GetIcon() const {
+  if (!mIcon.Defined())
+    mIcon = GetActionCount() == 1 ? GetAction(0)->GetDisplayIcon() : XIcon(kZXIconCreator, MakeOSType("MLTI"));
+  XAssert( mIcon.Defined() );
+  return mIcon;
 }
+
+XIcon MMacro::GetListIcon() const { return IsEnabled() ? GetIcon() : XIcon::DimmedCopy(GetIcon()); }
 
 bool MMacro::HasName() const { return mName.IsValid() && CFStringGetLength(mName.Get()) > 0; }
 
@@ -98,9 +98,15 @@ void MMacro::UnregisterTriggers() {
   for (CFIndex i = 0; i < mTriggers.GetCount(); ++i) mTriggers.Get(i)->Unregister();
 }
 
-void MMacro::AddAction(HBaseAction* inAction) { mActions.Append(inAction); }
+void MMacro::AddAction(HBaseAction* inAction) {
+  mActions.Append(inAction);
+  mIcon.Clear();
+}
 
-void MMacro::SetActionList(const HActionList& inActions) { mActions.CopyFrom(inActions); }
+void MMacro::SetActionList(const HActionList& inActions) {
+  mActions.CopyFrom(inActions);
+  mIcon.Clear();
+}
 
 void MMacro::Execute(TBaseTrigger* inTrigger, CFStringRef inTriggerBy, CFTypeRef inTrackingID) {
   CFCS triggerText(inTrigger ? inTrigger->GetDescription()

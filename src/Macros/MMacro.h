@@ -29,6 +29,10 @@ class MMacro : public MMacroSerializedObject {
   // A name equal to the one it would derive anyway, or to the untitled text, or empty, leaves
   // the macro without a name of its own, so that it keeps following its first action.
   void SetName(CFStringRef inName) override;
+  // The display icon of its only action; the multi-action icon for none or several.
+  XIcon GetIcon() const override;
+  // Dimmed while the macro is disabled.
+  virtual XIcon GetListIcon() const;
   bool IsEnabled() const override { return mEnabled; }
   virtual bool HasName() const;
   virtual CFStringRef GetNameNS() const;
@@ -71,6 +75,7 @@ class MMacro : public MMacroSerializedObject {
   TTriggerList mTriggers;
   HActionList mActions;
   CFCS mEditUID;
+  mutable XIcon mIcon;  // built on first use, cleared when the actions change
   bool mEnabled;
   bool mRegistered;
 };

@@ -4,11 +4,12 @@
 
 #include "CFMethods/CFFunctions.h"
 #include "Macros/MMacro.h"
+#include "OSTypes.h"
 #include "XCAF/XAssert.h"
 
 namespace {
 
-CFStringRef CopyUntitledName() { return CopyLocalizedString(CFSTR("zxUntitledMacroGroup")); }
+const CFStringRef kUntitledGroupKey = CFSTR("zxUntitledMacroGroup");
 
 }  // namespace
 
@@ -17,21 +18,14 @@ MMacroGroup::MMacroGroup() : mIsActive(true), mMacros(false) {}
 MMacroGroup::~MMacroGroup() { DeleteAllMacros(); }
 
 CFStringRef MMacroGroup::GetName() const {
-  CFStringRef name = mName.IsValid() && CFStringGetLength(mName.Get()) > 0 ? mName.CopyRef() : CopyUntitledName();
+  CFStringRef name = mName.IsValid() && CFStringGetLength(mName.Get()) > 0 ? mName.CopyRef() : CopyLocalizedString(kUntitledGroupKey);
   XAssert( name );
   return name;
 }
 
-void MMacroGroup::SetName(CFStringRef inName) {
-  mName.Adopt(NULL);
-  if (!inName || CFStringGetLength(inName) == 0) return;
-  CFCS current(GetName());
-  CFCS untitled(CopyUntitledName());
-  if (CFStringCompare(inName, current.Get(), 0) == kCFCompareEqualTo ||
-      CFStringCompare(inName, untitled.Get(), 0) == kCFCompareEqualTo)
-    return;
-  mName.Adopt(CFStringCreateCopy(kCFAllocatorDefault, inName));
-}
+void MMacroGroup::SetName(CFStringRef inName) { SetOwnName(mName, inName, kUntitledGroupKey); }
+
+XIcon MMacroGroup::GetIcon() const { return XIcon(kSystemIconsCreator, MakeOSType("fldr")); }
 
 void MMacroGroup::AddMacro(MMacro* inMacro) {
   inMacro->SetGroup(this);

@@ -16,6 +16,8 @@ class MMacroGroup : public MMacroSerializedObject {
 
   CFStringRef GetName() const override;
   void SetName(CFStringRef inName) override;
+  // The folder icon.
+  XIcon GetIcon() const override;
   bool IsEnabled() const override { return mIsActive; }
 
   // The group takes the macro over, out of any group it was in.

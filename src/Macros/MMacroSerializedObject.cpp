@@ -71,6 +71,16 @@ void MMacroSerializedObject::SetUID(CFStringRef inUID) {
   AddUID(inUID);
 }
 
+void MMacroSerializedObject::SetOwnName(CFCS& ioOwnName, CFStringRef inName, CFStringRef inUntitledKey) {
+  ioOwnName.Adopt(NULL);
+  if (!inName || CFStringGetLength(inName) == 0) return;
+  CFCS shown(GetName());
+  CFCS untitled(CopyLocalizedString(inUntitledKey));
+  for (CFStringRef taken : {shown.Get(), untitled.Get()})
+    if (taken && CFStringCompare(inName, taken, 0) == kCFCompareEqualTo) return;
+  ioOwnName.Adopt(CFStringCreateCopy(kCFAllocatorDefault, inName));
+}
+
 bool MMacroSerializedObject::MatchName(CFStringRef inMatch) const {
   XAssert( inMatch );
   if (!inMatch) return false;

@@ -5,6 +5,7 @@
 #include "CFBase.h"
 #include "CFMethods/CFContainer.h"
 #include "CFString.h"
+#include "XCAF/XIcon.h"
 
 class MMacroSerializedObject {
  public:
@@ -16,6 +17,7 @@ class MMacroSerializedObject {
   // The display name, a new string the caller releases.
   virtual CFStringRef GetName() const = 0;
   virtual void SetName(CFStringRef inName) = 0;
+  virtual XIcon GetIcon() const = 0;
   // A copy of the UID, which the caller releases.
   virtual CFStringRef GetUID() const;
   virtual CFStringRef GetUIDNS() const;
@@ -31,6 +33,12 @@ class MMacroSerializedObject {
 
   // Whether a live object holds the UID (exact, case-sensitive comparison).
   static bool UIDInUse(CFStringRef inUID);
+
+ protected:
+  // How macros and groups take a name: the own name is cleared, and a copy of the new one kept
+  // only when it is not empty and differs (exactly) from the name the object would show
+  // without it and from the localised untitled text.
+  void SetOwnName(CFCS& ioOwnName, CFStringRef inName, CFStringRef inUntitledKey);
 
  private:
   UInt32 mSerial;

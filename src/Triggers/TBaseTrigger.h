@@ -77,6 +77,7 @@ class TBaseTrigger {
   // Also the trigger text of a macro run.
   virtual CFStringRef GetDescription() const = 0;
   virtual CFStringRef GetShortDescription() const { return GetDescription(); }
+  virtual XIcon GetIcon() const { return mFactory.GetIcon(); }
   // The same texts handed to the autorelease pool.
   CFStringRef GetTitleNS() const;
   CFStringRef GetDescriptionNS() const;

@@ -2,7 +2,9 @@
 
 #include "CFMethods/CFContainer.h"
 #include "CFMethods/CFFunctions.h"
+#include "Defines/ZXIconRegistry.h"
 #include "KeyRepeatThresholds.h"
+#include "OSTypes.h"
 #include "Triggers/TInactiveTriggerTypeManager.h"
 #include "XCAF/XAssert.h"
 #include "XCAF/XException.h"
@@ -95,6 +97,8 @@ CFStringRef THotKeyTrigger::CopyHotKeyString(bool) const {
   text->AppendFormat(CFSTR("#%u"), static_cast<unsigned>(mKeyCode));
   return text;
 }
+
+THotKeyFactory::THotKeyFactory() : TTriggerFactory(XIconSignature(kZXIconCreator, MakeOSType("KeyC"))) {}
 
 TBaseTrigger* THotKeyFactory::CreateTrigger() const { return new THotKeyTrigger(*this); }
 

@@ -48,6 +48,7 @@ class THotKeyTrigger : public TBaseTrigger {
 
 class THotKeyFactory : public TTriggerFactory {
  public:
+  THotKeyFactory();
   TBaseTrigger* CreateTrigger() const override;
   TBaseTriggerTypeManager* CreateManager() const override;
 };

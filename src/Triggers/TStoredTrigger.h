@@ -27,7 +27,7 @@ class TStoredTrigger : public TBaseTrigger {
 
 class TStoredTriggerFactory : public TTriggerFactory {
  public:
-  explicit TStoredTriggerFactory(TriggerType inType) : mType(inType) {}
+  TStoredTriggerFactory(TriggerType inType, XIconSignature inIcon) : TTriggerFactory(inIcon), mType(inType) {}
   TBaseTrigger* CreateTrigger() const override;
   TBaseTriggerTypeManager* CreateManager() const override;
 

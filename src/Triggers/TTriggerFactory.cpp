@@ -1,24 +1,29 @@
 #include "Triggers/TTriggerFactory.h"
 
+#include "Defines/ZXIconRegistry.h"
+#include "OSTypes.h"
 #include "Triggers/THotKeyTrigger.h"
 #include "Triggers/TStoredTrigger.h"
 #include "XCAF/XAssert.h"
 
 namespace {
 
+XIconSignature SystemIcon(const char (&inType)[5]) { return XIconSignature(kSystemIconsCreator, MakeOSType(inType)); }
+XIconSignature OwnIcon(const char (&inType)[5]) { return XIconSignature(kZXIconCreator, MakeOSType(inType)); }
+
 // One factory per kind, made on first use and kept for the process. Kinds whose own
 // triggers are not built yet keep their stored form (TStoredTrigger) until they are.
 const TTriggerFactory* KindFactory(TriggerType inType) {
   static const THotKeyFactory sHotKey;
-  static const TStoredTriggerFactory sApplication(kTrigger_Application);
-  static const TStoredTriggerFactory sTime(kTrigger_Time);
-  static const TStoredTriggerFactory sWake(kTrigger_Wake);
-  static const TStoredTriggerFactory sMacroPalette(kTrigger_MacroPalette);
-  static const TStoredTriggerFactory sStatusMenu(kTrigger_StatusMenu);
-  static const TStoredTriggerFactory sPublicWeb(kTrigger_PublicWeb);
-  static const TStoredTriggerFactory sTypedString(kTrigger_TypedString);
-  static const TStoredTriggerFactory sMIDI(kTrigger_MIDI);
-  static const TStoredTriggerFactory sHID(kTrigger_HID);
+  static const TStoredTriggerFactory sApplication(kTrigger_Application, SystemIcon("APPL"));
+  static const TStoredTriggerFactory sTime(kTrigger_Time, OwnIcon("CLOK"));
+  static const TStoredTriggerFactory sWake(kTrigger_Wake, SystemIcon("root"));
+  static const TStoredTriggerFactory sMacroPalette(kTrigger_MacroPalette, SystemIcon("gwin"));
+  static const TStoredTriggerFactory sStatusMenu(kTrigger_StatusMenu, OwnIcon("QVI*"));
+  static const TStoredTriggerFactory sPublicWeb(kTrigger_PublicWeb, SystemIcon("gnet"));
+  static const TStoredTriggerFactory sTypedString(kTrigger_TypedString, OwnIcon("TypS"));
+  static const TStoredTriggerFactory sMIDI(kTrigger_MIDI, OwnIcon("MIDI"));
+  static const TStoredTriggerFactory sHID(kTrigger_HID, OwnIcon("HIDD"));
   switch (inType) {
     case kTrigger_HotKey: return &sHotKey;
     case kTrigger_Application: return &sApplication;
@@ -39,6 +44,15 @@ const TTriggerFactory* KindFactory(TriggerType inType) {
 }  // namespace
 
 TTriggerFactory::TTriggerFactory(TriggerType inType) : mFactory(KindFactory(inType)) {}
+
+XIcon TTriggerFactory::GetIcon() const {
+  if (!mFactory) {
+    XAssert( mFactory );
+    return XIcon(kZXIconCreator, kZXIconCreator);
+  }
+  // The icon is made when asked for, so that no image is made before the application is.
+  return mFactory == this ? XIcon(mIcon) : mFactory->GetIcon();
+}
 
 TBaseTrigger* TTriggerFactory::CreateTrigger() const {
   if (!mFactory) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Triggers/TTriggerTypes.h"
+#include "XCAF/XIcon.h"
 
 class TBaseTrigger;
 class TBaseTriggerTypeManager;
@@ -18,6 +19,8 @@ class TTriggerFactory {
   }
   virtual ~TTriggerFactory() = default;
 
+  // The kind's icon; the program's own icon without a factory.
+  virtual XIcon GetIcon() const;
   // A new default trigger of the kind, which the caller owns; NULL without a factory.
   virtual TBaseTrigger* CreateTrigger() const;
   // A new manager of the kind, or NULL.
@@ -26,8 +29,9 @@ class TTriggerFactory {
   bool operator==(const TTriggerFactory& inOther) const { return mFactory == inOther.mFactory; }
 
  protected:
-  // A kind's own factory: its handle points at itself.
-  TTriggerFactory() : mFactory(this) {}
+  // A kind's own factory, with its icon: its handle points at itself.
+  explicit TTriggerFactory(XIconSignature inIcon) : mFactory(this), mIcon(inIcon) {}
 
   const TTriggerFactory* mFactory;
+  XIconSignature mIcon;  // a kind's own factory only
 };

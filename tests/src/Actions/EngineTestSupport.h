@@ -163,6 +163,15 @@ class EngineTest : public XLogTest {
     return NewAction(behaviour);
   }
 
+  // An action that never completes, so its run lasts until the timeout.
+  TestAction* NewHangingAction(const std::string& label, double timeout = 20.0) {
+    TestAction::Behaviour behaviour;
+    behaviour.label = label;
+    behaviour.pollsUntilComplete = -1;
+    behaviour.timeout = timeout;
+    return NewAction(behaviour);
+  }
+
   // Log messages that contain the text.
   std::vector<std::string> LogLinesWith(const std::string& part) const {
     std::vector<std::string> found;
@@ -201,5 +210,8 @@ inline CFMutableDictionaryRef CreateDictionaryOf(std::initializer_list<std::pair
   }
   return dictionary;
 }
+
+// What an icon looks like, to compare two icons.
+inline QImage ImageOf(XIcon icon) { return icon.GetImage().pixmap(32, 32).toImage(); }
 
 inline CFNumberRef CreateIntNumber(SInt64 value) { return CFNumberCreate(nullptr, kCFNumberSInt64Type, &value); }

@@ -5,6 +5,7 @@
 #include "Actions/HBaseAction.h"
 #include "CFPropertyList.h"
 #include "EngineTestSupport.h"
+#include "OSTypes.h"
 
 namespace {
 
@@ -119,6 +120,25 @@ TEST_F(HBaseActionTest, SearchIgnoresLetterCaseAndAccentsAndAnEmptyTextMatchesAl
   EXPECT_TRUE(action.MatchesSearch(part.Get()));
   EXPECT_TRUE(action.MatchesSearch(typeTitle.Get()));
   EXPECT_FALSE(action.MatchesSearch(other.Get()));
+}
+
+TEST_F(HBaseActionTest, AnInactiveActionsListIconIsItsDisplayIconDimmed) {
+  std::unique_ptr<HBaseAction> active(HBaseAction::CreateActionOfType(hkaAlert));
+  TestAction inactive(mJournal, {});
+  inactive.SetActiveForTest(false);
+  const QImage display = ImageOf(inactive.GetDisplayIcon());
+  ASSERT_FALSE(display.isNull());
+  EXPECT_EQ(ImageOf(inactive.GetListIcon()), ImageOf(XIcon::DimmedCopy(inactive.GetDisplayIcon())));
+  EXPECT_NE(ImageOf(inactive.GetListIcon()), display);
+  EXPECT_EQ(ImageOf(active->GetListIcon()), ImageOf(XIcon(kSystemIconsCreator, MakeOSType("caut"))));
+}
+
+TEST_F(HBaseActionTest, EveryTypeHasAnIcon) {
+  for (SInt32 type = 0; type < kActionTypeCount; ++type) EXPECT_TRUE(HBaseAction::GetIconForActionType(type).Defined()) << type;
+  EXPECT_TRUE(LogLinesWith("Assertion Failed: false").empty());
+  EXPECT_TRUE(LogLinesWith("Assertion Failed: result.Defined()").empty());
+  EXPECT_TRUE(HBaseAction::GetIconForActionType(99).Defined());
+  EXPECT_EQ(LogLinesWith("Assertion Failed: false").size(), 1u);
 }
 
 TEST_F(HBaseActionTest, ATypeWithoutATitleIsAnUnknownAction) {

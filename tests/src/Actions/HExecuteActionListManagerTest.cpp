@@ -94,11 +94,7 @@ TEST_F(HExecuteActionListManagerTest, AnActionThatNeverCompletesEndsTheRunAfterI
     mJournal->entries.clear();
     const double start = Elapsed();
     HActionList list;
-    TestAction::Behaviour hanging;
-    hanging.label = "hanging";
-    hanging.pollsUntilComplete = -1;
-    hanging.timeout = timeout;
-    list.Append(NewAction(hanging));
+    list.Append(NewHangingAction("hanging", timeout));
     list.Append(NewAction("never"));
     Run(list);
 
@@ -140,10 +136,7 @@ TEST_F(HExecuteActionListManagerTest, AnActionThatStopsTheMacroEndsTheRunOnceCom
 TEST_F(HExecuteActionListManagerTest, CancellingFromInsideARunEndsTheOthersAtOnceAndItselfAfterItsTick) {
   CFContainer<CFUUIDRef> otherID(CFUUIDCreate(nullptr));
   HActionList other;
-  TestAction::Behaviour waiting;
-  waiting.label = "other";
-  waiting.pollsUntilComplete = -1;
-  other.Append(NewAction(waiting));
+  other.Append(NewHangingAction("other"));
   other.Append(NewAction("other's second"));
   Run(other, otherID.Get());
   AdvanceTo(kFirstTick);  // the other run has started its first action
@@ -167,10 +160,7 @@ TEST_F(HExecuteActionListManagerTest, CancellingFromInsideARunEndsTheOthersAtOnc
 TEST_F(HExecuteActionListManagerTest, OneRunMoreThanTheLimitAbortsEveryRunAndDoesNothing) {
   CFContainer<CFUUIDRef> firstID(CFUUIDCreate(nullptr));
   HActionList hanging;
-  TestAction::Behaviour wait;
-  wait.label = "hanging";
-  wait.pollsUntilComplete = -1;
-  hanging.Append(NewAction(wait));
+  hanging.Append(NewHangingAction("hanging"));
   Run(hanging, firstID.Get());
   for (int i = 1; i < 50; ++i) Run(hanging);
   AdvanceTo(kFirstTick);
@@ -195,10 +185,7 @@ TEST_F(HExecuteActionListManagerTest, OneRunMoreThanTheLimitAbortsEveryRunAndDoe
 TEST_F(HExecuteActionListManagerTest, TheLimitReachedFromInsideATickSparesTheTickingRunUntilItsTickEnds) {
   ASSERT_TRUE(ZXPreferences::SetInt(kPref_MaximumSimultaneousMacros, 2));
   HActionList bystander;
-  TestAction::Behaviour wait;
-  wait.label = "bystander";
-  wait.pollsUntilComplete = -1;
-  bystander.Append(NewAction(wait));
+  bystander.Append(NewHangingAction("bystander"));
   Run(bystander);
 
   HActionList started;

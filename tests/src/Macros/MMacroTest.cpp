@@ -10,6 +10,8 @@
 #include "../Actions/EngineTestSupport.h"
 #include "../XCAF/NotificationTestSupport.h"
 #include "CFQt.h"
+#include "Defines/ZXIconRegistry.h"
+#include "OSTypes.h"
 #include "Macros/MMacro.h"
 #include "Macros/MMacroGroup.h"
 #include "Triggers/TBaseTriggerTypeManager.h"
@@ -98,6 +100,21 @@ TEST_F(MMacroTest, ANameIsOwnOrFollowsTheFirstAction) {
   macro.SetName(own.Get());
   EXPECT_TRUE(macro.HasName());
   EXPECT_EQ(NameOf(macro), "Program Switcher");
+}
+
+TEST_F(MMacroTest, TheIconIsTheOnlyActionsOrTheMultiActionIconAndIsDimmedWhenDisabled) {
+  MMacro macro;
+  const QImage multi = ImageOf(XIcon(kZXIconCreator, MakeOSType("MLTI")));
+  EXPECT_EQ(ImageOf(macro.GetIcon()), multi);
+  macro.AddAction(HBaseAction::CreateActionOfType(hkaComment));
+  const QImage note = ImageOf(XIcon(kSystemIconsCreator, MakeOSType("note")));
+  EXPECT_NE(note, multi);
+  EXPECT_EQ(ImageOf(macro.GetIcon()), note);
+  macro.AddAction(HBaseAction::CreateActionOfType(hkaComment));
+  EXPECT_EQ(ImageOf(macro.GetIcon()), multi);
+  EXPECT_EQ(ImageOf(macro.GetListIcon()), multi);
+  macro.Disable();
+  EXPECT_EQ(ImageOf(macro.GetListIcon()), ImageOf(XIcon::DimmedCopy(XIcon(kZXIconCreator, MakeOSType("MLTI")))));
 }
 
 TEST_F(MMacroTest, MatchingIgnoresLetterCase) {

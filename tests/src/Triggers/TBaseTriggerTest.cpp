@@ -5,7 +5,9 @@
 
 #include "../Actions/EngineTestSupport.h"
 #include "Defines/ZXPreferenceKeys.h"
+#include "Defines/ZXIconRegistry.h"
 #include "KeyRepeatThresholds.h"
+#include "OSTypes.h"
 #include "Triggers/TBaseTrigger.h"
 #include "Triggers/TBaseTriggerTypeManager.h"
 #include "Triggers/THotKeyTrigger.h"
@@ -219,6 +221,17 @@ TEST_F(TBaseTriggerTest, CopiesTakeTheirOwnSerialNumberAndKeepTheKind) {
   EXPECT_EQ(another->GetSerialNumber(), copy->GetSerialNumber() + 1);
   EXPECT_TRUE(copy->GetFactory() == mTrigger.GetFactory());
   EXPECT_FALSE(copy->GetFactory() == TTriggerFactory(kTrigger_HotKey));
+}
+
+TEST_F(TBaseTriggerTest, TriggersShowTheirKindsIcon) {
+  EXPECT_EQ(ImageOf(mTrigger.GetIcon()), ImageOf(TTriggerFactory(kTrigger_Time).GetIcon()));
+  EXPECT_EQ(ImageOf(TTriggerFactory(kTrigger_Wake).GetIcon()), ImageOf(XIcon(kSystemIconsCreator, MakeOSType("root"))));
+  EXPECT_NE(ImageOf(TTriggerFactory(kTrigger_Wake).GetIcon()), ImageOf(TTriggerFactory(kTrigger_PublicWeb).GetIcon()));
+  const TTriggerFactory none(kTrigger_NONE);
+  EXPECT_EQ(none.CreateTrigger(), nullptr);
+  EXPECT_EQ(none.CreateManager(), nullptr);
+  EXPECT_EQ(ImageOf(none.GetIcon()), ImageOf(XIcon(kZXIconCreator, kZXIconCreator)));
+  EXPECT_EQ(LogLinesWith("Assertion Failed: mFactory").size(), 3u);
 }
 
 }  // namespace
