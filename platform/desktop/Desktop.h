@@ -32,7 +32,9 @@ struct WindowEvent {
 struct ApplicationEvent {
   enum class Kind { Launched, Quit, FrontChanged };
   Kind kind = Kind::Launched;
-  RunningApplication application;  // for Quit, as it was last seen; for FrontChanged, the new front
+  // For Quit, as it was last seen; for FrontChanged, the new front (an empty one when the front
+  // application quit and no other window became active).
+  RunningApplication application;
   ProcessIdentity previousFront;   // FrontChanged only
 };
 
