@@ -7,6 +7,7 @@
 #include "Defines/ZXPreferenceKeys.h"
 #include "Defines/ZXIconRegistry.h"
 #include "KeyRepeatThresholds.h"
+#include "SimDesktop.h"
 #include "OSTypes.h"
 #include "Triggers/TBaseTrigger.h"
 #include "Triggers/TBaseTriggerTypeManager.h"
@@ -197,6 +198,29 @@ TEST_F(TBaseTriggerTest, SystemAndUnusableRepeatTimesResolveToTheKeyboardsOwn) {
     AdvanceTo(engagedAt + 10.5);
     EXPECT_FALSE(mTrigger.IsTriggerEngaged());
   }
+}
+
+// The keyboard's repeat comes from the desktop; a keyboard that reports none gets the X
+// server's defaults of 660 ms and 25 per second.
+TEST_F(TBaseTriggerTest, TheSystemRepeatTimesAreTheDesktopKeyboards) {
+  auto* sim = new qvdesktop::sim::SimDesktop;
+  std::unique_ptr<qvdesktop::Desktop> previous = qvdesktop::SetCurrentDesktop(std::unique_ptr<qvdesktop::Desktop>(sim));
+  const struct {
+    qvdesktop::KeyRepeat reported;
+    double threshold;
+    double interval;
+  } cases[] = {{{0.25, 0.05}, 0.25, 0.05}, {{0.0, 0.0}, 0.66, 0.04}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.threshold);
+    sim->Input().SetRepeat(c.reported);
+    mJournal->entries.clear();
+    const double engagedAt = Elapsed();
+    mTrigger.Engage(true, kKeyRepeatThreshold, kKeyRepeatInterval, kNoRepeatTimeLimit);
+    AdvanceTo(engagedAt + c.threshold + 2.5 * c.interval);
+    mTrigger.Disengage();
+    ExpectTimes(RunTimes(engagedAt), {0.0, c.threshold, c.threshold + c.interval, c.threshold + 2 * c.interval});
+  }
+  qvdesktop::SetCurrentDesktop(std::move(previous));
 }
 
 TEST_F(TBaseTriggerTest, FiringRunsTheMacroOnceAndUnregisteringReleasesAHeldTrigger) {
