@@ -1,7 +1,5 @@
 #include "EventLoopTimers.h"
 
-#include <ctime>
-
 #include "RunLoop.h"
 
 namespace {
@@ -28,11 +26,8 @@ Timer* T(EventLoopTimerRef ref) { return reinterpret_cast<Timer*>(ref); }
 EventLoopRef GetMainEventLoop() { return reinterpret_cast<EventLoopRef>(&gMainLoop); }
 EventLoopRef GetCurrentEventLoop() { return GetMainEventLoop(); }
 
-EventTime GetCurrentEventTime() {
-  struct timespec ts;
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return static_cast<double>(ts.tv_sec) + ts.tv_nsec * 1e-9;
-}
+// Follows the run loop's clock, so that tests driving virtual time drive event times too.
+EventTime GetCurrentEventTime() { return qvcf::RunLoopMonotonicNow(); }
 
 EventLoopTimerUPP NewEventLoopTimerUPP(EventLoopTimerProcPtr userRoutine) { return userRoutine; }
 void DisposeEventLoopTimerUPP(EventLoopTimerUPP) {}

@@ -57,6 +57,13 @@ void Detach(ManualClockState* clock, RunLoopTimer::State* s) {
 
 CFAbsoluteTime RunLoopNow() { return gManual ? gManual->now : RealNow(); }
 
+double RunLoopMonotonicNow() {
+  if (gManual) return gManual->now;
+  struct timespec ts;
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<double>(ts.tv_sec) + ts.tv_nsec * 1e-9;
+}
+
 void RunLoopTimer::State::ArmQt() {
   if (!qtimer) {
     qtimer = new QTimer;

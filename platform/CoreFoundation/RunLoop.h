@@ -31,6 +31,8 @@ class RunLoopTimer {
 
 // The time every part of the system reads (CFAbsoluteTimeGetCurrent reads it too).
 CFAbsoluteTime RunLoopNow();
+// Seconds on a clock that never jumps (since boot), or the virtual time under a manual clock.
+double RunLoopMonotonicNow();
 
 // Virtual time for tests. While one exists, RunLoopNow() is virtual and stands still, and
 // timers scheduled meanwhile fire only from Advance, each at its own due time, in order.
