@@ -1,10 +1,15 @@
 #include "RunLoop.h"
 
-#include <QTimer>
+#include <sys/timerfd.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QSocketNotifier>
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <ctime>
+#include <set>
+#include <tuple>
 #include <vector>
 
 #include "CFDate.h"
@@ -19,13 +24,13 @@ struct RunLoopTimer::State {
   CFAbsoluteTime next = 0;
   double interval = 0;
   UInt64 sequence = 0;  // orders timers that fall due at the same instant
-  QTimer* qtimer = nullptr;
+  double due = 0;       // on the real loop: the next fire on the monotonic clock
+  bool armed = false;   // on the real loop's schedule
   ManualClockState* manual = nullptr;
   bool firing = false;
   bool destroyed = false;
 
   void Fire();
-  void ArmQt();
 };
 
 struct ManualClockState {
@@ -44,9 +49,85 @@ CFAbsoluteTime RealNow() {
   return static_cast<double>(ts.tv_sec) + ts.tv_nsec * 1e-9 - kCFAbsoluteTimeIntervalSince1970;
 }
 
-std::chrono::milliseconds ToMilliseconds(double seconds) {
-  return std::chrono::milliseconds(std::max<long long>(0, std::llround(seconds * 1000.0)));
+double MonotonicNow() {
+  struct timespec ts;
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<double>(ts.tv_sec) + ts.tv_nsec * 1e-9;
 }
+
+// Every timer of the real loop on one timerfd watched by the main loop: the kernel wakes us
+// at the earliest due time to the microsecond, and periods stay on their own grid. (Qt's own
+// timers have millisecond resolution and re-anchor a late timer to the moment it ran.)
+class RealTimeSchedule {
+ public:
+  static RealTimeSchedule& Get() {
+    static RealTimeSchedule schedule;
+    return schedule;
+  }
+
+  void Arm(RunLoopTimer::State* s) {
+    s->armed = true;
+    mSequence += 1;
+    s->sequence = mSequence;
+    mDue.insert({s->due, s->sequence, s});
+    Rearm();
+  }
+  void Disarm(RunLoopTimer::State* s) {
+    if (!s->armed) return;
+    s->armed = false;
+    mDue.erase({s->due, s->sequence, s});
+    Rearm();
+  }
+
+ private:
+  using Key = std::tuple<double, UInt64, RunLoopTimer::State*>;
+
+  RealTimeSchedule() {
+    mFd = timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
+    if (mFd >= 0) {
+      mNotifier = new QSocketNotifier(mFd, QSocketNotifier::Read);
+      QObject::connect(mNotifier, &QSocketNotifier::activated, [this] { FireDue(); });
+    }
+  }
+
+  void Rearm() {
+    if (mFd < 0 || mFiring) return;
+    struct itimerspec spec = {};
+    if (!mDue.empty()) {
+      double due = std::get<0>(*mDue.begin());
+      // Zero would disarm the fd: something already due fires on the next pass.
+      if (due <= 0) due = 1e-9;
+      spec.it_value.tv_sec = static_cast<time_t>(due);
+      spec.it_value.tv_nsec = static_cast<long>((due - std::floor(due)) * 1e9);
+      if (spec.it_value.tv_sec == 0 && spec.it_value.tv_nsec == 0) spec.it_value.tv_nsec = 1;
+    }
+    timerfd_settime(mFd, TFD_TIMER_ABSTIME, &spec, nullptr);
+  }
+
+  void FireDue() {
+    UInt64 expirations;
+    while (read(mFd, &expirations, sizeof expirations) > 0) {
+    }
+    const double now = MonotonicNow();
+    mFiring = true;
+    // Timers that fall due while these run wait for the next pass, so a busy period never
+    // starves the rest of the loop.
+    while (!mDue.empty() && std::get<0>(*mDue.begin()) <= now) {
+      RunLoopTimer::State* s = std::get<2>(*mDue.begin());
+      mDue.erase(mDue.begin());
+      s->armed = false;
+      s->Fire();
+    }
+    mFiring = false;
+    Rearm();
+  }
+
+  int mFd = -1;
+  QSocketNotifier* mNotifier = nullptr;
+  std::set<Key> mDue;
+  UInt64 mSequence = 0;
+  bool mFiring = false;
+};
 
 void Detach(ManualClockState* clock, RunLoopTimer::State* s) {
   auto& v = clock->timers;
@@ -57,22 +138,8 @@ void Detach(ManualClockState* clock, RunLoopTimer::State* s) {
 
 CFAbsoluteTime RunLoopNow() { return gManual ? gManual->now : RealNow(); }
 
-double RunLoopMonotonicNow() {
-  if (gManual) return gManual->now;
-  struct timespec ts;
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return static_cast<double>(ts.tv_sec) + ts.tv_nsec * 1e-9;
-}
+double RunLoopMonotonicNow() { return gManual ? gManual->now : MonotonicNow(); }
 
-void RunLoopTimer::State::ArmQt() {
-  if (!qtimer) {
-    qtimer = new QTimer;
-    qtimer->setTimerType(Qt::PreciseTimer);
-    qtimer->setSingleShot(true);
-    QObject::connect(qtimer, &QTimer::timeout, [this] { Fire(); });
-  }
-  qtimer->start(ToMilliseconds(next - RealNow()));
-}
 
 // Re-arms first (so the period stays anchored to the first fire), then calls back. The
 // callback may destroy the timer; nothing of it is touched afterwards unless it survived.
@@ -82,10 +149,14 @@ void RunLoopTimer::State::Fire() {
     CFAbsoluteTime now = RunLoopNow();
     next += interval;
     if (next < now - interval) next = now + interval;  // after a long stall, don't fire a burst
-    if (manual)
+    if (manual) {
       sequence = ++manual->sequence;
-    else
-      ArmQt();
+    } else {
+      const double monotonic = MonotonicNow();
+      due += interval;
+      if (due < monotonic - interval) due = monotonic + interval;
+      RealTimeSchedule::Get().Arm(this);
+    }
   } else {
     scheduled = false;
     if (manual) Detach(manual, this);
@@ -102,13 +173,6 @@ RunLoopTimer::RunLoopTimer(std::function<void()> callback) : mState(new State) {
 
 RunLoopTimer::~RunLoopTimer() {
   Cancel();
-  if (mState->qtimer) {
-    if (mState->firing)
-      mState->qtimer->deleteLater();
-    else
-      delete mState->qtimer;
-    mState->qtimer = nullptr;
-  }
   if (mState->firing)
     mState->destroyed = true;
   else
@@ -126,7 +190,8 @@ void RunLoopTimer::Schedule(double delay, double interval) {
     s->sequence = ++gManual->sequence;
     gManual->timers.push_back(s);
   } else {
-    s->ArmQt();
+    s->due = MonotonicNow() + std::max(0.0, delay);
+    RealTimeSchedule::Get().Arm(s);
   }
 }
 
@@ -137,7 +202,7 @@ void RunLoopTimer::Cancel() {
     Detach(s->manual, s);
     s->manual = nullptr;
   }
-  if (s->qtimer) s->qtimer->stop();
+  if (s->armed) RealTimeSchedule::Get().Disarm(s);
 }
 
 bool RunLoopTimer::IsScheduled() const { return mState->scheduled; }

@@ -7,7 +7,7 @@
 
 namespace qvcf {
 
-// A timer on the main loop (a precise QTimer underneath). It first fires `delay` seconds after
+// A timer on the main loop (a timerfd watched by the Qt event loop underneath). It first fires `delay` seconds after
 // Schedule, then every `interval` seconds; an interval of zero or less makes it fire once.
 // The callback may destroy the timer.
 class RunLoopTimer {
