@@ -1,0 +1,307 @@
+#include "XCAF/XRunningApplicationsList.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "ApplicationEventSource.h"
+#include "HIFramework/TEventHandler.h"
+#include "XCAF/XApplicationIdentifier.h"
+#include "XCAF/XAssert.h"
+#include "XCAF/XCoreFoundation.h"
+#include "XCAF/XErrorHandler.h"
+#include "XCAF/XProcessSerialNumberList.h"
+
+namespace {
+
+const char* const kCategory = "RunningApplicationsList";
+
+struct ProcessEntry {
+  FSRef bundle;  // all zero when the system gives none
+  ProcessSerialNumber process;
+  UInt8 backgroundOnly;
+  OSType signature;
+};
+
+// Follows the application events for as long as it lives, and passes every one on.
+class RunningApplicationsListEventHandler : public TEventHandler {
+ public:
+  RunningApplicationsListEventHandler() {
+    static const EventTypeSpec kTypes[] = {{kEventClassApplication, kEventAppFrontSwitched},
+                                           {kEventClassApplication, kEventAppLaunched},
+                                           {kEventClassApplication, kEventAppTerminated}};
+    XAssertNoErr( AddEventTypes( 3, kTypes ) );
+  }
+
+  OSStatus HandleEvent(EventHandlerCallRef inCallRef, TCarbonEvent& inEvent) override {
+    if (inEvent.GetClass() == kEventClassApplication) {
+      ProcessSerialNumber psn = {0, kNoProcess};
+      const OSStatus err = inEvent.GetParameter(kEventParamProcessID, typeProcessSerialNumber, sizeof psn, &psn);
+      XRunningApplicationsList::HandleApplicationEvent(inEvent.GetKind(), err, psn);
+    }
+    return TEventHandler::HandleEvent(inCallRef, inEvent);
+  }
+
+  EventTargetRef GetEventTarget() override { return GetApplicationEventTarget(); }
+};
+
+struct State {
+  std::vector<ProcessEntry> running;  // front first
+  std::vector<HandleAppLaunchQuitReceiver*> launchQuitReceivers;
+  std::vector<HandleFrontAppChangedReceiver*> frontReceivers;
+  RunningApplicationsListEventHandler* handler = nullptr;
+  bool started = false;
+};
+
+State& TheState() {
+  static State sState;
+  return sState;
+}
+
+bool SameProcess(const ProcessSerialNumber& inA, const ProcessSerialNumber& inB) {
+  return XProcessSerialNumberList::IsSameProcess(inA, inB);
+}
+
+bool PassesMode(int inMode, const ProcessEntry& inEntry) {
+  return inMode == XRunningApplicationsList::kTakeListed || XRunningApplicationsList::IsProcessRunning(inEntry.process);
+}
+
+const ProcessEntry* FindEntry(int inMode, bool (*inMatches)(const ProcessEntry&, const void*), const void* inWhat) {
+  for (const ProcessEntry& entry : TheState().running)
+    if (inMatches(entry, inWhat) && PassesMode(inMode, entry)) return &entry;
+  return nullptr;
+}
+
+// The system's front process, asked outside the module's namespace so that the assertion names
+// the system call.
+void AddSystemFrontProcess() {
+  ProcessSerialNumber psn = {0, kNoProcess};
+  XAssertNoErr( GetFrontProcess( &psn ) );
+  XRunningApplicationsList::AddProcess(psn, true);
+}
+
+// Receivers may come and go while others are called: each is called only while it is still
+// registered, in registration order.
+template <class Receiver, class Call>
+void CallReceivers(std::vector<Receiver*>& inList, Call inCall) {
+  const std::vector<Receiver*> snapshot = inList;
+  for (Receiver* receiver : snapshot) {
+    if (std::find(inList.begin(), inList.end(), receiver) == inList.end()) continue;
+    try {
+      inCall(receiver);
+    } catch (...) {
+      XLogUncaughtCurrentException(CFSTR("XRunningApplicationsList receiver"));
+    }
+  }
+}
+
+}  // namespace
+
+HandleAppLaunchQuitReceiver::HandleAppLaunchQuitReceiver() {
+  XLog(kCategory, CFSTR("XRunningApplicationsList::AddHandleAppLaunchQuit"));
+  TheState().launchQuitReceivers.push_back(this);
+}
+
+HandleAppLaunchQuitReceiver::~HandleAppLaunchQuitReceiver() { std::erase(TheState().launchQuitReceivers, this); }
+
+HandleFrontAppChangedReceiver::HandleFrontAppChangedReceiver() { TheState().frontReceivers.push_back(this); }
+
+HandleFrontAppChangedReceiver::~HandleFrontAppChangedReceiver() { std::erase(TheState().frontReceivers, this); }
+
+namespace XRunningApplicationsList {
+
+void Start() {
+  State& state = TheState();
+  if (state.started) return;
+  state.started = true;
+  LoadRecentApplications();
+  ProcessSerialNumber psn = {0, kNoProcess};
+  while (GetNextProcess(&psn) == noErr) AddProcess(psn, false);
+  AddSystemFrontProcess();
+  StartApplicationEventSource();
+  state.handler = new RunningApplicationsListEventHandler;
+}
+
+void Stop() {
+  State& state = TheState();
+  SaveRecentApplications();
+  delete state.handler;
+  state.handler = nullptr;
+  state.launchQuitReceivers.clear();
+  state.frontReceivers.clear();
+}
+
+void GetProcesses(XProcessSerialNumberList& outProcesses, bool inIncludeBackgroundOnly) {
+  Prune(true);
+  outProcesses.RemoveAll();
+  for (const ProcessEntry& entry : TheState().running)
+    if (inIncludeBackgroundOnly || !entry.backgroundOnly) outProcesses.Append(entry.process);
+}
+
+ProcessSerialNumber GetFrontProcess() {
+  Start();
+  const auto& running = TheState().running;
+  return running.empty() ? ProcessSerialNumber{0, kNoProcess} : running[0].process;
+}
+
+ProcessSerialNumber GetPreviousFrontProcess() {
+  Start();
+  const auto& running = TheState().running;
+  return running.size() < 2 ? ProcessSerialNumber{0, kNoProcess} : running[1].process;
+}
+
+void ActivateFrontProcess() {
+  const ProcessSerialNumber front = GetFrontProcess();
+  SetFrontProcessWithOptions(&front, kSetFrontProcessFrontWindowOnly);
+}
+
+bool FindProcessByCreator(int inMode, const OSType* inCreator, ProcessSerialNumber* outPSN) {
+  const ProcessEntry* entry = FindEntry(
+      inMode, [](const ProcessEntry& e, const void* what) { return e.signature == *static_cast<const OSType*>(what); },
+      inCreator);
+  *outPSN = entry ? entry->process : ProcessSerialNumber{0, kNoProcess};
+  return entry != nullptr;
+}
+
+bool FindProcessByBundle(int inMode, const FSRef& inBundle, ProcessSerialNumber* outPSN, bool* outBackgroundOnly) {
+  const ProcessEntry* entry = FindEntry(
+      inMode,
+      [](const ProcessEntry& e, const void* what) {
+        return FSCompareFSRefs(&e.bundle, static_cast<const FSRef*>(what)) == noErr;
+      },
+      &inBundle);
+  *outPSN = entry ? entry->process : ProcessSerialNumber{0, kNoProcess};
+  if (entry && outBackgroundOnly) *outBackgroundOnly = entry->backgroundOnly;
+  return entry != nullptr;
+}
+
+bool LookUpProcess(int inMode, const ProcessSerialNumber& inPSN, FSRef* outBundle, bool* outBackgroundOnly) {
+  if (inMode != kTakeListed && !IsProcessRunning(inPSN)) return false;
+  for (const ProcessEntry& entry : TheState().running) {
+    if (!SameProcess(entry.process, inPSN)) continue;
+    if (outBundle) *outBundle = entry.bundle;
+    if (outBackgroundOnly) *outBackgroundOnly = entry.backgroundOnly;
+    return true;
+  }
+  if (outBundle) std::memset(outBundle, 0, sizeof *outBundle);
+  return false;
+}
+
+bool GetBackgroundOnly(int inMode, const ProcessSerialNumber& inPSN, bool* outBackgroundOnly) {
+  return LookUpProcess(inMode, inPSN, nullptr, outBackgroundOnly);
+}
+
+bool GetBundleOfProcess(int inMode, const ProcessSerialNumber& inPSN, FSRef* outBundle) {
+  return LookUpProcess(inMode, inPSN, outBundle, nullptr);
+}
+
+void MakeApplicationIdentifier(int inMode, const ProcessSerialNumber& inPSN, XApplicationIdentifier& outApplication) {
+  FSRef bundle;
+  if (GetBundleOfProcess(inMode, inPSN, &bundle))
+    outApplication = XApplicationIdentifier(inPSN, &bundle);
+  else
+    outApplication = XApplicationIdentifier(inPSN);
+}
+
+bool IsProcessRunning(const ProcessSerialNumber& inPSN) {
+  ProcessInfoRec info = {};
+  info.processInfoLength = sizeof info;
+  return GetProcessInformation(&inPSN, &info) == noErr;
+}
+
+void AddProcess(const ProcessSerialNumber& inPSN, bool inReplace) {
+  ProcessInfoRec info = {};
+  info.processInfoLength = sizeof info;
+  const OSErr err = GetProcessInformation(&inPSN, &info);
+  if (err != procNotFound) XAssertNoErr( err );
+  if (err == noErr) {
+    ProcessEntry entry;
+    entry.process = info.processNumber;
+    entry.backgroundOnly = (info.processMode & modeOnlyBackground) != 0;
+    entry.signature = info.processSignature;
+    if (GetProcessBundleLocation(&inPSN, &entry.bundle) != noErr) std::memset(&entry.bundle, 0, sizeof entry.bundle);
+    auto& running = TheState().running;
+    if (inReplace) std::erase_if(running, [&](const ProcessEntry& e) { return SameProcess(e.process, inPSN); });
+    if (entry.backgroundOnly)
+      running.push_back(entry);
+    else
+      running.insert(running.begin(), entry);
+  }
+  AddRecentApplication(inPSN);
+}
+
+void Prune(bool inCheckAll) {
+  auto& running = TheState().running;
+  size_t index = 0;
+  std::erase_if(running, [&](const ProcessEntry& entry) {
+    const bool keptUnchecked = !inCheckAll && index++ < 2;
+    return !keptUnchecked && !IsProcessRunning(entry.process);
+  });
+}
+
+void HandleAppLaunched(const ProcessSerialNumber& inPSN) {
+  XLogProcess(kCategory, CFSTR("HandleAppLaunched %@"), inPSN);
+  AddProcess(inPSN, true);
+  FSRef bundle;
+  bool backgroundOnly = false;
+  LookUpProcess(kTakeListed, inPSN, &bundle, &backgroundOnly);
+  CallReceivers(TheState().launchQuitReceivers,
+                [&](HandleAppLaunchQuitReceiver* r) { r->HandleAppLaunched(inPSN, bundle, backgroundOnly); });
+  Prune(false);
+}
+
+void HandleAppQuit(const ProcessSerialNumber& inPSN) {
+  FSRef bundle;
+  bool backgroundOnly = false;
+  LookUpProcess(kTakeListed, inPSN, &bundle, &backgroundOnly);
+  XLogFileURL(kCategory, CFSTR("HandleAppQuit %@"), bundle);
+  CallReceivers(TheState().launchQuitReceivers,
+                [&](HandleAppLaunchQuitReceiver* r) { r->HandleAppQuit(inPSN, bundle, backgroundOnly); });
+  Prune(false);
+}
+
+void HandleFrontAppChanged(const ProcessSerialNumber& inPSN) {
+  XLogProcess(kCategory, CFSTR("HandleFrontAppChanged now %@"), inPSN);
+  AddProcess(inPSN, true);
+  const ProcessSerialNumber previous = GetPreviousFrontProcess();
+  XLogProcess(kCategory, CFSTR("HandleFrontAppChanged last %@"), previous);
+  FSRef previousBundle;
+  GetBundleOfProcess(kTakeListed, previous, &previousBundle);
+  XLogFileURL(kCategory, CFSTR("HandleFrontAppChanged last fsref %@"), previousBundle);
+  CallReceivers(TheState().frontReceivers,
+                [&](HandleFrontAppChangedReceiver* r) { r->HandleFrontAppChanged(inPSN, previous); });
+  Prune(false);
+}
+
+void HandleApplicationEvent(UInt32 inKind, OSStatus inParameterStatus, const ProcessSerialNumber& inPSN) {
+  const int status = static_cast<int>(inParameterStatus);
+  switch (inKind) {
+    case kEventAppFrontSwitched:
+      XLog(kCategory, CFSTR("kEventAppFrontSwitched kEventParamProcessID gives error %d"), status);
+      if (status == noErr) HandleFrontAppChanged(inPSN);
+      break;
+    case kEventAppLaunched:
+      XLog(kCategory, CFSTR("kEventAppLaunched kEventParamProcessID gives error %d"), status);
+      if (status == noErr) HandleAppLaunched(inPSN);
+      break;
+    case kEventAppTerminated:
+      XLog(kCategory, CFSTR("kEventAppTerminated kEventParamProcessID gives error %d"), status);
+      if (status == noErr) HandleAppQuit(inPSN);
+      break;
+    default:
+      break;
+  }
+}
+
+void ResetForTesting() {
+  State& state = TheState();
+  delete state.handler;
+  state.handler = nullptr;
+  state.running.clear();
+  state.launchQuitReceivers.clear();
+  state.frontReceivers.clear();
+  state.started = false;
+  ResetRecentApplicationsForTesting();
+}
+
+}  // namespace XRunningApplicationsList
