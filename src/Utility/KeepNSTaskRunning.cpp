@@ -1,0 +1,75 @@
+#include "Utility/KeepNSTaskRunning.h"
+
+#include <string>
+
+#include "CFArray.h"
+#include "CFString.h"
+#include "CFMethods/CFContainer.h"
+#include "Utility/DeepMutableCopy.h"
+#include "Utility/TaskConversions.h"
+#include "XCAF/XAssert.h"
+#include "XCAF/XErrorHandler.h"
+
+namespace {
+const char* const kCategory = "XTask";
+}  // namespace
+
+KeepNSTaskRunning::KeepNSTaskRunning(CFStringRef inCommand, CFArrayRef inArguments)
+    : i_command(inCommand ? CFStringCreateCopy(kCFAllocatorDefault, inCommand) : NULL),
+      i_arguments(inArguments ? CreateDeepCopy(inArguments) : NULL),
+      i_relaunchTimer([this] { Launch(); }) {
+  Launch();
+}
+
+KeepNSTaskRunning* KeepNSTaskRunning::NewWithCommandAndArguments(CFStringRef inCommand, ...) {
+  va_list arguments;
+  va_start(arguments, inCommand);
+  CFContainer<CFArrayRef> array(CreateArgumentArray(arguments));
+  va_end(arguments);
+  return new KeepNSTaskRunning(inCommand, array.Get());
+}
+
+KeepNSTaskRunning::~KeepNSTaskRunning() { Terminate(); }
+
+void KeepNSTaskRunning::Launch() {
+  XAssert( i_command );
+  if (!i_command) return;
+  XLog(kCategory, CFSTR("launch"));
+  i_task.reset();
+  i_task = std::make_unique<ChildProcess>();
+  i_task->SetExitHandler([this](int status) { Terminated(status); });
+  i_task->SetOutputHandler([this](const QByteArray& chunk) { ReadPipe(chunk); });
+  i_task->SetErrorHandler([this](const QByteArray& chunk) { ReadPipe(chunk); });
+  ChildProcess::Options options;
+  options.inheritStandardInput = true;
+  std::string error;
+  if (!i_task->Start(UTF8ArgumentOf(i_command), UTF8ArgumentsOf(i_arguments), options, error)) {
+    XLog("always", CFSTR("launch failed: %s"), error.c_str());
+    i_task.reset();
+    i_relaunchTimer.Schedule(kRelaunchDelay, 0);
+  }
+}
+
+void KeepNSTaskRunning::ReadPipe(const QByteArray& inChunk) {
+  CFCS text(CreateChunkText(inChunk));
+  if (text.IsValid()) XLogLineFormat(true, CFSTR("From web server: %@"), text.Get());
+}
+
+void KeepNSTaskRunning::Terminated(int inStatus) {
+  XLog(kCategory, CFSTR("terminated with status %d"), inStatus);
+  KillTask();
+  i_relaunchTimer.Schedule(kRelaunchDelay, 0);
+}
+
+void KeepNSTaskRunning::KillTask() {
+  i_relaunchTimer.Cancel();
+  i_task.reset();  // SIGTERM when it still runs
+}
+
+void KeepNSTaskRunning::Terminate() {
+  KillTask();
+  if (i_command) CFRelease(i_command);
+  if (i_arguments) CFRelease(i_arguments);
+  i_command = NULL;
+  i_arguments = NULL;
+}

@@ -1,0 +1,39 @@
+// Keeps a helper program running: starts it at once, logs what it writes, and starts it again
+// 5 seconds after every exit, until Terminate (or destruction) stops it and cancels a pending
+// restart. A program that cannot be started counts as one that exited at once.
+#pragma once
+
+#include <memory>
+
+#include "CFBase.h"
+#include "RunLoop.h"
+#include "Utility/ChildProcess.h"
+
+class KeepNSTaskRunning {
+ public:
+  static constexpr double kRelaunchDelay = 5.0;
+
+  // The command is a program's path, run in "/" with the arguments as they are and with this
+  // program's own standard input.
+  KeepNSTaskRunning(CFStringRef inCommand, CFArrayRef inArguments);
+  // The arguments are strings, ended by NULL; the caller deletes the result.
+  static KeepNSTaskRunning* NewWithCommandAndArguments(CFStringRef inCommand, ...);
+  KeepNSTaskRunning(const KeepNSTaskRunning&) = delete;
+  KeepNSTaskRunning& operator=(const KeepNSTaskRunning&) = delete;
+  ~KeepNSTaskRunning();
+
+  void Terminate();
+  // The running process, 0 between runs.
+  pid_t Pid() const { return i_task ? i_task->Pid() : 0; }
+
+ private:
+  void Launch();
+  void ReadPipe(const QByteArray& inChunk);
+  void Terminated(int inStatus);
+  void KillTask();
+
+  CFStringRef i_command;
+  CFArrayRef i_arguments;
+  std::unique_ptr<ChildProcess> i_task;
+  qvcf::RunLoopTimer i_relaunchTimer;
+};

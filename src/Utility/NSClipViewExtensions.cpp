@@ -1,0 +1,11 @@
+#include "Utility/NSClipViewExtensions.h"
+
+#include <QAbstractScrollArea>
+
+#include "XCAF/XAssert.h"
+
+QAbstractScrollArea* ImmediateEnclosingScrollView(const QWidget* inClipView) {
+  if (auto* area = qobject_cast<QAbstractScrollArea*>(inClipView ? inClipView->parentWidget() : nullptr)) return area;
+  XAssert( false );
+  return nullptr;
+}
