@@ -1,0 +1,156 @@
+// The running applications on the real desktop: test clients launched from their entries
+// appear, come to the front, hide, show and quit, and the receivers hear of each in time.
+#include <gmock/gmock.h>
+
+#include <signal.h>
+
+#include <sstream>
+
+#include "AppsTestSupport.h"
+#include "CFMethods/CFContainer.h"
+#include "CFQt.h"
+#include "XCAF/XApplicationIdentifier.h"
+#include "XCAF/XProcessSerialNumberList.h"
+
+namespace appstest {
+namespace {
+
+using ::testing::Contains;
+
+struct Received {
+  std::string what;
+  ProcessSerialNumber process;
+  ProcessSerialNumber previous;
+  std::string bundle;
+};
+
+class Recorder : public HandleAppLaunchQuitReceiver, public HandleFrontAppChangedReceiver {
+ public:
+  void HandleAppLaunched(const ProcessSerialNumber& inPSN, const FSRef& inBundle, bool) override {
+    events.push_back({"launched", inPSN, {}, PathOf(inBundle)});
+  }
+  void HandleAppQuit(const ProcessSerialNumber& inPSN, const FSRef& inBundle, bool) override {
+    events.push_back({"quit", inPSN, {}, PathOf(inBundle)});
+  }
+  void HandleFrontAppChanged(const ProcessSerialNumber& inNew, const ProcessSerialNumber& inPrevious) override {
+    events.push_back({"front", inNew, inPrevious, {}});
+  }
+  bool Has(const std::string& inWhat, const std::string& inBundle) const {
+    for (const Received& e : events)
+      if (e.what == inWhat && e.bundle == inBundle) return true;
+    return false;
+  }
+  std::vector<Received> events;
+};
+
+bool Same(const ProcessSerialNumber& inA, const ProcessSerialNumber& inB) {
+  return XProcessSerialNumberList::IsSameProcess(inA, inB);
+}
+
+class ApplicationsOnDesktopTest : public ApplicationsDesktopTest {
+ protected:
+  // Registered after the running-applications list has been reset for the test.
+  void SetUp() override {
+    ApplicationsDesktopTest::SetUp();
+    mRecorder = std::make_unique<Recorder>();
+  }
+  void TearDown() override {
+    mRecorder.reset();
+    ApplicationsDesktopTest::TearDown();
+  }
+  // Launches the entry's client through its identifier and waits for its launch event.
+  ProcessSerialNumber Launch(const std::string& inEntry) {
+    XApplicationIdentifier application(RefOf(inEntry));
+    application.Switch();  // not running: its file is opened
+    ProcessSerialNumber psn = {0, kNoProcess};
+    EXPECT_TRUE(WaitUntil([&] {
+      for (const Received& e : mRecorder->events)
+        if (e.what == "launched" && e.bundle == inEntry) psn = e.process;
+      return psn.lowLongOfPSN != kNoProcess;
+    })) << inEntry;
+    return psn;
+  }
+  bool IsFront(const ProcessSerialNumber& inPSN) { return Same(XRunningApplicationsList::GetFrontProcess(), inPSN); }
+  bool FrontEvent(const ProcessSerialNumber& inNew, const ProcessSerialNumber& inPrevious) {
+    for (const Received& e : mRecorder->events)
+      if (e.what == "front" && Same(e.process, inNew) && Same(e.previous, inPrevious)) return true;
+    return false;
+  }
+
+  std::unique_ptr<Recorder> mRecorder;
+};
+
+TEST_F(ApplicationsOnDesktopTest, ALaunchedClientIsListedAndTheLaunchReceiverHearsOfIt) {
+  const std::string entry = InstallClientEntry("QvAppOne", "One");
+  ConnectDesktop();
+  XRunningApplicationsList::Start();
+  const ProcessSerialNumber one = Launch(entry);
+  XProcessSerialNumberList running;
+  running.Refresh(false);
+  EXPECT_NE(running.IndexOf(one), kCFNotFound);
+  EXPECT_TRUE(XApplicationIdentifier(RefOf(entry)).IsRunning());
+  CFCS name;
+  ASSERT_EQ(CopyProcessName(&one, &name.GetRef()), noErr);
+  EXPECT_EQ(QStringFromCFString(name.Get()).toStdString(), "QvAppOne App");
+  // openbox gives a new window the focus.
+  EXPECT_TRUE(WaitUntil([&] { return IsFront(one); }));
+}
+
+TEST_F(ApplicationsOnDesktopTest, ActivatingAnotherClientBringsItToTheFrontAndTellsTheReceiver) {
+  const std::string first = InstallClientEntry("QvAppOne", "One");
+  const std::string second = InstallClientEntry("QvAppTwo", "Two");
+  ConnectDesktop();
+  XRunningApplicationsList::Start();
+  const ProcessSerialNumber one = Launch(first);
+  ASSERT_TRUE(WaitUntil([&] { return IsFront(one); }));
+  const ProcessSerialNumber two = Launch(second);
+  ASSERT_TRUE(WaitUntil([&] { return IsFront(two); }));
+
+  XApplicationIdentifier(RefOf(first)).Switch();
+  ASSERT_TRUE(WaitUntil([&] { return IsFront(one); }));
+  EXPECT_TRUE(FrontEvent(one, two));
+  EXPECT_TRUE(Same(XRunningApplicationsList::GetPreviousFrontProcess(), two));
+}
+
+TEST_F(ApplicationsOnDesktopTest, HidingIconifiesEveryWindowAndShowingRestoresThem) {
+  const std::string entry = InstallClientEntry("QvAppOne", "One");
+  ConnectDesktop();
+  XRunningApplicationsList::Start();
+  const ProcessSerialNumber one = Launch(entry);
+  XApplicationIdentifier application(RefOf(entry));
+  const auto minimised = [&] {
+    pid_t pid = 0;
+    GetProcessPID(&one, &pid);
+    for (const qvdesktop::WindowInfo& window : D().GetWindowList().Windows())
+      if (window.process.pid == pid && !window.state.minimized) return false;
+    return true;
+  };
+  application.Hide();
+  ASSERT_TRUE(WaitUntil([&] { return minimised() && !IsProcessVisible(&one); }));
+  EXPECT_EQ(ShowHideProcess(&one, true), noErr);
+  ASSERT_TRUE(WaitUntil([&] { return !minimised() && IsProcessVisible(&one); }));
+}
+
+TEST_F(ApplicationsOnDesktopTest, QuittingEndsTheProcessAndTellsTheQuitReceiver) {
+  const std::string entry = InstallClientEntry("QvAppOne", "One");
+  ConnectDesktop();
+  XRunningApplicationsList::Start();
+  const ProcessSerialNumber one = Launch(entry);
+  pid_t pid = 0;
+  ASSERT_EQ(GetProcessPID(&one, &pid), noErr);
+  EXPECT_EQ(XApplicationIdentifier(RefOf(entry)).Quit(false), noErr);
+  ASSERT_TRUE(WaitUntil([&] { return mRecorder->Has("quit", entry); }));
+  ASSERT_TRUE(WaitUntil([&] { return !XRunningApplicationsList::IsProcessRunning(one); }));
+  // The client wrote down that its window was asked to close, and then that it quit.
+  std::ifstream log(mRoot + "/QvAppOne.log");
+  std::stringstream text;
+  text << log.rdbuf();
+  EXPECT_THAT(text.str(), ::testing::HasSubstr("close One"));
+  EXPECT_THAT(text.str(), ::testing::HasSubstr("quit"));
+  XProcessSerialNumberList running;
+  running.Refresh(true);
+  EXPECT_EQ(running.IndexOf(one), kCFNotFound);
+}
+
+}  // namespace
+}  // namespace appstest
