@@ -5,7 +5,8 @@
 #include "Defines/ZXIconRegistry.h"
 #include "KeyRepeatThresholds.h"
 #include "OSTypes.h"
-#include "Triggers/TInactiveTriggerTypeManager.h"
+#include "Triggers/THotKeyTriggerManager.h"
+#include "Utility/UCGRemoteControl.h"
 #include "XCAF/XAssert.h"
 #include "XCAF/XException.h"
 
@@ -15,13 +16,26 @@ const CFStringRef kFireTypeNames[] = {CFSTR("Pressed"), CFSTR("WhileDown"), CFST
 
 int CompareNumbers(UInt32 inA, UInt32 inB) { return inA < inB ? -1 : (inA > inB ? 1 : 0); }
 
+// Any value that is no fire type counts as Pressed.
+THotKeyTrigger::FireType KnownFireType(THotKeyTrigger::FireType inFireType) {
+  if (inFireType == THotKeyTrigger::Pressed || inFireType == THotKeyTrigger::WhileDown ||
+      inFireType == THotKeyTrigger::Released)
+    return inFireType;
+  XAssert( false );
+  return THotKeyTrigger::Pressed;
+}
+
 }  // namespace
 
 THotKeyTrigger::THotKeyTrigger(const TTriggerFactory& inFactory)
-    : TBaseTrigger(inFactory), mKeyCode(kNoKeyCode), mModifiers(0), mFireType(Pressed) {}
+    : TBaseTrigger(inFactory), mKeyCode(kNoKeyCode), mModifiers(0), mFireType(Pressed), mReenableID(0) {}
 
 THotKeyTrigger::THotKeyTrigger(const THotKeyTrigger& inOther)
-    : TBaseTrigger(inOther), mKeyCode(inOther.mKeyCode), mModifiers(inOther.mModifiers), mFireType(inOther.mFireType) {}
+    : TBaseTrigger(inOther),
+      mKeyCode(inOther.mKeyCode),
+      mModifiers(inOther.mModifiers),
+      mFireType(inOther.mFireType),
+      mReenableID(0) {}
 
 THotKeyTrigger::~THotKeyTrigger() { Unregister(); }
 
@@ -29,7 +43,7 @@ void THotKeyTrigger::SaveToDictionary(CFMutableDictionaryRef outDictionary) cons
   outDictionary->SetValue(CFSTR("KeyCode"), static_cast<SInt64>(mKeyCode));
   outDictionary->SetValue(CFSTR("Modifiers"), static_cast<SInt64>(mModifiers));
   outDictionary->SetValue(CFSTR("TriggerRepeat"), mFireType == WhileDown);
-  outDictionary->SetValue(CFSTR("FireType"), kFireTypeNames[mFireType]);
+  outDictionary->SetValue(CFSTR("FireType"), kFireTypeNames[KnownFireType(mFireType)]);
 }
 
 void THotKeyTrigger::LoadFromDictionary(CFDictionaryRef dictionary) {
@@ -45,12 +59,29 @@ double THotKeyTrigger::GetRepeatThreshold() const { return LMGetKeyThresh() / 60
 
 double THotKeyTrigger::GetRepeatInterval() const { return LMGetKeyRepThresh() / 60.0; }
 
+void THotKeyTrigger::StartRepeating() {
+  TBaseTrigger::StartRepeating();
+  UCGRemoteControl::AddHeldKey(static_cast<UInt16>(mKeyCode));
+}
+
+void THotKeyTrigger::StopRepeating() {
+  TBaseTrigger::StopRepeating();
+  UCGRemoteControl::ForgetHeldKey(static_cast<UInt16>(mKeyCode));
+}
+
 int THotKeyTrigger::Compare(const TBaseTrigger* inOther) const {
   const auto* pTrigger = dynamic_cast<const THotKeyTrigger*>(inOther);
   if (!pTrigger) {
     XAssert( pTrigger );
     return 0;
   }
+  // By the keys' names first, as the user reads them.
+  CFCS name(SystemDefinedKeys::CopyHotKeyString(mKeyCode, 0, false));
+  CFCS otherName(SystemDefinedKeys::CopyHotKeyString(pTrigger->mKeyCode, 0, false));
+  const CFComparisonResult byName = CFStringCompare(
+      name.Get(), otherName.Get(),
+      kCFCompareCaseInsensitive | kCFCompareLocalized | kCFCompareNumerically | kCFCompareForcedOrdering);
+  if (byName != kCFCompareEqualTo) return byName < 0 ? -1 : 1;
   if (int order = CompareNumbers(mKeyCode, pTrigger->mKeyCode)) return order;
   if (int order = CompareNumbers(mModifiers, pTrigger->mModifiers)) return order;
   return CompareNumbers(static_cast<UInt32>(mFireType), static_cast<UInt32>(pTrigger->mFireType));
@@ -73,7 +104,7 @@ CFStringRef THotKeyTrigger::GetDescription() const {
   static const CFStringRef kFormatKeys[] = {CFSTR("tHotKeyTriggerDescPressedFormat"),
                                             CFSTR("tHotKeyTriggerDescWhileDownFormat"),
                                             CFSTR("tHotKeyTriggerDescReleasedFormat")};
-  CFCS format(CopyLocalizedString(kFormatKeys[mFireType]));
+  CFCS format(CopyLocalizedString(kFormatKeys[KnownFireType(mFireType)]));
   CFCS keys(CopyHotKeyString(true));
   CFStringRef description = CreateStringWithFormat(format.Get(), keys.Get());
   XAssert( description != NULL );
@@ -82,24 +113,12 @@ CFStringRef THotKeyTrigger::GetDescription() const {
 
 CFStringRef THotKeyTrigger::GetShortDescription() const { return CopyHotKeyString(false); }
 
-// The key names of the keyboard layout are not at hand here; the combination shows as its
-// modifier symbols and the key's number until they are.
-CFStringRef THotKeyTrigger::CopyHotKeyString(bool) const {
-  CFMutableStringRef text = CreateMutableString(0);
-  if (mKeyCode == kNoKeyCode) return text;
-  // Control, option, shift, command: the order menus show them in.
-  static const struct {
-    UInt32 bit;
-    UniChar symbol;
-  } kSymbols[] = {{0x1000, 0x2303}, {0x0800, 0x2325}, {0x0200, 0x21E7}, {0x0100, 0x2318}};
-  for (const auto& modifier : kSymbols)
-    if (mModifiers & modifier.bit) CFStringAppendCharacters(text, &modifier.symbol, 1);
-  text->AppendFormat(CFSTR("#%u"), static_cast<unsigned>(mKeyCode));
-  return text;
+CFStringRef THotKeyTrigger::CopyHotKeyString(bool inLong) const {
+  return SystemDefinedKeys::CopyHotKeyString(mKeyCode, mModifiers, inLong);
 }
 
 THotKeyFactory::THotKeyFactory() : TTriggerFactory(XIconSignature(kZXIconCreator, MakeOSType("KeyC"))) {}
 
 TBaseTrigger* THotKeyFactory::CreateTrigger() const { return new THotKeyTrigger(*this); }
 
-TBaseTriggerTypeManager* THotKeyFactory::CreateManager() const { return new TInactiveTriggerTypeManager(kTrigger_HotKey); }
+TBaseTriggerTypeManager* THotKeyFactory::CreateManager() const { return new THotKeyTriggerManager(); }

@@ -1,12 +1,11 @@
-// The hot-key trigger as far as the macro engine needs it: its key combination and fire type
-// with their dictionary form. Watching the keyboard for it belongs to the hot-key manager;
-// until that exists the kind's manager only files these triggers.
+// The hot-key trigger: one key combination, fired when pressed, while held down or when
+// released, whatever application is in front. Its manager watches the keyboard for it.
 #pragma once
 
 #include "Triggers/TBaseTrigger.h"
 #include "Triggers/TTriggerFactory.h"
+#include "Utility/SystemDefinedKeys.h"
 
-inline constexpr UInt32 kNoKeyCode = 32767;
 // The four modifiers a hot key keeps: command, shift, option, control.
 inline constexpr UInt32 kHotKeyModifierMask = 0x1B00;
 
@@ -15,6 +14,7 @@ class THotKeyTrigger : public TBaseTrigger {
   enum FireType : SInt32 { Pressed = 0, WhileDown = 1, Released = 2 };
 
   explicit THotKeyTrigger(const TTriggerFactory& inFactory);
+  // The re-enable id is the original's alone: a copy starts without one.
   THotKeyTrigger(const THotKeyTrigger& inOther);
   ~THotKeyTrigger() override;
 
@@ -22,6 +22,9 @@ class THotKeyTrigger : public TBaseTrigger {
   void LoadFromDictionary(CFDictionaryRef dictionary) override;
   double GetRepeatThreshold() const override;
   double GetRepeatInterval() const override;
+  // While it repeats its key is held: a keystroke that releases the held keys spares it.
+  void StartRepeating() override;
+  void StopRepeating() override;
   int Compare(const TBaseTrigger* inOther) const override;
   TBaseTrigger* Clone() const override;
   TriggerType GetTriggerType() const override { return kTrigger_HotKey; }
@@ -39,11 +42,15 @@ class THotKeyTrigger : public TBaseTrigger {
   void SetFireType(FireType inFireType) { mFireType = inFireType; }
   // The key combination as text, the empty string for no key.
   CFStringRef CopyHotKeyString(bool inLong) const;
+  // The id of the temporary disabling that last unregistered this trigger, 0 for none.
+  UInt32 GetReenableID() const { return mReenableID; }
+  void SetReenableID(UInt32 inReenableID) { mReenableID = inReenableID; }
 
  private:
   UInt32 mKeyCode;
   UInt32 mModifiers;
   FireType mFireType;
+  UInt32 mReenableID;
 };
 
 class THotKeyFactory : public TTriggerFactory {

@@ -1,0 +1,51 @@
+#include "CGEventStateCombining.h"
+
+#include <algorithm>
+
+#include "Desktop.h"
+
+namespace {
+
+// The modifier keys of both hands (Caps Lock, a lock and not a held key, is left alone) and the
+// function key.
+bool IsHeldModifierKey(CGKeyCode inKey) { return inKey >= 54 && inKey <= 63 && inKey != 57; }
+
+// The user's modifier keys taken up while combining is off, in the order they were found.
+std::vector<CGKeyCode> gSuspendedKeys;
+bool gCombiningOff = false;
+
+}  // namespace
+
+CGError CGEnableEventStateCombining(boolean_t inDoStateCombining) {
+  qvdesktop::Desktop* desktop = qvdesktop::CurrentDesktop();
+  if (!desktop) return kCGErrorCannotComplete;
+  qvdesktop::InputPoster& poster = desktop->GetInputPoster();
+  if (!inDoStateCombining) {
+    if (gCombiningOff) return kCGErrorSuccess;
+    gCombiningOff = true;
+    bool posted = true;
+    for (CGKeyCode key : qvcg::KeysDown()) {
+      if (!IsHeldModifierKey(key)) continue;
+      gSuspendedKeys.push_back(key);
+      posted = poster.PostKey(key, false) && posted;
+    }
+    return posted ? kCGErrorSuccess : kCGErrorCannotComplete;
+  }
+  if (!gCombiningOff) return kCGErrorSuccess;
+  gCombiningOff = false;
+  bool posted = true;
+  for (CGKeyCode key : gSuspendedKeys) posted = poster.PostKey(key, true) && posted;
+  gSuspendedKeys.clear();
+  return posted ? kCGErrorSuccess : kCGErrorCannotComplete;
+}
+
+namespace qvcg {
+
+bool ForgetSuspendedKey(CGKeyCode inKey) {
+  auto found = std::find(gSuspendedKeys.begin(), gSuspendedKeys.end(), inKey);
+  if (found == gSuspendedKeys.end()) return false;
+  gSuspendedKeys.erase(found);
+  return true;
+}
+
+}  // namespace qvcg

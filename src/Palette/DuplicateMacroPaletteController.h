@@ -1,0 +1,16 @@
+// The chooser offered when one press of a hot key would run two or more macros: it shows them,
+// titled with the key, and runs the one the user picks. One such palette is open at a time.
+#pragma once
+
+#include <vector>
+
+#include "CFBase.h"
+
+class MMacro;
+
+class DuplicateMacroPaletteController {
+ public:
+  // inMacros in the order they are offered, at least one. NULL while no palette can be shown.
+  static DuplicateMacroPaletteController* CreateWithMacros(const std::vector<const MMacro*>& inMacros,
+                                                           CFStringRef inTitle);
+};

@@ -1,0 +1,270 @@
+#include "Triggers/THotKeyTriggerManager.h"
+
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "CFMethods/CFContainer.h"
+#include "CFMethods/CFFunctions.h"
+#include "EventHotKeys.h"
+#include "Palette/DuplicateMacroPaletteController.h"
+#include "Triggers/THotKeyTrigger.h"
+#include "XCAF/XAssert.h"
+
+namespace {
+
+constexpr OSType kHotKeySignature = MakeOSType("ZR_X");
+constexpr UInt32 kLastHotKeyID = 999999999;
+constexpr UInt32 kTempDisableWrap = 999999999;
+
+std::map<std::pair<UInt32, UInt32>, UInt32> gKeyCodeModifierToHotKeyIDMap;
+std::map<UInt32, XSerialSet<unsigned int>> gHotKeyIDToTriggerMap;
+// The registration of each id; its ref is NULL when the registration failed, with the status.
+struct HotKeyRegistration {
+  EventHotKeyRef ref;
+  OSStatus status;
+};
+std::map<UInt32, HotKeyRegistration> gHotKeyIDToHotKeyRef;
+UInt32 gNextHotKeyID = 1;
+UInt32 gTempDisableCounter = 1;
+
+UInt32 NextHotKeyID() {
+  while (gHotKeyIDToHotKeyRef.count(gNextHotKeyID)) {
+    ++gNextHotKeyID;
+    if (gNextHotKeyID > kLastHotKeyID) gNextHotKeyID = 1;
+  }
+  return gNextHotKeyID;
+}
+
+THotKeyTrigger* HotKeyTriggerOf(TBaseTrigger* inTrigger) { return inTrigger ? inTrigger->GetHotKeyTrigger() : NULL; }
+
+struct TempDisableContext {
+  UInt32 modifiers;
+  UInt16 keyCode;
+  UInt32 reenableID;
+};
+
+void TempDisableMatchingHotKeysApplier(const UInt32&, TBaseTrigger* const& inTrigger, void* inContext) {
+  const auto* context = static_cast<const TempDisableContext*>(inContext);
+  THotKeyTrigger* trigger = HotKeyTriggerOf(inTrigger);
+  if (!trigger || trigger->GetKeyCode() != context->keyCode || trigger->GetModifiers() != context->modifiers ||
+      !trigger->IsRegistered())
+    return;
+  CFCS description(trigger->GetDescription());
+  XLog("Triggers", CFSTR("TempDisableMatchingHotKeysApplier disable %@"), description.Get());
+  trigger->Unregister();
+  trigger->SetReenableID(context->reenableID);
+}
+
+void TempReenableMatchingHotKeysApplier(const UInt32&, TBaseTrigger* const& inTrigger, void* inContext) {
+  const UInt32 reenableID = *static_cast<const UInt32*>(inContext);
+  THotKeyTrigger* trigger = HotKeyTriggerOf(inTrigger);
+  if (!trigger || trigger->GetReenableID() != reenableID) return;
+  CFCS description(trigger->GetDescription());
+  XLog("Triggers", CFSTR("THotKeyTriggerManager::TempReenableMatchingHotKeys reenable %@"), description.Get());
+  trigger->Register();
+}
+
+}  // namespace
+
+THotKeyTriggerManager::THotKeyTriggerManager() {
+  static const EventTypeSpec kEvents[] = {{kEventClassKeyboard, kEventHotKeyPressed},
+                                          {kEventClassKeyboard, kEventHotKeyReleased}};
+  AddEventTypes(2, kEvents);
+  AddObserver(CFSTR("ZX_TempEnableHotKeyTriggers"));
+  UCGRemoteControl::SetHotKeySetAside(this);
+}
+
+THotKeyTriggerManager::~THotKeyTriggerManager() {
+  UCGRemoteControl::SetHotKeySetAside(NULL);
+  RemoveAllObservers();
+}
+
+void THotKeyTriggerManager::SetNextHotKeyIDForTesting(UInt32 inNextID) { gNextHotKeyID = inNextID; }
+
+void THotKeyTriggerManager::RegisterTrigger(TBaseTrigger* inTrigger) {
+  if (THotKeyTrigger* trigger = HotKeyTriggerOf(inTrigger))
+    RegisterHotKey(trigger->GetKeyCode(), trigger->GetModifiers(), trigger->GetSerialNumber());
+}
+
+void THotKeyTriggerManager::UnregisterTrigger(TBaseTrigger* inTrigger) {
+  if (THotKeyTrigger* trigger = HotKeyTriggerOf(inTrigger))
+    UnregisterHotKey(trigger->GetKeyCode(), trigger->GetModifiers(), trigger->GetSerialNumber());
+}
+
+OSStatus THotKeyTriggerManager::RegisterHotKey(UInt32 inKeyCode, UInt32 inModifiers, UInt32 inSerial) {
+  if (IsCommandTab(inKeyCode, inModifiers)) return RegisterCommandTab(inModifiers, inSerial);
+  const auto combination = std::make_pair(inKeyCode, inModifiers);
+  auto found = gKeyCodeModifierToHotKeyIDMap.find(combination);
+  if (found != gKeyCodeModifierToHotKeyIDMap.end()) {
+    gHotKeyIDToTriggerMap[found->second].AddValue(inSerial);
+    return gHotKeyIDToHotKeyRef[found->second].status;
+  }
+  const UInt32 id = NextHotKeyID();
+  const EventHotKeyID hotKeyID = {kHotKeySignature, id};
+  EventHotKeyRef ref = NULL;
+  OSStatus err = RegisterEventHotKey(inKeyCode, inModifiers, hotKeyID, GetEventDispatcherTarget(), 0, &ref);
+  XAssertNoErr(err);
+  if (err != noErr) {
+    ref = NULL;
+    ReportUnavailableHotKey(inKeyCode, inModifiers, err);
+  }
+  gKeyCodeModifierToHotKeyIDMap[combination] = id;
+  gHotKeyIDToHotKeyRef[id] = {ref, err};
+  gHotKeyIDToTriggerMap[id] = XSerialSet<unsigned int>();
+  gHotKeyIDToTriggerMap[id].AddValue(inSerial);
+  return err;
+}
+
+void THotKeyTriggerManager::ReportUnavailableHotKey(UInt32 inKeyCode, UInt32 inModifiers, OSStatus inStatus) {
+  CFCS name(SystemDefinedKeys::CopyHotKeyString(inKeyCode, inModifiers, true));
+  if (inStatus == eventHotKeyExistsErr)
+    XLog("always", CFSTR("Hot key %@ is not available: another program holds it"), name.Get());
+  else
+    XLog("always", CFSTR("Hot key %@ is not available (error %d)"), name.Get(), static_cast<int>(inStatus));
+}
+
+void THotKeyTriggerManager::UnregisterHotKey(UInt32 inKeyCode, UInt32 inModifiers, UInt32 inSerial) {
+  if (IsCommandTab(inKeyCode, inModifiers)) {
+    UnregisterCommandTab(inModifiers, inSerial);
+    return;
+  }
+  auto i = gKeyCodeModifierToHotKeyIDMap.find(std::make_pair(inKeyCode, inModifiers));
+  if (i == gKeyCodeModifierToHotKeyIDMap.end()) {
+    XAssert( i != gKeyCodeModifierToHotKeyIDMap.end() );
+    return;
+  }
+  const UInt32 id = i->second;
+  auto triggers = gHotKeyIDToTriggerMap.find(id);
+  auto ref = gHotKeyIDToHotKeyRef.find(id);
+  XAssert( triggers != gHotKeyIDToTriggerMap.end() );
+  XAssert( ref != gHotKeyIDToHotKeyRef.end() );
+  if (triggers == gHotKeyIDToTriggerMap.end() || ref == gHotKeyIDToHotKeyRef.end()) return;
+  triggers->second.RemoveValue(inSerial);
+  if (!triggers->second.mSet.empty()) return;
+  XAssertNoErr(UnregisterEventHotKey( ref->second.ref ));
+  gHotKeyIDToHotKeyRef.erase(ref);
+  gHotKeyIDToTriggerMap.erase(triggers);
+  gKeyCodeModifierToHotKeyIDMap.erase(i);
+}
+
+OSStatus THotKeyTriggerManager::HandleEvent(EventHandlerCallRef, TCarbonEvent& inEvent) {
+  if (inEvent.GetClass() != kEventClassKeyboard ||
+      (inEvent.GetKind() != kEventHotKeyPressed && inEvent.GetKind() != kEventHotKeyReleased))
+    return eventNotHandledErr;
+  const bool pressed = inEvent.GetKind() == kEventHotKeyPressed;
+  EventHotKeyID hotKeyID = {0, 0};
+  OSStatus result = inEvent.GetHotKeyIDParameter(kEventParamDirectObject, &hotKeyID);
+  XAssertNoErr(result);
+  if (result == noErr) {
+    if (hotKeyID.signature == kHotKeySignature) {
+      if (pressed)
+        HotKeyPressed(hotKeyID.id);
+      else
+        HotKeyReleased(hotKeyID.id);
+    } else if (hotKeyID.signature == kCommandTabTapSignature) {
+      HandleTappedKey(hotKeyID.id, pressed);
+    }
+  }
+  return pressed ? result : static_cast<OSStatus>(noErr);
+}
+
+void THotKeyTriggerManager::AnnounceHotKeyPressed() {
+  // The application of signature 'KeyC' would be told of the press here. Applications have no
+  // signatures on Linux, so there is none to tell.
+  PostNotification(CFSTR("ZX_HotKeyTriggerPressed"), NULL, true);
+}
+
+void THotKeyTriggerManager::HotKeyPressed(UInt32 inID) {
+  AnnounceHotKeyPressed();
+  auto i = gHotKeyIDToTriggerMap.find(inID);
+  if (i == gHotKeyIDToTriggerMap.end()) {
+    XAssert( i != gHotKeyIDToTriggerMap.end() );
+    return;
+  }
+  // A copy: firing may register or unregister triggers.
+  const XSerialSet<unsigned int> triggers = i->second;
+  HotKeyPressedReleasedForTriggers(true, triggers);
+}
+
+void THotKeyTriggerManager::HotKeyReleased(UInt32 inID) {
+  auto i = gHotKeyIDToTriggerMap.find(inID);
+  if (i == gHotKeyIDToTriggerMap.end()) {
+    XAssert( i != gHotKeyIDToTriggerMap.end() );
+    return;
+  }
+  const XSerialSet<unsigned int> triggers = i->second;
+  HotKeyPressedReleasedForTriggers(false, triggers);
+}
+
+void THotKeyTriggerManager::HotKeyPressedReleasedForTriggers(bool inPressed, const XSerialSet<unsigned int>& inSerials) {
+  std::vector<THotKeyTrigger*> toFire;
+  for (unsigned int serial : inSerials.mSet) {
+    THotKeyTrigger* pTrigger = HotKeyTriggerOf(GetTrigger(serial));
+    if (!pTrigger) {
+      XAssert( pTrigger );
+      continue;
+    }
+    CFCS description(pTrigger->GetDescription());
+    XLog("HotKey", CFSTR("HotKeyPressedReleasedForTriggers pressed %d %@ (fire type %d)"), inPressed,
+         description.Get(), static_cast<int>(pTrigger->GetFireType()));
+    switch (pTrigger->GetFireType()) {
+      case THotKeyTrigger::WhileDown:
+        if (inPressed)
+          pTrigger->Engage(true, kKeyRepeatThreshold, kKeyRepeatInterval, kMaxKeyRepeatTime);
+        else
+          pTrigger->Disengage();
+        break;
+      case THotKeyTrigger::Released:
+        if (!inPressed) toFire.push_back(pTrigger);
+        break;
+      default:
+        XAssert( false );
+        [[fallthrough]];
+      case THotKeyTrigger::Pressed:
+        if (inPressed) toFire.push_back(pTrigger);
+        break;
+    }
+  }
+  if (toFire.size() == 1) {
+    toFire.front()->Fire();
+  } else if (toFire.size() > 1) {
+    std::vector<const MMacro*> macros;
+    for (THotKeyTrigger* trigger : toFire)
+      if (trigger->GetMacro()) macros.push_back(trigger->GetMacro());
+    CFCS title(toFire.front()->CopyHotKeyString(true));
+    DuplicateMacroPaletteController::CreateWithMacros(macros, title.Get());
+  }
+}
+
+void THotKeyTriggerManager::TempDisableMatchingHotKeys(const UInt32& inModifiers, const UInt16& inKeyCode,
+                                                       UInt32& outReenableID) {
+  ++gTempDisableCounter;
+  if (gTempDisableCounter == kTempDisableWrap) gTempDisableCounter = 1;
+  XLog("Triggers", CFSTR("THotKeyTriggerManager::TempDisableMatchingHotKeys disable %08X %d -> %d"), inModifiers,
+       inKeyCode, gTempDisableCounter);
+  outReenableID = gTempDisableCounter;
+  // The tap's combinations stay: a posted Command-Tab goes through the tap like the user's.
+  if (IsCommandTab(inKeyCode, inModifiers)) return;
+  TempDisableContext context = {inModifiers, inKeyCode, gTempDisableCounter};
+  ForEachTrigger(TempDisableMatchingHotKeysApplier, &context);
+}
+
+void THotKeyTriggerManager::TempReenableMatchingHotKeys(const UInt32& inReenableID) {
+  XLog("Triggers", CFSTR("THotKeyTriggerManager::TempReenableMatchingHotKeys post reenable %d"), inReenableID);
+  CFContainer<CFMutableDictionaryRef> userInfo(CreateMutableDictionary(1));
+  userInfo->SetValue(CFSTR("ReenableKey"), static_cast<SInt64>(inReenableID));
+  PostNotification(CFSTR("ZX_TempEnableHotKeyTriggers"), userInfo.Get(), true);
+}
+
+void THotKeyTriggerManager::HandleNotification(CFStringRef inName, CFDictionaryRef inUserInfo) {
+  if (CFStringCompare(inName, CFSTR("ZX_TempEnableHotKeyTriggers"), 0) == kCFCompareEqualTo) {
+    UInt32 reenableID = 0;
+    if (inUserInfo && CFGetTypeID(inUserInfo) == CFDictionaryGetTypeID() &&
+        inUserInfo->Get(CFSTR("ReenableKey"), reenableID))
+      ForEachTrigger(TempReenableMatchingHotKeysApplier, &reenableID);
+    else
+      XAssert( false );
+  }
+  XNotificationCenter::HandleNotification(inName, inUserInfo);
+}

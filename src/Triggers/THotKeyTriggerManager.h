@@ -1,0 +1,64 @@
+// The manager of the hot-key triggers. Every distinct combination is registered once as a
+// global hot key, however many triggers are bound to it, and its presses and releases go to
+// those triggers. Command-Tab and Command-Shift-Tab, the system's own switcher keys (Super+Tab
+// and Super+Shift+Tab on Linux), are taken by the Command-Tab tap while a trigger is bound to
+// them. Around every posted keystroke the hot keys on that combination are set aside, so that a
+// macro never sets off its own hot key.
+#pragma once
+
+#include "HIFramework/TEventHandler.h"
+#include "Triggers/TBaseTriggerTypeManager.h"
+#include "Utility/UCGRemoteControl.h"
+#include "XCAF/XNotificationCenter.h"
+#include "XCAF/XSerialSet.h"
+
+class THotKeyTriggerManager : public TBaseTriggerTypeManager,
+                              public XNotificationCenter,
+                              public TEventHandler,
+                              private UCGRemoteControl::HotKeySetAside {
+ public:
+  THotKeyTriggerManager();
+  // Leaves the hot keys and the tap as they are.
+  ~THotKeyTriggerManager() override;
+
+  TriggerType GetTriggerType() const override { return kTrigger_HotKey; }
+  void RegisterTrigger(TBaseTrigger* inTrigger) override;
+  void UnregisterTrigger(TBaseTrigger* inTrigger) override;
+
+  // noErr, or why the combination could not be taken (eventHotKeyExistsErr when another
+  // program holds it), which is also logged with its name. The trigger stays bound either way.
+  OSStatus RegisterHotKey(UInt32 inKeyCode, UInt32 inModifiers, UInt32 inSerial);
+  void UnregisterHotKey(UInt32 inKeyCode, UInt32 inModifiers, UInt32 inSerial);
+  // One press or release for these triggers: one to fire fires, several open the chooser.
+  void HotKeyPressedReleasedForTriggers(bool inPressed, const XSerialSet<unsigned int>& inSerials);
+
+  void TempDisableMatchingHotKeys(const UInt32& inModifiers, const UInt16& inKeyCode,
+                                  UInt32& outReenableID) override;
+  // The hot keys come back once the notification it posts has come round the event loop, that
+  // is after the posted keystroke has been taken by the server.
+  void TempReenableMatchingHotKeys(const UInt32& inReenableID) override;
+
+  void HandleNotification(CFStringRef inName, CFDictionaryRef inUserInfo) override;
+  OSStatus HandleEvent(EventHandlerCallRef inCallRef, TCarbonEvent& inEvent) override;
+  EventTargetRef GetEventTarget() override { return GetEventDispatcherTarget(); }
+
+  // Whether the tap holds that combination (48 with command, or with command and shift).
+  static bool IsCommandTabTapHeld(UInt32 inModifiers);
+  static void SetNextHotKeyIDForTesting(UInt32 inNextID);
+
+ private:
+  void HotKeyPressed(UInt32 inID);
+  void HotKeyReleased(UInt32 inID);
+  // What every press of a hot key, tapped ones included, tells the rest of the engine.
+  void AnnounceHotKeyPressed();
+
+  // Logs, under the combination's name, why it could not be taken.
+  static void ReportUnavailableHotKey(UInt32 inKeyCode, UInt32 inModifiers, OSStatus inStatus);
+
+  // The Command-Tab tap, whose presses come with a signature of their own.
+  static constexpr OSType kCommandTabTapSignature = MakeOSType("ZRtb");
+  static bool IsCommandTab(UInt32 inKeyCode, UInt32 inModifiers);
+  OSStatus RegisterCommandTab(UInt32 inModifiers, UInt32 inSerial);
+  void UnregisterCommandTab(UInt32 inModifiers, UInt32 inSerial);
+  void HandleTappedKey(UInt32 inTapID, bool inKeyDown);
+};
