@@ -37,16 +37,18 @@ namespace XRunningApplicationsList {
 
 void AddRecentApplication(const ProcessSerialNumber& inPSN) {
   XApplicationList& recent = Recent();
-  const CFIndex listed = recent.IndexOfProcess(inPSN);
+  // The process's application, made once for the search and the entry (IndexOfProcess makes it
+  // the same way).
+  const XApplicationIdentifier application(inPSN);
+  const CFIndex listed = recent.IndexOf(application);
   if (listed != kCFNotFound) recent.Remove(listed);
   ProcessInfoRec info = {};
   info.processInfoLength = sizeof info;
-  if (GetProcessInformation(&inPSN, &info) == noErr && (info.processMode & modeOnlyBackground) == 0) {
-    // A program whose file cannot be found names no application; it would only stand in for
-    // every other such program.
-    XApplicationIdentifier application(inPSN);
-    if (application.IsInitialized()) recent.Append(application);
-  }
+  // A program whose file cannot be found names no application; it would only stand in for
+  // every other such program.
+  if (GetProcessInformation(&inPSN, &info) == noErr && (info.processMode & modeOnlyBackground) == 0 &&
+      application.IsInitialized())
+    recent.Append(application);
   if (recent.GetCount() > kMaxRecentApplications) recent.Remove(0);
 }
 
