@@ -209,13 +209,13 @@ bool RunLoopTimer::IsScheduled() const { return mState->scheduled; }
 
 CFAbsoluteTime RunLoopTimer::NextFireTime() const { return mState->scheduled ? mState->next : 0; }
 
-ManualRunLoopClock::ManualRunLoopClock(CFAbsoluteTime start) {
+ManualRunLoopClock::ManualRunLoopClock(CFAbsoluteTime start) : mPrevious(gManual) {
   gManual = new ManualClockState{start, {}, 0};
 }
 
 ManualRunLoopClock::~ManualRunLoopClock() {
   ManualClockState* clock = gManual;
-  gManual = nullptr;
+  gManual = static_cast<ManualClockState*>(mPrevious);
   for (RunLoopTimer::State* s : clock->timers) {
     s->scheduled = false;
     s->manual = nullptr;

@@ -49,6 +49,10 @@ class ManualRunLoopClock {
   bool AdvanceToNextTimer();
   CFAbsoluteTime Now() const;
   size_t ScheduledTimerCount() const;
+
+ private:
+  // A clock made while another exists takes over until it goes, then hands time back.
+  void* mPrevious;
 };
 
 }  // namespace qvcf

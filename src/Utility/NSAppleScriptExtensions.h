@@ -9,4 +9,10 @@ namespace NSAppleScriptZXExtensions {
 // preceded by a backslash, all inside double quotes. Borrowed (see NSStringExtensions.h).
 CFStringRef quotedArgument(CFStringRef inString);
 
+// Runs the source as a new script; its result text (borrowed), or NULL when it failed, which is
+// logged as "AppleScript error %@ - %@" under "AppleScript".
+CFStringRef executeWithSource(CFStringRef inSource);
+// Runs a copy of the source with executeWithSource after the delay, from the main loop.
+void executeWithSourceAfterDelay(CFStringRef inSource, double inSeconds);
+
 }  // namespace NSAppleScriptZXExtensions

@@ -6,6 +6,7 @@
 #include "../Actions/EngineTestSupport.h"
 #include "CFQt.h"
 #include "Defines/ZXPreferenceKeys.h"
+#include "Utility/NSAppleScriptExtensions.h"
 #include "XCAF/XAppleScript.h"
 
 namespace {
@@ -105,6 +106,30 @@ TEST_F(XAppleScriptTest, AMissingInterpreterAndAScriptThatNeverEndsFailWithoutHa
   EXPECT_EQ(Run(hang, ran), "AppleScript stopped: it did not end within 1 seconds");
   EXPECT_FALSE(ran);
   EXPECT_LT(timer.elapsed(), 5000);
+}
+
+}  // namespace
+
+namespace {
+
+class ExecuteWithSourceTest : public XAppleScriptTest {};
+
+TEST_F(ExecuteWithSourceTest, GivesTheResultOrNullWithALogLine) {
+  CFStringRef result = NSAppleScriptZXExtensions::executeWithSource(CF("return 3").Get());
+  ASSERT_NE(result, nullptr);
+  EXPECT_EQ(Text(result), "3");
+  EXPECT_EQ(NSAppleScriptZXExtensions::executeWithSource(CF("a syntax mistake").Get()), nullptr);
+}
+
+TEST_F(ExecuteWithSourceTest, DeferredScriptRunsOnceAfterItsDelay) {
+  CFCS source(CF("return 3"));
+  NSAppleScriptZXExtensions::executeWithSourceAfterDelay(source.Get(), 2.0);
+  source = CFCS();  // the deferred script keeps its own copy
+  const size_t before = mClock->ScheduledTimerCount();
+  AdvanceTo(1.0);
+  EXPECT_EQ(mClock->ScheduledTimerCount(), before);
+  AdvanceTo(2.5);
+  EXPECT_EQ(mClock->ScheduledTimerCount(), before - 1);  // ran, and the deferred script is gone
 }
 
 }  // namespace
