@@ -15,16 +15,6 @@ namespace {
 constexpr uint16_t kMacKeypadEnter = 76;
 constexpr UniChar kEnterCharacter = 3;
 
-bool IsKeypadSymbolKey(uint16_t inMacKey) {
-  switch (inMacKey) {
-    case 65: case 67: case 69: case 75: case 78: case 81:
-    case 82: case 83: case 84: case 85: case 86: case 87: case 88: case 89: case 91: case 92:
-      return true;
-    default:
-      return false;
-  }
-}
-
 // Carbon modifier bits from the key-translation modifier state (Carbon bits shifted right by 8,
 // right-hand keys in the bits above the four).
 uint32_t DesktopModifiers(UInt32 inModifierKeyState) {
@@ -36,10 +26,6 @@ uint32_t DesktopModifiers(UInt32 inModifierKeyState) {
 }
 
 char32_t KeyCharacter(qvdesktop::Keyboard& inKeyboard, uint16_t inMacKey, uint32_t inModifiers) {
-  if (IsKeypadSymbolKey(inMacKey)) {
-    // In xkb's keypad types shift selects the digit level as Num Lock does.
-    if (char32_t digit = inKeyboard.Character(inMacKey, inModifiers | qvdesktop::kModifierShift)) return digit;
-  }
   char32_t character = inKeyboard.Character(inMacKey, inModifiers);
   if (inMacKey == kMacKeypadEnter && character == U'\r') character = kEnterCharacter;
   return character;

@@ -28,8 +28,8 @@ enum : OSStatus { kUCOutputBufferTooSmall = -25340 };
 
 // inModifierKeyState is the Carbon modifier mask shifted right by 8. Option, as the left or
 // the right key, is the layout's third level (AltGr); command never changes the character.
-// Keypad keys give their digits and symbols whatever Num Lock says, and keypad Enter gives ETX
-// (3), as on the keyboards the key codes come from. A dead key gives nothing.
+// Keypad keys give their digits and symbols, and keypad Enter gives ETX (3), as on the keyboards
+// the key codes come from. A dead key gives nothing.
 OSStatus UCKeyTranslate(const UCKeyboardLayout* inKeyLayout, UInt16 inVirtualKeyCode, UInt16 inKeyAction,
                         UInt32 inModifierKeyState, UInt32 inKeyboardType, OptionBits inKeyTranslateOptions,
                         UInt32* ioDeadKeyState, UniCharCount inMaxStringLength, UniCharCount* outActualStringLength,

@@ -261,13 +261,14 @@ xcb_keycode_t XkbKeyboard::KeycodeWithSym(xkb_keysym_t inSym, xcb_keycode_t inPr
 }
 
 // A state of its own per modifier combination: the current layout with the modifier keys of
-// that combination held, so that looking up characters never touches the real state.
+// that combination held, so that looking up characters never touches the real state. Num Lock
+// is on, so that keypad keys give their digits, as the simulated desktop's do.
 xkb_state* XkbKeyboard::ScratchState(uint32_t inModifiers) {
   auto found = mScratch.find(inModifiers);
   if (found != mScratch.end()) return found->second;
   xkb_state* state = xkb_state_new(mKeymap);
   xkb_layout_index_t layout = xkb_state_serialize_layout(mState, XKB_STATE_LAYOUT_EFFECTIVE);
-  xkb_state_update_mask(state, 0, 0, 0, 0, 0, layout);
+  xkb_state_update_mask(state, 0, 0, mNumLockMask, 0, 0, layout);
   auto hold = [&](xcb_keycode_t keycode) {
     if (keycode) xkb_state_update_key(state, keycode, XKB_KEY_DOWN);
   };
