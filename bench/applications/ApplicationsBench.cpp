@@ -24,21 +24,16 @@
 #include <vector>
 
 #include "../support/PrivateHome.h"
+#include "../support/XServerFloor.h"
 #include "Desktop.h"
 #include "X11Desktop.h"
 #include "XCAF/XRunningApplicationsList.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using qvbench::Clock;
 
 constexpr int kClients = 100;
-
-double Median(std::vector<double> inSamples) {
-  if (inSamples.empty()) return 0;
-  std::nth_element(inSamples.begin(), inSamples.begin() + inSamples.size() / 2, inSamples.end());
-  return inSamples[inSamples.size() / 2];
-}
 
 xcb_atom_t Atom(xcb_connection_t* inConnection, const char* inName) {
   xcb_intern_atom_reply_t* reply =
@@ -76,22 +71,11 @@ int RunClient(int inIndex) {
 }
 
 // A connection of its own: the floor, and the other client that writes the active window.
-class RawClient {
+class RawClient : public qvbench::XServerClient {
  public:
-  RawClient() : mConnection(xcb_connect(nullptr, nullptr)) {
+  RawClient() {
     mRoot = xcb_setup_roots_iterator(xcb_get_setup(mConnection)).data->root;
     mActive = Atom(mConnection, "_NET_ACTIVE_WINDOW");
-  }
-  ~RawClient() { xcb_disconnect(mConnection); }
-  double RoundTripSeconds() {
-    const Clock::time_point start = Clock::now();
-    free(xcb_get_input_focus_reply(mConnection, xcb_get_input_focus(mConnection), nullptr));
-    return std::chrono::duration<double>(Clock::now() - start).count();
-  }
-  double MedianRoundTrip(int inCount = 200) {
-    std::vector<double> samples;
-    for (int i = 0; i < inCount; ++i) samples.push_back(RoundTripSeconds());
-    return Median(samples);
   }
   void SetActiveWindow(xcb_window_t inWindow) {
     xcb_change_property(mConnection, XCB_PROP_MODE_REPLACE, mRoot, mActive, XCB_ATOM_WINDOW, 32, 1, &inWindow);
@@ -99,7 +83,6 @@ class RawClient {
   }
 
  private:
-  xcb_connection_t* mConnection;
   xcb_window_t mRoot = XCB_NONE;
   xcb_atom_t mActive = XCB_NONE;
 };
@@ -114,25 +97,9 @@ bool Pump(F&& inDone, int inSeconds = 5) {
   return true;
 }
 
-void Report(benchmark::State& ioState, const std::vector<double>& inSamples, double inFloor) {
-  const double median = Median(inSamples);
-  ioState.counters["median_us"] = median * 1e6;
-  ioState.counters["round_trip_us"] = inFloor * 1e6;
-  ioState.counters["round_trips"] = inFloor > 0 ? median / inFloor : 0;
-}
-
 std::vector<xcb_window_t> gClientWindows;
 
-void BM_ServerRoundTrip(benchmark::State& ioState) {
-  RawClient client;
-  std::vector<double> samples;
-  for (auto _ : ioState) {
-    const double seconds = client.RoundTripSeconds();
-    samples.push_back(seconds);
-    ioState.SetIterationTime(seconds);
-  }
-  Report(ioState, samples, Median(samples));
-}
+void BM_ServerRoundTrip(benchmark::State& ioState) { qvbench::ServerRoundTrip(ioState); }
 BENCHMARK(BM_ServerRoundTrip)->UseManualTime()->Iterations(1000)->Unit(benchmark::kMicrosecond);
 
 void BM_BuildRunningListWith100Clients(benchmark::State& ioState) {
@@ -146,7 +113,7 @@ void BM_BuildRunningListWith100Clients(benchmark::State& ioState) {
     samples.push_back(seconds);
     ioState.SetIterationTime(seconds);
   }
-  Report(ioState, samples, client.MedianRoundTrip());
+  qvbench::ReportAgainstFloor(ioState, samples, client.MedianRoundTrip());
 }
 BENCHMARK(BM_BuildRunningListWith100Clients)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
 
@@ -184,7 +151,7 @@ void BM_FrontChangeEventToLastReceiver(benchmark::State& ioState) {
     samples.push_back(seconds);
     ioState.SetIterationTime(seconds);
   }
-  Report(ioState, samples, client.MedianRoundTrip());
+  qvbench::ReportAgainstFloor(ioState, samples, client.MedianRoundTrip());
 }
 BENCHMARK(BM_FrontChangeEventToLastReceiver)->UseManualTime()->Iterations(300)->Unit(benchmark::kMicrosecond);
 

@@ -12,37 +12,19 @@
 #include <cstring>
 #include <vector>
 
+#include "../support/XServerFloor.h"
 #include "X11Desktop.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using qvbench::Clock;
 using qvdesktop::x11::X11Desktop;
 
 X11Desktop* gDesktop = nullptr;
 
-double Median(std::vector<double> inSamples) {
-  if (inSamples.empty()) return 0;
-  std::nth_element(inSamples.begin(), inSamples.begin() + inSamples.size() / 2, inSamples.end());
-  return inSamples[inSamples.size() / 2];
-}
-
 // A connection of its own: the floor, and the client whose windows get activated.
-class RawClient {
+class RawClient : public qvbench::XServerClient {
  public:
-  RawClient() { mConnection = xcb_connect(nullptr, nullptr); }
-  ~RawClient() { xcb_disconnect(mConnection); }
-
-  double RoundTripSeconds() {
-    Clock::time_point start = Clock::now();
-    free(xcb_get_input_focus_reply(mConnection, xcb_get_input_focus(mConnection), nullptr));
-    return std::chrono::duration<double>(Clock::now() - start).count();
-  }
-  double MedianRoundTrip(int inCount = 200) {
-    std::vector<double> samples;
-    for (int i = 0; i < inCount; ++i) samples.push_back(RoundTripSeconds());
-    return Median(samples);
-  }
   xcb_window_t OpenWindow(const char* inTitle) {
     xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(mConnection)).data;
     xcb_window_t window = xcb_generate_id(mConnection);
@@ -54,9 +36,6 @@ class RawClient {
     RoundTripSeconds();
     return window;
   }
-
- private:
-  xcb_connection_t* mConnection;
 };
 
 // Runs the event loop until inDone or a second passes; false on time-out.
@@ -70,23 +49,7 @@ bool Pump(F&& inDone) {
   return true;
 }
 
-void Report(benchmark::State& ioState, const std::vector<double>& inSamples, double inFloor) {
-  double median = Median(inSamples);
-  ioState.counters["median_us"] = median * 1e6;
-  ioState.counters["round_trip_us"] = inFloor * 1e6;
-  ioState.counters["round_trips"] = inFloor > 0 ? median / inFloor : 0;
-}
-
-void BM_ServerRoundTrip(benchmark::State& ioState) {
-  RawClient client;
-  std::vector<double> samples;
-  for (auto _ : ioState) {
-    double seconds = client.RoundTripSeconds();
-    samples.push_back(seconds);
-    ioState.SetIterationTime(seconds);
-  }
-  Report(ioState, samples, Median(samples));
-}
+void BM_ServerRoundTrip(benchmark::State& ioState) { qvbench::ServerRoundTrip(ioState); }
 BENCHMARK(BM_ServerRoundTrip)->UseManualTime()->Iterations(1000)->Unit(benchmark::kMicrosecond);
 
 void BM_PostedKeyToHotKeyCallback(benchmark::State& ioState) {
@@ -116,7 +79,7 @@ void BM_PostedKeyToHotKeyCallback(benchmark::State& ioState) {
     Pump([&] { return releases > released; });
   }
   gDesktop->GetHotKeys().Ungrab(grab.id);
-  Report(ioState, samples, client.MedianRoundTrip());
+  qvbench::ReportAgainstFloor(ioState, samples, client.MedianRoundTrip());
 }
 BENCHMARK(BM_PostedKeyToHotKeyCallback)->UseManualTime()->Iterations(300)->Unit(benchmark::kMicrosecond);
 
@@ -143,7 +106,7 @@ void BM_ActivationToConfirmation(benchmark::State& ioState) {
     ioState.SetIterationTime(seconds);
     next = 1 - next;
   }
-  Report(ioState, samples, client.MedianRoundTrip());
+  qvbench::ReportAgainstFloor(ioState, samples, client.MedianRoundTrip());
 }
 BENCHMARK(BM_ActivationToConfirmation)->UseManualTime()->Iterations(200)->Unit(benchmark::kMicrosecond);
 
@@ -158,7 +121,7 @@ void BM_FrontApplicationQuery(benchmark::State& ioState) {
     samples.push_back(seconds);
     ioState.SetIterationTime(seconds);
   }
-  Report(ioState, samples, client.MedianRoundTrip());
+  qvbench::ReportAgainstFloor(ioState, samples, client.MedianRoundTrip());
 }
 BENCHMARK(BM_FrontApplicationQuery)->UseManualTime()->Iterations(100000)->Unit(benchmark::kNanosecond);
 

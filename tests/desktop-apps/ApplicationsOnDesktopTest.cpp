@@ -63,7 +63,7 @@ class ApplicationsOnDesktopTest : public ApplicationsDesktopTest {
     XApplicationIdentifier application(RefOf(inEntry));
     application.Switch();  // not running: its file is opened
     ProcessSerialNumber psn = {0, kNoProcess};
-    EXPECT_TRUE(WaitUntil([&] {
+    EXPECT_TRUE(PumpUntil([&] {
       for (const Received& e : mRecorder->events)
         if (e.what == "launched" && e.bundle == inEntry) psn = e.process;
       return psn.lowLongOfPSN != kNoProcess;
@@ -93,7 +93,7 @@ TEST_F(ApplicationsOnDesktopTest, ALaunchedClientIsListedAndTheLaunchReceiverHea
   ASSERT_EQ(CopyProcessName(&one, &name.GetRef()), noErr);
   EXPECT_EQ(QStringFromCFString(name.Get()).toStdString(), "QvAppOne App");
   // openbox gives a new window the focus.
-  EXPECT_TRUE(WaitUntil([&] { return IsFront(one); }));
+  EXPECT_TRUE(PumpUntil([&] { return IsFront(one); }));
 }
 
 TEST_F(ApplicationsOnDesktopTest, ActivatingAnotherClientBringsItToTheFrontAndTellsTheReceiver) {
@@ -102,12 +102,12 @@ TEST_F(ApplicationsOnDesktopTest, ActivatingAnotherClientBringsItToTheFrontAndTe
   ConnectDesktop();
   XRunningApplicationsList::Start();
   const ProcessSerialNumber one = Launch(first);
-  ASSERT_TRUE(WaitUntil([&] { return IsFront(one); }));
+  ASSERT_TRUE(PumpUntil([&] { return IsFront(one); }));
   const ProcessSerialNumber two = Launch(second);
-  ASSERT_TRUE(WaitUntil([&] { return IsFront(two); }));
+  ASSERT_TRUE(PumpUntil([&] { return IsFront(two); }));
 
   XApplicationIdentifier(RefOf(first)).Switch();
-  ASSERT_TRUE(WaitUntil([&] { return IsFront(one); }));
+  ASSERT_TRUE(PumpUntil([&] { return IsFront(one); }));
   EXPECT_TRUE(FrontEvent(one, two));
   EXPECT_TRUE(Same(XRunningApplicationsList::GetPreviousFrontProcess(), two));
 }
@@ -126,9 +126,9 @@ TEST_F(ApplicationsOnDesktopTest, HidingIconifiesEveryWindowAndShowingRestoresTh
     return true;
   };
   application.Hide();
-  ASSERT_TRUE(WaitUntil([&] { return minimised() && !IsProcessVisible(&one); }));
+  ASSERT_TRUE(PumpUntil([&] { return minimised() && !IsProcessVisible(&one); }));
   EXPECT_EQ(ShowHideProcess(&one, true), noErr);
-  ASSERT_TRUE(WaitUntil([&] { return !minimised() && IsProcessVisible(&one); }));
+  ASSERT_TRUE(PumpUntil([&] { return !minimised() && IsProcessVisible(&one); }));
 }
 
 TEST_F(ApplicationsOnDesktopTest, QuittingEndsTheProcessAndTellsTheQuitReceiver) {
@@ -139,8 +139,8 @@ TEST_F(ApplicationsOnDesktopTest, QuittingEndsTheProcessAndTellsTheQuitReceiver)
   pid_t pid = 0;
   ASSERT_EQ(GetProcessPID(&one, &pid), noErr);
   EXPECT_EQ(XApplicationIdentifier(RefOf(entry)).Quit(false), noErr);
-  ASSERT_TRUE(WaitUntil([&] { return mRecorder->Has("quit", entry); }));
-  ASSERT_TRUE(WaitUntil([&] { return !XRunningApplicationsList::IsProcessRunning(one); }));
+  ASSERT_TRUE(PumpUntil([&] { return mRecorder->Has("quit", entry); }));
+  ASSERT_TRUE(PumpUntil([&] { return !XRunningApplicationsList::IsProcessRunning(one); }));
   // The client wrote down that its window was asked to close, and then that it quit.
   std::ifstream log(mRoot + "/QvAppOne.log");
   std::stringstream text;

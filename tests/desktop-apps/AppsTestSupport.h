@@ -1,6 +1,6 @@
 // What the desktop tests of applications share: a private home with its own applications
-// folder, the X11 backend as the process's desktop, test clients started from .desktop
-// entries, and waiting while the event loop runs.
+// folder, the X11 backend as the process's desktop, and test clients started from .desktop
+// entries.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,16 +8,16 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <memory>
 #include <string>
 
+#include "../platform/Carbon/TemporaryHome.h"
+#include "../src/XCAF/NotificationTestSupport.h"
 #include "Desktop.h"
 #include "Files.h"
 #include "X11Desktop.h"
@@ -25,45 +25,13 @@
 
 namespace appstest {
 
-inline bool WaitUntil(const std::function<bool()>& inCondition, int inTimeoutMs = 8000) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!inCondition()) {
-    if (timer.elapsed() > inTimeoutMs) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  }
-  return true;
-}
-
-inline void RunFor(int inMilliseconds) {
-  QElapsedTimer timer;
-  timer.start();
-  while (timer.elapsed() < inMilliseconds) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-}
-
-inline FSRef RefOf(const std::string& inPath) {
-  FSRef ref{};
-  EXPECT_EQ(FSPathMakeRef(reinterpret_cast<const UInt8*>(inPath.c_str()), &ref, nullptr), noErr) << inPath;
-  return ref;
-}
-
-inline std::string PathOf(const FSRef& inRef) {
-  UInt8 path[4096] = "";
-  if (FSRefMakePath(&inRef, path, sizeof path) != noErr) return {};
-  return reinterpret_cast<const char*>(path);
-}
-
 class ApplicationsDesktopTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(mHome.isValid());
     mRoot = mHome.path().toStdString();
-    for (const auto& [name, folder] : {std::pair{"HOME", ""}, {"XDG_CONFIG_HOME", "/config"}, {"XDG_DATA_HOME", "/data"},
-                                       {"XDG_STATE_HOME", "/state"}, {"XDG_CACHE_HOME", "/cache"}}) {
-      const char* old = getenv(name);
-      mSaved.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
-      setenv(name, (mRoot + folder).c_str(), 1);
-    }
+    mEnvironment.Set("HOME", mRoot);
+    PointXDGFoldersInto(mEnvironment, mRoot);
     std::filesystem::create_directories(ApplicationsFolder());
     XRunningApplicationsList::ResetForTesting();
   }
@@ -76,7 +44,6 @@ class ApplicationsDesktopTest : public ::testing::Test {
         if (app.process != processes.Self()) processes.Kill(app.process);
     }
     qvdesktop::SetCurrentDesktop(nullptr);
-    for (const auto& [name, value] : mSaved) value ? setenv(name.c_str(), value->c_str(), 1) : unsetenv(name.c_str());
   }
 
   // The backend comes after the entries, so that its index finds them at once.
@@ -112,7 +79,7 @@ class ApplicationsDesktopTest : public ::testing::Test {
 
   QTemporaryDir mHome;
   std::string mRoot;
-  std::vector<std::pair<std::string, std::optional<std::string>>> mSaved;
+  ScopedEnvironment mEnvironment;
 };
 
 }  // namespace appstest

@@ -42,7 +42,7 @@ TEST_F(EditorLocationTest, AnEngineInsideTheEditorFindsAndOpensIt) {
   EXPECT_EQ(RunHelper({"editor-url"}, &status, QString::fromStdString(engine)), editor + "\n");
   RunHelper({"open-editor"}, &status, QString::fromStdString(engine));
   EXPECT_EQ(status, 0);
-  EXPECT_TRUE(WaitUntil([&] { return std::filesystem::exists(mRoot + "/editor-started"); }));
+  EXPECT_TRUE(PumpUntil([&] { return std::filesystem::exists(mRoot + "/editor-started"); }));
 }
 
 TEST_F(EditorLocationTest, AnEngineOutsideAnEditorFindsNone) {

@@ -49,14 +49,14 @@ TEST_F(RecentApplicationsFileTest, WhatOneRunSavesTheNextRunReads) {
       if (app.desktopEntryId.rfind("org.example.QvApp", 0) == 0) found.push_back(app.process);
     return found;
   };
-  ASSERT_TRUE(WaitUntil([&] { return clients().size() == 2; }));
+  ASSERT_TRUE(PumpUntil([&] { return clients().size() == 2; }));
   int status = -1;
   RunHelper({"record"}, &status);
   ASSERT_EQ(status, 0);
 
   // The programs end; the next run still knows them, from the file.
   for (const qvdesktop::ProcessIdentity& client : clients()) D().GetApplicationList().Quit(client);
-  ASSERT_TRUE(WaitUntil([&] { return clients().empty(); }));
+  ASSERT_TRUE(PumpUntil([&] { return clients().empty(); }));
   std::stringstream printed(RunHelper({"print"}, &status));
   ASSERT_EQ(status, 0);
   std::vector<std::string> names;
@@ -81,7 +81,7 @@ TEST_F(RecentApplicationsFileTest, AWriterKilledWhileSavingNeverLeavesATornFile)
     writer.start(QStringLiteral(QV_APPLICATIONS_HELPER), {QStringLiteral("save-loop")});
     ASSERT_TRUE(writer.waitForReadyRead(10000));
     // Somewhere in the middle of one of its saves.
-    RunFor(static_cast<int>(QRandomGenerator::global()->bounded(1, 40)));
+    PumpFor(static_cast<int>(QRandomGenerator::global()->bounded(1, 40)));
     ::kill(static_cast<pid_t>(writer.processId()), SIGKILL);
     ASSERT_TRUE(writer.waitForFinished(5000));
     ASSERT_EQ(EntriesInFile(), 100) << "round " << round;

@@ -48,7 +48,7 @@ class AsyncNSTaskTest : public ChildTaskTest {
     // The task keeps itself alive: this reference goes at once.
   }
   bool WaitForReport() {
-    return WaitUntil([&] { return !mCollector.reports.empty(); });
+    return PumpUntil([&] { return !mCollector.reports.empty(); });
   }
 
   Collector mCollector;
@@ -94,8 +94,8 @@ TEST_F(AsyncNSTaskTest, DelegateAndReceiverAreEachToldOnceDelegateFirst) {
   auto task = AsyncNSTask::InitWithDelegate(&mCollector, &mCollector);
   task->LaunchWithCommandAndArguments(CFSTR("/bin/echo"), CFSTR("hello"), NULL);
   task.reset();
-  ASSERT_TRUE(WaitUntil([&] { return mCollector.reports.size() == 2; }));
-  RunFor(100);
+  ASSERT_TRUE(PumpUntil([&] { return mCollector.reports.size() == 2; }));
+  PumpFor(100);
   EXPECT_THAT(mCollector.reports, ::testing::ElementsAre("delegate", "receiver"));
   EXPECT_EQ(mCollector.output, "hello\n");
 }
@@ -106,7 +106,7 @@ TEST_F(AsyncNSTaskTest, TerminatingBeforeTheLaunchStartsNothingAndReportsNothing
   XTestString script("touch '" + marker + "'");
   task->LaunchWithCommandAndArguments(CFSTR("/bin/sh"), CFSTR("-c"), static_cast<CFStringRef>(script), NULL);
   task->Terminate();
-  RunFor(200);
+  PumpFor(200);
   EXPECT_TRUE(mCollector.reports.empty());
   EXPECT_FALSE(std::filesystem::exists(marker));
 }
@@ -115,8 +115,8 @@ TEST_F(AsyncNSTaskTest, ACommandThatCannotStartIsReportedOnceAtOnceWithTheReason
   auto task = AsyncNSTask::InitWithReceiver(&mCollector);
   task->LaunchWithCommand(CFSTR("/nonexistent/program"), NULL);
   task.reset();
-  ASSERT_TRUE(WaitUntil([&] { return !mCollector.reports.empty(); }, 500));
-  RunFor(100);
+  ASSERT_TRUE(PumpUntil([&] { return !mCollector.reports.empty(); }, 500));
+  PumpFor(100);
   EXPECT_EQ(mCollector.reports.size(), 1u);
   EXPECT_EQ(mCollector.output, "");
   EXPECT_THAT(mCollector.error, HasSubstr("/nonexistent/program"));

@@ -2,11 +2,8 @@
 #pragma once
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <functional>
-#include <memory>
 
-#include "../XCAF/XLogTestSupport.h"
+#include "../XCAF/NotificationTestSupport.h"
 
 class ChildTaskTest : public XLogTest {
  protected:
@@ -20,23 +17,7 @@ class ChildTaskTest : public XLogTest {
   }
   void TearDown() override {
     // Children handed to the reaper end on this loop.
-    RunFor(50);
+    PumpFor(50);
     XLogTest::TearDown();
   }
-
-  static bool WaitUntil(const std::function<bool()>& inCondition, int inTimeoutMs = 5000) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!inCondition()) {
-      if (timer.elapsed() > inTimeoutMs) return false;
-      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-    }
-    return true;
-  }
-  static void RunFor(int inMilliseconds) {
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < inMilliseconds) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
-  }
-
 };

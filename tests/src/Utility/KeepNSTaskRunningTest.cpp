@@ -31,7 +31,7 @@ TEST_F(KeepNSTaskRunningTest, AProgramThatExitsIsStartedAgainFiveSecondsLater) {
   std::unique_ptr<KeepNSTaskRunning> helper(
       KeepNSTaskRunning::NewWithCommandAndArguments(CFSTR("/bin/sh"), CFSTR("-c"), CFSTR("echo serving; exit 2"), NULL));
   EXPECT_NE(helper->Pid(), 0);
-  ASSERT_TRUE(WaitUntil([&] { return Count("terminated with status 2") == 1; }));
+  ASSERT_TRUE(PumpUntil([&] { return Count("terminated with status 2") == 1; }));
   EXPECT_THAT(LogMessages(), ::testing::Contains("From web server: serving"));
   EXPECT_EQ(helper->Pid(), 0);
 
@@ -40,13 +40,13 @@ TEST_F(KeepNSTaskRunningTest, AProgramThatExitsIsStartedAgainFiveSecondsLater) {
   mClock.Advance(0.2);
   EXPECT_NE(helper->Pid(), 0);
   EXPECT_EQ(Count("launch"), 2u);
-  ASSERT_TRUE(WaitUntil([&] { return Count("terminated with status 2") == 2; }));
+  ASSERT_TRUE(PumpUntil([&] { return Count("terminated with status 2") == 2; }));
 }
 
 TEST_F(KeepNSTaskRunningTest, TerminateDuringTheWaitPreventsTheRestart) {
   std::unique_ptr<KeepNSTaskRunning> helper(
       KeepNSTaskRunning::NewWithCommandAndArguments(CFSTR("/bin/sh"), CFSTR("-c"), CFSTR("exit 0"), NULL));
-  ASSERT_TRUE(WaitUntil([&] { return Count("terminated with status 0") == 1; }));
+  ASSERT_TRUE(PumpUntil([&] { return Count("terminated with status 0") == 1; }));
   mClock.Advance(2.0);
   helper->Terminate();
   mClock.Advance(10.0);
@@ -60,7 +60,7 @@ TEST_F(KeepNSTaskRunningTest, TerminateEndsARunningProgram) {
   const pid_t pid = helper->Pid();
   ASSERT_NE(pid, 0);
   helper.reset();
-  ASSERT_TRUE(WaitUntil([&] { return kill(pid, 0) != 0; }));
+  ASSERT_TRUE(PumpUntil([&] { return kill(pid, 0) != 0; }));
 }
 
 TEST_F(KeepNSTaskRunningTest, AProgramThatCannotStartIsTriedAgainLikeOneThatExited) {
