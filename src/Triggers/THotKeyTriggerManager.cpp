@@ -157,14 +157,10 @@ OSStatus THotKeyTriggerManager::HandleEvent(EventHandlerCallRef, TCarbonEvent& i
   OSStatus result = inEvent.GetHotKeyIDParameter(kEventParamDirectObject, &hotKeyID);
   XAssertNoErr(result);
   if (result == noErr) {
-    if (hotKeyID.signature == kHotKeySignature) {
-      if (pressed)
-        HotKeyPressed(hotKeyID.id);
-      else
-        HotKeyReleased(hotKeyID.id);
-    } else if (hotKeyID.signature == kCommandTabTapSignature) {
+    if (hotKeyID.signature == kHotKeySignature)
+      HotKeyPressedOrReleased(hotKeyID.id, pressed);
+    else if (hotKeyID.signature == kCommandTabTapSignature)
       HandleTappedKey(hotKeyID.id, pressed);
-    }
   }
   return pressed ? result : static_cast<OSStatus>(noErr);
 }
@@ -175,8 +171,9 @@ void THotKeyTriggerManager::AnnounceHotKeyPressed() {
   PostNotification(CFSTR("ZX_HotKeyTriggerPressed"), NULL, true);
 }
 
-void THotKeyTriggerManager::HotKeyPressed(UInt32 inID) {
-  AnnounceHotKeyPressed();
+// A press is announced first; a release is not.
+void THotKeyTriggerManager::HotKeyPressedOrReleased(UInt32 inID, bool inPressed) {
+  if (inPressed) AnnounceHotKeyPressed();
   auto i = gHotKeyIDToTriggerMap.find(inID);
   if (i == gHotKeyIDToTriggerMap.end()) {
     XAssert( i != gHotKeyIDToTriggerMap.end() );
@@ -184,17 +181,7 @@ void THotKeyTriggerManager::HotKeyPressed(UInt32 inID) {
   }
   // A copy: firing may register or unregister triggers.
   const XSerialSet<unsigned int> triggers = i->second;
-  HotKeyPressedReleasedForTriggers(true, triggers);
-}
-
-void THotKeyTriggerManager::HotKeyReleased(UInt32 inID) {
-  auto i = gHotKeyIDToTriggerMap.find(inID);
-  if (i == gHotKeyIDToTriggerMap.end()) {
-    XAssert( i != gHotKeyIDToTriggerMap.end() );
-    return;
-  }
-  const XSerialSet<unsigned int> triggers = i->second;
-  HotKeyPressedReleasedForTriggers(false, triggers);
+  HotKeyPressedReleasedForTriggers(inPressed, triggers);
 }
 
 void THotKeyTriggerManager::HotKeyPressedReleasedForTriggers(bool inPressed, const XSerialSet<unsigned int>& inSerials) {

@@ -47,8 +47,7 @@ class THotKeyTriggerManager : public TBaseTriggerTypeManager,
   static void SetNextHotKeyIDForTesting(UInt32 inNextID);
 
  private:
-  void HotKeyPressed(UInt32 inID);
-  void HotKeyReleased(UInt32 inID);
+  void HotKeyPressedOrReleased(UInt32 inID, bool inPressed);
   // What every press of a hot key, tapped ones included, tells the rest of the engine.
   void AnnounceHotKeyPressed();
 

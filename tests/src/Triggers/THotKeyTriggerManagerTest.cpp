@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "../XCAF/NotificationTestSupport.h"
 #include "EventHotKeys.h"
 #include "HotKeyTestSupport.h"
 #include "Utility/UCGRemoteControl.h"
@@ -10,14 +11,9 @@ using Strings = std::vector<std::string>;
 constexpr UInt32 kControlOption = controlKey | optionKey;
 constexpr UInt16 kKeyK = 40;
 
-class PressAnnouncements : public XNotificationCenter {
- public:
-  PressAnnouncements() { AddObserver(CFSTR("ZX_HotKeyTriggerPressed")); }
-  void HandleNotification(CFStringRef inName, CFDictionaryRef inUserInfo) override {
-    ++mCount;
-    XNotificationCenter::HandleNotification(inName, inUserInfo);
-  }
-  int mCount = 0;
+// Every ZX_HotKeyTriggerPressed that arrives.
+struct PressAnnouncements : RecordingObserver {
+  PressAnnouncements() { Observe("ZX_HotKeyTriggerPressed"); }
 };
 
 class THotKeyTriggerManagerTest : public HotKeyTest {
@@ -68,7 +64,7 @@ TEST_F(THotKeyTriggerManagerTest, PressedAndReleasedTriggersOnOneKeyFireOnTheirE
   mSim->Input().ReleaseKey(59);
   Settle();
   EXPECT_EQ(mJournal->What(), (Strings{"pressed", "released"}));
-  EXPECT_EQ(announcements.mCount, 1);
+  EXPECT_EQ(announcements.mReceived.size(), 1u);
   // One grab for the combination: a second registration would have failed and been logged.
   EXPECT_TRUE(LogLinesWith("Assertion Failed").empty());
   EXPECT_EQ(LogLinesWith("HotKeyPressedReleasedForTriggers pressed 1 \u2303+\u2325 K pressed (fire type 0)").size(), 1u);
@@ -140,7 +136,7 @@ TEST_F(THotKeyTriggerManagerTest, TheCommandTabTapTakesOnlyTheBoundCombination) 
   EXPECT_FALSE(THotKeyTriggerManager::IsCommandTabTapHeld(cmdKey | shiftKey));
   Type(48, cmdKey);
   EXPECT_EQ(mJournal->What(), Strings{"switch"});
-  EXPECT_EQ(announcements.mCount, 1);
+  EXPECT_EQ(announcements.mReceived.size(), 1u);
   EXPECT_EQ(LogLinesWith("Command Tab Key Tap DOWN repeat 0").size(), 1u);
   EXPECT_EQ(LogLinesWith("Command Tab Key Tap UP repeat 0").size(), 1u);
 

@@ -4,21 +4,11 @@
 #include "SimKeymaps.h"
 #include "SimulatedKeyboardTestSupport.h"
 #include "Utility/UCGRemoteControl.h"
-#include "XCAF/XNotificationCenter.h"
+#include "../XCAF/NotificationTestSupport.h"
 
 namespace {
 
 using Strings = std::vector<std::string>;
-
-class NotificationCounter : public XNotificationCenter {
- public:
-  explicit NotificationCounter(CFStringRef inName) { AddObserver(inName); }
-  void HandleNotification(CFStringRef inName, CFDictionaryRef inUserInfo) override {
-    ++mCount;
-    XNotificationCenter::HandleNotification(inName, inUserInfo);
-  }
-  int mCount = 0;
-};
 
 class UCGRemoteControlTest : public SimulatedKeyboardTest {
  protected:
@@ -35,7 +25,8 @@ class UCGRemoteControlTest : public SimulatedKeyboardTest {
 };
 
 TEST_F(UCGRemoteControlTest, AKeystrokePressesItsModifiersInTheFixedOrderAndReleasesThemInTheSameOrder) {
-  NotificationCounter cleared(CFSTR("ZX_ClearTypedStringSequence"));
+  RecordingObserver cleared;
+  cleared.Observe("ZX_ClearTypedStringSequence");
   const struct {
     UInt32 modifiers;
     UInt16 key;
@@ -54,7 +45,7 @@ TEST_F(UCGRemoteControlTest, AKeystrokePressesItsModifiersInTheFixedOrderAndRele
     EXPECT_EQ(Posted(), c.posted) << c.modifiers;
   }
   Settle();
-  EXPECT_EQ(cleared.mCount, 4);
+  EXPECT_EQ(cleared.mReceived.size(), 4u);
 }
 
 TEST_F(UCGRemoteControlTest, HeldKeysAreReleasedFirstOnlyWhenAsked) {
