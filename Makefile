@@ -32,7 +32,7 @@ bench: deps
 asan: deps
 	cmake -S . -B $(ASANBUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQV_ASAN=ON -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 	cmake --build $(ASANBUILD) -j $(JOBS)
-	scripts/run-tests $(ASANBUILD)
+	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp scripts/run-tests $(ASANBUILD)
 
 clean:
 	rm -rf $(BUILD) $(BENCHBUILD) $(ASANBUILD)

@@ -39,7 +39,20 @@ struct Call {
   size_t next = 0;  // index (from the back) of the next handler to try
 };
 
-Target gApplicationTarget, gDispatcherTarget, gMonitorTarget;
+// Targets live for the whole run, past static destruction: handlers owned by static objects
+// (the trigger managers) remove themselves from them at exit.
+Target& ApplicationTarget() {
+  static Target* sTarget = new Target;
+  return *sTarget;
+}
+Target& DispatcherTarget() {
+  static Target* sTarget = new Target;
+  return *sTarget;
+}
+Target& MonitorTarget() {
+  static Target* sTarget = new Target;
+  return *sTarget;
+}
 
 Event* E(EventRef e) { return reinterpret_cast<Event*>(e); }
 Handler* H(EventHandlerRef h) { return reinterpret_cast<Handler*>(h); }
@@ -102,9 +115,9 @@ OSStatus GetEventParameter(EventRef inEvent, EventParamName inName, EventParamTy
   return noErr;
 }
 
-EventTargetRef GetApplicationEventTarget() { return reinterpret_cast<EventTargetRef>(&gApplicationTarget); }
-EventTargetRef GetEventDispatcherTarget() { return reinterpret_cast<EventTargetRef>(&gDispatcherTarget); }
-EventTargetRef GetEventMonitorTarget() { return reinterpret_cast<EventTargetRef>(&gMonitorTarget); }
+EventTargetRef GetApplicationEventTarget() { return reinterpret_cast<EventTargetRef>(&ApplicationTarget()); }
+EventTargetRef GetEventDispatcherTarget() { return reinterpret_cast<EventTargetRef>(&DispatcherTarget()); }
+EventTargetRef GetEventMonitorTarget() { return reinterpret_cast<EventTargetRef>(&MonitorTarget()); }
 
 EventHandlerUPP NewEventHandlerUPP(EventHandlerProcPtr inProc) { return inProc; }
 

@@ -16,8 +16,9 @@ class ChildTaskTest : public XLogTest {
     if (!QCoreApplication::instance()) new QCoreApplication(argc, argv);
   }
   void TearDown() override {
-    // Children handed to the reaper end on this loop.
+    // Children handed to the reaper end on this loop; notifiers retired with deleteLater go too.
     PumpFor(50);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     XLogTest::TearDown();
   }
 };

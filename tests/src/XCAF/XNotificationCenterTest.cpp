@@ -81,7 +81,8 @@ TEST_F(XNotificationCenterTest, DelayedPostKeepsACopyOfTheUserInfoAndFiresOnce) 
   RecordingObserver observer;
   observer.Observe(name);
 
-  CFMutableDictionaryRef userInfo = CFDictionaryCreateMutableCopy(nullptr, 0, CreateStringDictionary("Key", "Value"));
+  CFContainer<CFDictionaryRef> original(CreateStringDictionary("Key", "Value"));
+  CFMutableDictionaryRef userInfo = CFDictionaryCreateMutableCopy(nullptr, 0, original.Get());
   XNotificationCenter::PostNotificationDelayed(CFName(name).Get(), userInfo, 5.0);
   CFDictionaryRemoveAllValues(userInfo);
   CFRelease(userInfo);
