@@ -1,6 +1,5 @@
 #include "Folders.h"
 
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 

@@ -4,7 +4,6 @@
 
 #include "XdgBaseDirectories.h"
 
-#include <pwd.h>
 #include <unistd.h>
 
 #include <cstdlib>

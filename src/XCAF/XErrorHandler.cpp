@@ -3,7 +3,6 @@
 #include "XdgBaseDirectories.h"
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <syslog.h>
 #include <unistd.h>
