@@ -71,6 +71,11 @@ class ApplicationsOnDesktopTest : public ApplicationsDesktopTest {
     return psn;
   }
   bool IsFront(const ProcessSerialNumber& inPSN) { return Same(XRunningApplicationsList::GetFrontProcess(), inPSN); }
+  // The window manager's active window belongs to the process.
+  bool IsDesktopFront(const ProcessSerialNumber& inPSN) {
+    pid_t pid = 0;
+    return GetProcessPID(&inPSN, &pid) == noErr && D().GetApplicationList().FrontApplication().pid == pid;
+  }
   bool FrontEvent(const ProcessSerialNumber& inNew, const ProcessSerialNumber& inPrevious) {
     for (const Received& e : mRecorder->events)
       if (e.what == "front" && Same(e.process, inNew) && Same(e.previous, inPrevious)) return true;
@@ -104,10 +109,13 @@ TEST_F(ApplicationsOnDesktopTest, ActivatingAnotherClientBringsItToTheFrontAndTe
   const ProcessSerialNumber one = Launch(first);
   ASSERT_TRUE(PumpUntil([&] { return IsFront(one); }));
   const ProcessSerialNumber two = Launch(second);
-  ASSERT_TRUE(PumpUntil([&] { return IsFront(two); }));
+  // A launch lists the newcomer first, but whether openbox focuses a new window depends on its
+  // focus-stealing rules; bring it forward so that the desktop's front is known.
+  XApplicationIdentifier(RefOf(second)).Switch();
+  ASSERT_TRUE(PumpUntil([&] { return IsDesktopFront(two) && IsFront(two); }));
 
   XApplicationIdentifier(RefOf(first)).Switch();
-  ASSERT_TRUE(PumpUntil([&] { return IsFront(one); }));
+  ASSERT_TRUE(PumpUntil([&] { return IsDesktopFront(one) && IsFront(one); }));
   EXPECT_TRUE(FrontEvent(one, two));
   EXPECT_TRUE(Same(XRunningApplicationsList::GetPreviousFrontProcess(), two));
 }
@@ -141,12 +149,16 @@ TEST_F(ApplicationsOnDesktopTest, QuittingEndsTheProcessAndTellsTheQuitReceiver)
   EXPECT_EQ(XApplicationIdentifier(RefOf(entry)).Quit(false), noErr);
   ASSERT_TRUE(PumpUntil([&] { return mRecorder->Has("quit", entry); }));
   ASSERT_TRUE(PumpUntil([&] { return !XRunningApplicationsList::IsProcessRunning(one); }));
-  // The client wrote down that its window was asked to close, and then that it quit.
-  std::ifstream log(mRoot + "/QvAppOne.log");
-  std::stringstream text;
-  text << log.rdbuf();
-  EXPECT_THAT(text.str(), ::testing::HasSubstr("close One"));
-  EXPECT_THAT(text.str(), ::testing::HasSubstr("quit"));
+  // The client wrote down that its window was asked to close, and then that it quit (its last
+  // line, written after its window has gone).
+  const auto clientLog = [&] {
+    std::ifstream log(mRoot + "/QvAppOne.log");
+    std::stringstream text;
+    text << log.rdbuf();
+    return text.str();
+  };
+  EXPECT_TRUE(PumpUntil([&] { return clientLog().find("quit") != std::string::npos; }));
+  EXPECT_THAT(clientLog(), ::testing::HasSubstr("close One"));
   XProcessSerialNumberList running;
   running.Refresh(true);
   EXPECT_EQ(running.IndexOf(one), kCFNotFound);

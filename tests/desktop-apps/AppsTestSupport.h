@@ -38,10 +38,17 @@ class ApplicationsDesktopTest : public ::testing::Test {
   void TearDown() override {
     XRunningApplicationsList::ResetForTesting();
     // The clients were started detached, from their entries: they go with the test.
+    // The next test starts the same entries again, and must not find these still listed.
     if (qvdesktop::Desktop* desktop = qvdesktop::CurrentDesktop()) {
       qvdesktop::ProcessControl& processes = desktop->GetProcessControl();
-      for (const qvdesktop::RunningApplication& app : desktop->GetApplicationList().Applications())
-        if (app.process != processes.Self()) processes.Kill(app.process);
+      const auto others = [&] {
+        std::vector<qvdesktop::ProcessIdentity> list;
+        for (const qvdesktop::RunningApplication& app : desktop->GetApplicationList().Applications())
+          if (app.process != processes.Self()) list.push_back(app.process);
+        return list;
+      };
+      for (const qvdesktop::ProcessIdentity& process : others()) processes.Kill(process);
+      EXPECT_TRUE(PumpUntil([&] { return others().empty(); })) << "test clients outlived their test";
     }
     qvdesktop::SetCurrentDesktop(nullptr);
   }
