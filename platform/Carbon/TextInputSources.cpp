@@ -57,7 +57,7 @@ void* TISGetInputSourceProperty(TISInputSourceRef inSource, CFStringRef inProper
 }
 
 OSStatus UCKeyTranslate(const UCKeyboardLayout* inKeyLayout, UInt16 inVirtualKeyCode, UInt16 inKeyAction,
-                        UInt32 inModifierKeyState, UInt32, OptionBits, UInt32* ioDeadKeyState,
+                        UInt32 inModifierKeyState, UInt32, OptionBits inKeyTranslateOptions, UInt32* ioDeadKeyState,
                         UniCharCount inMaxStringLength, UniCharCount* outActualStringLength,
                         UniChar outUnicodeString[]) {
   if (!inKeyLayout || !ioDeadKeyState || !outActualStringLength || (inMaxStringLength && !outUnicodeString))
@@ -66,7 +66,16 @@ OSStatus UCKeyTranslate(const UCKeyboardLayout* inKeyLayout, UInt16 inVirtualKey
   if (inKeyAction == kUCKeyActionUp) return noErr;
   qvdesktop::Desktop* desktop = qvdesktop::CurrentDesktop();
   if (!desktop) return paramErr;
-  char32_t character = KeyCharacter(desktop->GetKeyboard(), inVirtualKeyCode, DesktopModifiers(inModifierKeyState));
+  *ioDeadKeyState = 0;
+  const uint32_t modifiers = DesktopModifiers(inModifierKeyState);
+  char32_t character = KeyCharacter(desktop->GetKeyboard(), inVirtualKeyCode, modifiers);
+  if (!character) {
+    const char32_t accent = desktop->GetKeyboard().DeadKeyAccent(inVirtualKeyCode, modifiers);
+    if (inKeyTranslateOptions & kUCKeyTranslateNoDeadKeysMask)
+      character = accent;
+    else
+      *ioDeadKeyState = accent;
+  }
   if (!character) return noErr;
   UniChar units[2];
   UniCharCount count = 1;

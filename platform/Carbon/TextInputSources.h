@@ -29,7 +29,9 @@ enum : OSStatus { kUCOutputBufferTooSmall = -25340 };
 // inModifierKeyState is the Carbon modifier mask shifted right by 8. Option, as the left or
 // the right key, is the layout's third level (AltGr); command never changes the character.
 // Keypad keys give their digits and symbols, and keypad Enter gives ETX (3), as on the keyboards
-// the key codes come from. A dead key gives nothing.
+// the key codes come from. A dead key gives its accent's spacing character (´) with
+// kUCKeyTranslateNoDeadKeysMask; without it, nothing and a non-zero dead-key state. A dead-key
+// state given in is not composed with the key: it is cleared and the key's own character given.
 OSStatus UCKeyTranslate(const UCKeyboardLayout* inKeyLayout, UInt16 inVirtualKeyCode, UInt16 inKeyAction,
                         UInt32 inModifierKeyState, UInt32 inKeyboardType, OptionBits inKeyTranslateOptions,
                         UInt32* ioDeadKeyState, UniCharCount inMaxStringLength, UniCharCount* outActualStringLength,

@@ -160,6 +160,9 @@ class Keyboard {
   // What the key types with those modifiers in the current layout; option is the third level
   // (AltGr), command never counts. 0 for none and for dead keys.
   virtual char32_t Character(uint16_t inMacKey, uint32_t inModifiers) = 0;
+  // For a dead key, the accent it puts on the next character in its spacing form (´ for a dead
+  // acute); 0 when the key is not a dead key with those modifiers.
+  virtual char32_t DeadKeyAccent(uint16_t inMacKey, uint32_t inModifiers) = 0;
   // The key that selects the third level in this layout (to type option characters), or
   // kNoKeyCode.
   virtual uint16_t LevelThreeKey() = 0;

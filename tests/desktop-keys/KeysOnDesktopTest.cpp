@@ -239,6 +239,8 @@ TEST_F(KeysOnDesktopTest, UsAndGermanLayoutsGiveTheirCharactersAndNames) {
   EXPECT_EQ(keystroke(0x20AC), (Keystroke{14, kLevelThreeModifier}));
   EXPECT_EQ(Text(SystemDefinedKeys::CopyKeyName(16, true)), "Z");
   EXPECT_EQ(Text(SystemDefinedKeys::CopyKeyName(41, true)), "\u00f6");
+  EXPECT_EQ(Text(SystemDefinedKeys::CopyKeyName(24, true)), "\u00b4");  // dead keys by their accents
+  EXPECT_EQ(Text(SystemDefinedKeys::CopyKeyName(50, true)), "^");
   EXPECT_EQ(Text(SystemDefinedKeys::CopyKeyName(83, false)), "[1]");
 
   // Typed as the text-insertion actions type: the third level comes from AltGr.

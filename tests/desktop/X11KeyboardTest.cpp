@@ -72,8 +72,11 @@ TEST_F(X11KeyboardTest, CharactersFollowTheLayout) {
   for (const CharacterCase& c : cases)
     EXPECT_EQ(keyboard.Character(c.key, c.modifiers), c.de) << "de key " << c.key << " modifiers " << c.modifiers;
   EXPECT_EQ(keyboard.LevelThreeKey(), kMacKeyRightOption);
-  // The acute accent key is a dead key in de: no character by itself.
+  // The acute accent key is a dead key in de: no character by itself, its accents for names.
   EXPECT_EQ(keyboard.Character(24, 0), 0u);
+  EXPECT_EQ(keyboard.DeadKeyAccent(24, 0), U'\u00b4');
+  EXPECT_EQ(keyboard.DeadKeyAccent(24, kModifierShift), U'`');
+  EXPECT_EQ(keyboard.DeadKeyAccent(kMacA, 0), 0u);
 }
 
 TEST_F(X11KeyboardTest, PostedKeysReachTheClientWithTheLayoutsCharacters) {

@@ -53,6 +53,8 @@ SimKeymap MakeGerman() {
       {10, {U'<', U'>', U'|', 0}},
   };
   for (auto [key, characters] : others) keymap.keys[key] = characters;
+  keymap.deadKeys[24] = {U'\u00b4', U'`', 0, 0};
+  keymap.deadKeys[50] = {U'^', 0, 0, 0};
   return keymap;
 }
 
@@ -68,6 +70,20 @@ const SimKeymap& GermanKeymap() {
   return sKeymap;
 }
 
+namespace {
+
+// The third level counts only on a key that has one; elsewhere the base levels stand.
+size_t LevelIndex(const std::array<char32_t, 4>& inLevels, bool inShift, bool inLevelThree) {
+  return (inShift ? 1 : 0) + (inLevelThree && (inLevels[2] || inLevels[3]) ? 2 : 0);
+}
+
+}  // namespace
+
+char32_t SimDeadKeyAccent(const SimKeymap& inKeymap, uint16_t inMacKey, bool inShift, bool inLevelThree) {
+  auto key = inKeymap.deadKeys.find(inMacKey);
+  return key == inKeymap.deadKeys.end() ? 0 : key->second[LevelIndex(key->second, inShift, inLevelThree)];
+}
+
 char32_t SimCharacter(const SimKeymap& inKeymap, uint16_t inMacKey, bool inShift, bool inControl, bool inLevelThree,
                       bool inCapsLock) {
   char32_t character = 0;
@@ -75,7 +91,7 @@ char32_t SimCharacter(const SimKeymap& inKeymap, uint16_t inMacKey, bool inShift
     character = fixed->second;
   } else if (auto key = inKeymap.keys.find(inMacKey); key != inKeymap.keys.end()) {
     const auto& levels = key->second;
-    size_t level = (inShift ? 1 : 0) + (inLevelThree && (levels[2] || levels[3]) ? 2 : 0);
+    size_t level = LevelIndex(levels, inShift, inLevelThree);
     character = levels[level];
     bool letter = levels[0] >= U'a' && levels[0] <= U'z';
     if (inCapsLock && letter && level < 2) character = inShift ? levels[0] : levels[1];

@@ -14,6 +14,8 @@ struct SimKeymap {
   uint16_t levelThreeKey = 32767;
   // Per Mac key code: plain, shift, third level, shift and third level; 0 for none or a dead key.
   std::map<uint16_t, std::array<char32_t, 4>> keys;
+  // The dead keys, by the same levels: the spacing form of their accent.
+  std::map<uint16_t, std::array<char32_t, 4>> deadKeys;
 };
 
 const SimKeymap& UsKeymap();
@@ -23,5 +25,8 @@ const SimKeymap& GermanKeymap();
 // the letters into control characters; the third level is the base level where it is empty).
 char32_t SimCharacter(const SimKeymap& inKeymap, uint16_t inMacKey, bool inShift, bool inControl, bool inLevelThree,
                       bool inCapsLock);
+
+// The accent of a dead key at that level, or 0.
+char32_t SimDeadKeyAccent(const SimKeymap& inKeymap, uint16_t inMacKey, bool inShift, bool inLevelThree);
 
 }  // namespace qvdesktop::sim

@@ -1,5 +1,7 @@
 #include "XkbKeyboard.h"
 
+#include "DeadKeysyms.h"
+
 #include "XcbXkb.h"
 #include <xkbcommon/xkbcommon-x11.h>
 
@@ -284,6 +286,13 @@ char32_t XkbKeyboard::Character(uint16_t inMacKey, uint32_t inModifiers) {
   if (!keycode || !mKeymap) return 0;
   xkb_state* state = ScratchState(inModifiers & (kModifierShift | kModifierControl | kModifierOption));
   return xkb_state_key_get_utf32(state, keycode);
+}
+
+char32_t XkbKeyboard::DeadKeyAccent(uint16_t inMacKey, uint32_t inModifiers) {
+  xcb_keycode_t keycode = KeycodeForMacKey(inMacKey);
+  if (!keycode || !mKeymap) return 0;
+  xkb_state* state = ScratchState(inModifiers & (kModifierShift | kModifierControl | kModifierOption));
+  return SpacingAccentOfDeadKeysym(xkb_state_key_get_one_sym(state, keycode));
 }
 
 uint16_t XkbKeyboard::LevelThreeKey() {

@@ -22,6 +22,7 @@ class XkbKeyboard : public QObject, public Keyboard {
   ~XkbKeyboard() override;
 
   char32_t Character(uint16_t inMacKey, uint32_t inModifiers) override;
+  char32_t DeadKeyAccent(uint16_t inMacKey, uint32_t inModifiers) override;
   uint16_t LevelThreeKey() override;
   KeyboardLayout Layout() override;
   Subscription ObserveLayout(std::function<void()> inChanged) override { return mLayoutObservers.Add(std::move(inChanged)); }

@@ -3,6 +3,7 @@
 #include "CFQt.h"
 #include "SimKeymaps.h"
 #include "SimulatedKeyboardTestSupport.h"
+#include "TextInputSources.h"
 #include "Utility/SystemDefinedKeys.h"
 
 namespace {
@@ -73,6 +74,20 @@ TEST_F(SystemDefinedKeysTest, GermanLayoutTypesThirdLevelCharactersWithTheLevelT
   for (const auto& c : cases) EXPECT_EQ(KeystrokeOf(c.character), c.keystroke) << c.character;
   EXPECT_EQ(GetKeyCodeFromUniChar('z'), 16);
   EXPECT_EQ(Text(SystemDefinedKeys::CopyKeyName(16, true)), "Z");
+  // Dead keys read without their dead-key state: the accent itself names and types them.
+  EXPECT_EQ(Text(SystemDefinedKeys::CopyKeyName(24, true)), "\u00b4");
+  EXPECT_EQ(Text(SystemDefinedKeys::CopyKeyName(50, true)), "^");
+  EXPECT_EQ(KeystrokeOf('`'), (Keystroke{24, shiftKey}));
+  UInt32 deadKeyState = 0;
+  UniCharCount length = 1;
+  UniChar unit = 0;
+  const auto* layout = reinterpret_cast<const UCKeyboardLayout*>("de");
+  ASSERT_EQ(UCKeyTranslate(layout, 24, kUCKeyActionDown, 0, 0, 0, &deadKeyState, 1, &length, &unit), noErr);
+  EXPECT_EQ(length, 0u);
+  EXPECT_NE(deadKeyState, 0u);
+  ASSERT_EQ(UCKeyTranslate(layout, 16, kUCKeyActionDown, 0, 0, 0, &deadKeyState, 1, &length, &unit), noErr);
+  EXPECT_EQ(deadKeyState, 0u);
+  EXPECT_EQ(unit, 'z');
   // Only a to z are written upper-case.
   EXPECT_EQ(Text(SystemDefinedKeys::CopyKeyName(33, true)), "\u00fc");
 }
