@@ -197,6 +197,8 @@ TEST_F(KeysOnDesktopTest, TheCommandTabTapTakesSuperTabAndLeavesEverythingElse) 
   // Super alone and Super+Shift+Tab, which no trigger takes, reach the window.
   PressKeys({kCommand, kShift, kTab});
   ReleaseKeys({kCommand, kShift, kTab});
+  EXPECT_TRUE(WaitUntil(
+      [&] { return ClientLinesFor("key", kTab).size() >= 1 && ClientLinesFor("key", kCommand).size() >= 2; }));
   RunFor(300);
   EXPECT_EQ(ClientLinesFor("key", kTab).size(), 1u);
   EXPECT_EQ(ClientLinesFor("key", kCommand).size(), 2u);
@@ -206,6 +208,7 @@ TEST_F(KeysOnDesktopTest, TheCommandTabTapTakesSuperTabAndLeavesEverythingElse) 
   EXPECT_FALSE(THotKeyTriggerManager::IsCommandTabTapHeld(cmdKey));
   PressKeys({kCommand, kTab});
   ReleaseKeys({kCommand, kTab});
+  EXPECT_TRUE(WaitUntil([&] { return ClientLinesFor("key", kTab).size() >= 2; }));
   RunFor(300);
   EXPECT_EQ(ClientLinesFor("key", kTab).size(), 2u);
   EXPECT_EQ(mJournal->TimesOf("switch").size(), 1u);
