@@ -2,28 +2,31 @@
 
 #include <QCoreApplication>
 #include <QMetaObject>
+#include <QPointer>
 #include <vector>
 
 namespace qvcf {
 namespace {
 
 std::vector<CFTypeRef> gPending;
-bool gDrainQueued = false;
+// The application object the drain is queued on; a queued call goes with it, and the next
+// application object gets one of its own.
+QPointer<QCoreApplication> gDrainQueuedOn;
 
 }  // namespace
 
 CFTypeRef Autorelease(CFTypeRef object) {
   if (!object) return nullptr;
   gPending.push_back(object);
-  if (!gDrainQueued && QCoreApplication::instance()) {
-    gDrainQueued = true;
+  if (!gDrainQueuedOn && QCoreApplication::instance()) {
+    gDrainQueuedOn = QCoreApplication::instance();
     QMetaObject::invokeMethod(QCoreApplication::instance(), [] { DrainAutoreleasePool(); }, Qt::QueuedConnection);
   }
   return object;
 }
 
 void DrainAutoreleasePool() {
-  gDrainQueued = false;
+  gDrainQueuedOn = nullptr;
   // Releasing may autorelease more; those wait for the next drain.
   std::vector<CFTypeRef> batch;
   batch.swap(gPending);
