@@ -122,6 +122,12 @@ std::string LastComponent(const std::string& inPath) {
   return slash == std::string::npos ? inPath : inPath.substr(slash + 1);
 }
 
+std::string NearestExistingPath(const std::string& inPath, struct stat* outStat) {
+  std::string path = inPath;
+  while (lstat(path.c_str(), outStat) != 0 && path != "/") path = ParentPath(path);
+  return path;
+}
+
 FSVolumeRefNum VolumeForDevice(UInt64 inDevice, const std::string& inPathOnIt) {
   VolumeTable& table = Volumes();
   std::lock_guard<std::mutex> guard(table.lock);

@@ -63,6 +63,14 @@ OSErr TemporaryFolder(bool create, std::string* outPath) {
   return noErr;
 }
 
+// The files/ folder of the Trash for that device.
+OSErr TrashFilesFolder(UInt64 device, const std::string& pathOnIt, bool create, std::string* outPath) {
+  TrashPlace place;
+  const OSErr err = FindTrash(device, pathOnIt, create, &place);
+  if (err == noErr) *outPath = place.trash + "/files";
+  return err;
+}
+
 OSErr UserFolder(OSType type, bool create, std::string* outPath) {
   std::string path;
   switch (type) {
@@ -74,15 +82,10 @@ OSErr UserFolder(OSType type, bool create, std::string* outPath) {
     case kTemporaryItemsFolderType:
     case kTemporaryFolderType: return TemporaryFolder(create, outPath);
     case kTrashFolderType: {
-      struct stat st;
-      const std::string data = DataHomeFolder();
       // The device of the home Trash is that of the nearest folder that exists on its way.
-      std::string probe = data;
-      while (lstat(probe.c_str(), &st) != 0 && probe != "/") probe = ParentPath(probe);
-      TrashPlace place;
-      const OSErr err = FindTrash(st.st_dev, probe, create, &place);
-      if (err == noErr) *outPath = place.trash + "/files";
-      return err;
+      struct stat st;
+      const std::string probe = NearestExistingPath(DataHomeFolder(), &st);
+      return TrashFilesFolder(st.st_dev, probe, create, outPath);
     }
     default: return fnfErr;
   }
@@ -105,12 +108,7 @@ OSErr VolumeFolder(FSVolumeRefNum volume, OSType type, bool create, std::string*
   UInt64 device = 0;
   std::string pathOnIt;
   if (!DeviceForVolume(volume, &device, &pathOnIt)) return nsvErr;
-  if (type == kTrashFolderType) {
-    TrashPlace place;
-    const OSErr err = FindTrash(device, pathOnIt, create, &place);
-    if (err == noErr) *outPath = place.trash + "/files";
-    return err;
-  }
+  if (type == kTrashFolderType) return TrashFilesFolder(device, pathOnIt, create, outPath);
   std::string path;
   const OSErr err = UserFolder(type, create, &path);
   if (err != noErr) return err;

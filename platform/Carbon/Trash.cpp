@@ -19,17 +19,12 @@ namespace {
 
 constexpr int kMaxTrashNames = 10000;
 
-bool IsOwnFolder(const std::string& path) {
-  struct stat st;
-  return lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == getuid();
-}
-
 // An own folder, made with mode 0700 when asked for and missing.
 OSErr OwnFolder(const std::string& path, bool create) {
   if (create && mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return FileErrorFromErrno(errno);
   struct stat st;
   if (lstat(path.c_str(), &st) != 0) return FileErrorFromErrno(errno);
-  return IsOwnFolder(path) ? OSErr(noErr) : OSErr(permErr);
+  return S_ISDIR(st.st_mode) && st.st_uid == getuid() ? OSErr(noErr) : OSErr(permErr);
 }
 
 OSErr PrepareTrash(const std::string& trash, bool create) {
@@ -119,9 +114,8 @@ bool WriteAll(int fd, const std::string& text) {
 
 OSErr FindTrash(UInt64 inDevice, const std::string& inPathOnDevice, bool inCreate, TrashPlace* outPlace) {
   const std::string home = DataHomeFolder() + "/Trash";
-  std::string probe = home;
   struct stat st;
-  while (lstat(probe.c_str(), &st) != 0 && probe != "/") probe = ParentPath(probe);
+  NearestExistingPath(home, &st);
   if (st.st_dev == inDevice) {
     OSErr err = inCreate ? CreateFolders(DataHomeFolder()) : OSErr(noErr);
     if (err == noErr) err = PrepareTrash(home, inCreate);

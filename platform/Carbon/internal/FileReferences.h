@@ -22,6 +22,9 @@ OSErr ComponentFromName(UniCharCount inLength, const UniChar* inName, std::strin
 std::string JoinPath(const std::string& inFolder, const std::string& inComponent);
 std::string ParentPath(const std::string& inPath);
 std::string LastComponent(const std::string& inPath);
+// The path when something is there, else the nearest folder above it that exists, with what
+// lstat says of it.
+std::string NearestExistingPath(const std::string& inPath, struct stat* outStat);
 
 // Every device seen gets a volume number of its own (-100, -101, ...) for the life of the
 // process; a path seen on it is kept to find the device's mount again.
