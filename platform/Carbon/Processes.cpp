@@ -15,6 +15,7 @@
 #include "Desktop.h"
 #include "internal/CFStringInternal.h"
 #include "OSTypes.h"
+#include "internal/FileReferences.h"
 #include "internal/ProcessSerialNumbers.h"
 
 namespace {
@@ -51,15 +52,14 @@ std::optional<ProcessIdentity> ResolveExisting(const ProcessSerialNumber* psn) {
   return process;
 }
 
-std::string BaseName(const std::string& inPath) {
-  const size_t slash = inPath.rfind('/');
-  return slash == std::string::npos ? inPath : inPath.substr(slash + 1);
-}
-
-std::string OwnExecutable() {
-  char path[PATH_MAX];
-  const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-  return n > 0 ? std::string(path, static_cast<size_t>(n)) : std::string();
+// Read once: the program of this process does not change while it runs.
+const std::string& OwnExecutable() {
+  static const std::string sExecutable = [] {
+    char path[PATH_MAX];
+    const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+    return n > 0 ? std::string(path, static_cast<size_t>(n)) : std::string();
+  }();
+  return sExecutable;
 }
 
 // This process is named from its bundle, else from its program.
@@ -68,7 +68,7 @@ std::string OwnName() {
     CFTypeRef name = CFBundleGetValueForInfoDictionaryKey(bundle, kCFBundleNameKey);
     if (name && CFGetTypeID(name) == CFStringGetTypeID()) return qvcf::UTF8(static_cast<CFStringRef>(name));
   }
-  return BaseName(OwnExecutable());
+  return qvcarbon::LastComponent(OwnExecutable());
 }
 
 // What is known of a process: the desktop's listing, else what it listed last, else (for a
@@ -90,7 +90,7 @@ RunningApplication ApplicationOf(ProcessIdentity inProcess) {
     unlisted.name = OwnName();
   } else if (desktop) {
     unlisted.executable = desktop->GetProcessControl().Executable(inProcess);
-    unlisted.name = BaseName(unlisted.executable);
+    unlisted.name = qvcarbon::LastComponent(unlisted.executable);
   }
   return unlisted;
 }
