@@ -36,6 +36,12 @@ void ReleaseAndClear(CFStringRef& ioString) {
   ioString = NULL;
 }
 
+// The file's POSIX path; NULL when it has none.
+CFStringRef CopyPathOfFile(const FSRef& inFile) {
+  CFContainer<CFURLRef> url(CreateURLFromFSRef(&inFile));
+  return url.IsValid() ? CFURLCopyFileSystemPath(url.Get(), kCFURLPOSIXPathStyle) : NULL;
+}
+
 }  // namespace
 
 XApplicationIdentifier::XApplicationIdentifier()
@@ -240,8 +246,7 @@ QIcon XApplicationIdentifier::GetIconImage() const {
   QIcon image;
   FSRef file;
   if (GetFSRef(&file) == noErr) {
-    CFContainer<CFURLRef> url(CreateURLFromFSRef(&file));
-    CFCS path(url.IsValid() ? CFURLCopyFileSystemPath(url.Get(), kCFURLPOSIXPathStyle) : NULL);
+    CFCS path(CopyPathOfFile(file));
     const QString key = QStringFromCFString(path.Get());
     if (!key.isEmpty()) {
       auto cached = sIconsByPath.constFind(key);
@@ -311,10 +316,8 @@ bool XApplicationIdentifier::operator<(const XApplicationIdentifier& inOther) co
   if (!inOther.mIsInitialized) return false;
   FSRef mine, theirs;
   if (GetFSRef(&mine) == noErr && inOther.GetFSRef(&theirs) == noErr) {
-    CFContainer<CFURLRef> myURL(CreateURLFromFSRef(&mine));
-    CFContainer<CFURLRef> theirURL(CreateURLFromFSRef(&theirs));
-    CFCS myPath(myURL.IsValid() ? CFURLCopyFileSystemPath(myURL.Get(), kCFURLPOSIXPathStyle) : NULL);
-    CFCS theirPath(theirURL.IsValid() ? CFURLCopyFileSystemPath(theirURL.Get(), kCFURLPOSIXPathStyle) : NULL);
+    CFCS myPath(CopyPathOfFile(mine));
+    CFCS theirPath(CopyPathOfFile(theirs));
     if (myPath.IsValid() && theirPath.IsValid())
       return CFStringCompare(myPath.Get(), theirPath.Get(), 0) == kCFCompareLessThan;
     if (myPath.IsValid() != theirPath.IsValid()) return theirPath.IsValid();

@@ -9,6 +9,14 @@ namespace {
 
 constexpr FSIORefNum kForkClosed = -1;
 
+// Closes an open fork and marks it closed even when closing fails; then throws the failure.
+void CloseFork(FSIORefNum& ioRefNum) {
+  if (ioRefNum == kForkClosed) return;
+  const OSErr err = FSCloseFork(ioRefNum);
+  ioRefNum = kForkClosed;
+  XThrowIfError(err);
+}
+
 }  // namespace
 
 XFile::XFile(SInt16 inDomain, OSType inFolderType, CFStringRef inName, UInt32 inCreateMode)
@@ -45,10 +53,7 @@ void XFile::Close() {
     delete mpSafeSaveFile;
     mpSafeSaveFile = NULL;
   }
-  if (mDataForkRefNum == kForkClosed) return;
-  const OSErr err = FSCloseFork(mDataForkRefNum);
-  mDataForkRefNum = kForkClosed;
-  XThrowIfError(err);
+  CloseFork(mDataForkRefNum);
 }
 
 void XFile::CommitSafeSave() {
@@ -58,11 +63,7 @@ void XFile::CommitSafeSave() {
     return;
   }
   Flush();
-  if (mDataForkRefNum != kForkClosed) {
-    const OSErr closed = FSCloseFork(mDataForkRefNum);
-    mDataForkRefNum = kForkClosed;
-    XThrowIfError(closed);
-  }
+  CloseFork(mDataForkRefNum);
   const OSErr exchanged = ExchangeContentsWith(*mpSafeSaveFile);
   // After a good exchange this removes the old contents, after a failed one the new.
   DeleteSafeSaveFile();

@@ -66,9 +66,10 @@ bool PassesMode(int inMode, const ProcessEntry& inEntry) {
   return inMode == XRunningApplicationsList::kTakeListed || XRunningApplicationsList::IsProcessRunning(inEntry.process);
 }
 
-const ProcessEntry* FindEntry(int inMode, bool (*inMatches)(const ProcessEntry&, const void*), const void* inWhat) {
+template <class Matches>
+const ProcessEntry* FindEntry(int inMode, Matches inMatches) {
   for (const ProcessEntry& entry : TheState().running)
-    if (inMatches(entry, inWhat) && PassesMode(inMode, entry)) return &entry;
+    if (inMatches(entry) && PassesMode(inMode, entry)) return &entry;
   return nullptr;
 }
 
@@ -156,20 +157,14 @@ void ActivateFrontProcess() {
 }
 
 bool FindProcessByCreator(int inMode, const OSType* inCreator, ProcessSerialNumber* outPSN) {
-  const ProcessEntry* entry = FindEntry(
-      inMode, [](const ProcessEntry& e, const void* what) { return e.signature == *static_cast<const OSType*>(what); },
-      inCreator);
+  const ProcessEntry* entry = FindEntry(inMode, [&](const ProcessEntry& e) { return e.signature == *inCreator; });
   *outPSN = entry ? entry->process : ProcessSerialNumber{0, kNoProcess};
   return entry != nullptr;
 }
 
 bool FindProcessByBundle(int inMode, const FSRef& inBundle, ProcessSerialNumber* outPSN, bool* outBackgroundOnly) {
-  const ProcessEntry* entry = FindEntry(
-      inMode,
-      [](const ProcessEntry& e, const void* what) {
-        return FSCompareFSRefs(&e.bundle, static_cast<const FSRef*>(what)) == noErr;
-      },
-      &inBundle);
+  const ProcessEntry* entry =
+      FindEntry(inMode, [&](const ProcessEntry& e) { return FSCompareFSRefs(&e.bundle, &inBundle) == noErr; });
   *outPSN = entry ? entry->process : ProcessSerialNumber{0, kNoProcess};
   if (entry && outBackgroundOnly) *outBackgroundOnly = entry->backgroundOnly;
   return entry != nullptr;
