@@ -23,17 +23,20 @@ std::string Text(CFDataRef inData) {
 class Collector : public AsyncNSTaskProtocol, public AsyncNSTaskInterface {
  public:
   void AsyncNSTaskFinishedWithData(AsyncNSTask*, CFDataRef inData, CFDataRef inError) override {
-    reports.push_back("delegate");
-    output = Text(inData);
-    error = Text(inError);
+    Record("delegate", inData, inError);
   }
   void FinishedWithData(AsyncNSTask*, CFDataRef inData, CFDataRef inError) override {
-    reports.push_back("receiver");
-    output = Text(inData);
-    error = Text(inError);
+    Record("receiver", inData, inError);
   }
   std::vector<std::string> reports;
   std::string output, error;
+
+ private:
+  void Record(const char* inFrom, CFDataRef inData, CFDataRef inError) {
+    reports.push_back(inFrom);
+    output = Text(inData);
+    error = Text(inError);
+  }
 };
 
 class AsyncNSTaskTest : public ChildTaskTest {

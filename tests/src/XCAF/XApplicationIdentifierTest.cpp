@@ -14,6 +14,7 @@
 #include "CFMethods/CFFunctions.h"
 #include "Defines/ZXPreferenceKeys.h"
 #include "Defines/ZXPreferences.h"
+#include "NotificationTestSupport.h"
 #include "OSTypes.h"
 #include "SimApplicationsTestSupport.h"
 #include "XCAF/XApplicationIdentifier.h"
@@ -412,10 +413,7 @@ TEST_F(ApplicationIdentifierTest, RevealAndGetInfoAskTheFileManager) {
   XApplicationIdentifier application(RefOf(alpha.path));
   application.RevealInFinder();
   application.GetInfoInFinder();
-  for (int i = 0; i < 200 && fileManager.calls.size() < 2; ++i) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    usleep(5000);
-  }
+  PumpUntil([&] { return fileManager.calls.size() >= 2; });
   const std::string uri = "file://" + alpha.path;
   EXPECT_THAT(fileManager.calls, ElementsAre("ShowItems " + uri, "ShowItemProperties " + uri));
 
