@@ -189,9 +189,9 @@ class XMLWriter {
         if (i == size) break;
       }
       char32_t c = units[i++];
-      if (c >= 0xD800 && c <= 0xDBFF && i < size && units[i] >= 0xDC00 && units[i] <= 0xDFFF) {
-        c = 0x10000 + ((c - 0xD800) << 10) + (units[i++] - 0xDC00);
-      } else if (c >= 0xD800 && c <= 0xDFFF) {
+      if (qvcf::IsHighSurrogate(c) && i < size && qvcf::IsLowSurrogate(units[i])) {
+        c = qvcf::CombineSurrogates(c, units[i++]);
+      } else if (qvcf::IsSurrogate(c)) {
         c = 0xFFFD;
       }
       switch (c) {
@@ -209,16 +209,9 @@ class XMLWriter {
         mOut.append("&#x");
         mOut.append(reference, size_t(end - reference));
         mOut.push_back(';');
-      } else if (c < 0x800) {
-        const char bytes[2] = {char(0xC0 | (c >> 6)), char(0x80 | (c & 0x3F))};
-        mOut.append(bytes, 2);
-      } else if (c < 0x10000) {
-        const char bytes[3] = {char(0xE0 | (c >> 12)), char(0x80 | ((c >> 6) & 0x3F)), char(0x80 | (c & 0x3F))};
-        mOut.append(bytes, 3);
       } else {
-        const char bytes[4] = {char(0xF0 | (c >> 18)), char(0x80 | ((c >> 12) & 0x3F)), char(0x80 | ((c >> 6) & 0x3F)),
-                               char(0x80 | (c & 0x3F))};
-        mOut.append(bytes, 4);
+        char bytes[4];
+        mOut.append(bytes, size_t(qvcf::PutUTF8(c, bytes)));
       }
     }
     return true;

@@ -85,9 +85,6 @@ Kind KindOf(CFStringEncoding encoding) {
 
 constexpr bool kHostBigEndian = __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__;
 
-bool IsHighSurrogate(char32_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
-bool IsLowSurrogate(char32_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
-
 // ---- Decoding ----
 
 // Widens bytes below 0x80 from s into d while they last; returns how many were copied.
@@ -165,8 +162,7 @@ ptrdiff_t DecodeUTF8(const uint8_t* s, size_t n, char16_t* const begin) {
           if (i + 3 < n && (s[i + 3] & 0xC0) == 0x80) {
             const char32_t cp = (static_cast<char32_t>(c & 0x07) << 18) | ((s[i + 1] & 0x3F) << 12) |
                                 ((s[i + 2] & 0x3F) << 6) | (s[i + 3] & 0x3F);
-            *d++ = static_cast<char16_t>(0xD7C0 + (cp >> 10));
-            *d++ = static_cast<char16_t>(0xDC00 | (cp & 0x3FF));
+            d += PutUTF16(cp, d);
             i += 4;
             continue;
           }
@@ -252,13 +248,8 @@ ptrdiff_t DecodeUTF32(const uint8_t* s, size_t n, bool bigEndian, char16_t* cons
                                         (char32_t(s[i + 2]) << 8) | s[i + 3]
                                   : (char32_t(s[i + 3]) << 24) | (char32_t(s[i + 2]) << 16) |
                                         (char32_t(s[i + 1]) << 8) | s[i];
-    if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return kInvalid;
-    if (cp >= 0x10000) {
-      *d++ = static_cast<char16_t>(0xD7C0 + (cp >> 10));
-      *d++ = static_cast<char16_t>(0xDC00 | (cp & 0x3FF));
-    } else {
-      *d++ = static_cast<char16_t>(cp);
-    }
+    if (cp > 0x10FFFF || IsSurrogate(cp)) return kInvalid;
+    d += PutUTF16(cp, d);
   }
   return d - begin;
 }
@@ -376,28 +367,9 @@ inline Encoded EncodeOne(Kind kind, std::u16string_view units, size_t i, uint8_t
   const bool pair = IsHighSurrogate(unit) && i + 1 < units.size() && IsLowSurrogate(units[i + 1]);
   switch (kind) {
     case Kind::kUTF8:
-      if (unit < 0x80) {
-        out[0] = static_cast<uint8_t>(unit);
-        return {1, 1};
-      }
-      if (unit < 0x800) {
-        out[0] = static_cast<uint8_t>(0xC0 | (unit >> 6));
-        out[1] = static_cast<uint8_t>(0x80 | (unit & 0x3F));
-        return {2, 1};
-      }
-      if (pair) {
-        const char32_t cp = 0x10000 + ((char32_t(unit) - 0xD800) << 10) + (units[i + 1] - 0xDC00);
-        out[0] = static_cast<uint8_t>(0xF0 | (cp >> 18));
-        out[1] = static_cast<uint8_t>(0x80 | ((cp >> 12) & 0x3F));
-        out[2] = static_cast<uint8_t>(0x80 | ((cp >> 6) & 0x3F));
-        out[3] = static_cast<uint8_t>(0x80 | (cp & 0x3F));
-        return {4, 2};
-      }
-      if (IsHighSurrogate(unit) || IsLowSurrogate(unit)) return {-1, 1};
-      out[0] = static_cast<uint8_t>(0xE0 | (unit >> 12));
-      out[1] = static_cast<uint8_t>(0x80 | ((unit >> 6) & 0x3F));
-      out[2] = static_cast<uint8_t>(0x80 | (unit & 0x3F));
-      return {3, 1};
+      if (pair) return {PutUTF8(CombineSurrogates(unit, units[i + 1]), out), 2};
+      if (IsSurrogate(unit)) return {-1, 1};
+      return {PutUTF8(unit, out), 1};
     case Kind::kASCII:
     case Kind::kLatin1:
     case Kind::kWindowsLatin1:
@@ -447,10 +419,10 @@ inline Encoded EncodeOne(Kind kind, std::u16string_view units, size_t i, uint8_t
     case Kind::kUTF32LE: {
       const bool bigEndian = kind == Kind::kUTF32BE || (kind == Kind::kUTF32 && kHostBigEndian);
       if (pair) {
-        Put32(out, 0x10000 + ((char32_t(unit) - 0xD800) << 10) + (units[i + 1] - 0xDC00), bigEndian);
+        Put32(out, CombineSurrogates(unit, units[i + 1]), bigEndian);
         return {4, 2};
       }
-      if (IsHighSurrogate(unit) || IsLowSurrogate(unit)) return {-1, 1};
+      if (IsSurrogate(unit)) return {-1, 1};
       Put32(out, unit, bigEndian);
       return {4, 1};
     }
@@ -569,26 +541,14 @@ std::string UTF8(CFStringRef string) {
       d += run;
       continue;
     }
-    if (unit < 0x800) {
-      *d++ = static_cast<char>(0xC0 | (unit >> 6));
-      *d++ = static_cast<char>(0x80 | (unit & 0x3F));
-      ++i;
-      continue;
-    }
     char32_t cp = unit;
     if (IsHighSurrogate(unit) && i + 1 < n && IsLowSurrogate(units[i + 1])) {
-      cp = 0x10000 + ((char32_t(unit) - 0xD800) << 10) + (units[i + 1] - 0xDC00);
-      *d++ = static_cast<char>(0xF0 | (cp >> 18));
-      *d++ = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-      *d++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      *d++ = static_cast<char>(0x80 | (cp & 0x3F));
-      i += 2;
-      continue;
+      cp = CombineSurrogates(unit, units[i + 1]);
+      ++i;
+    } else if (IsSurrogate(unit)) {
+      cp = kReplacement;
     }
-    if (IsHighSurrogate(unit) || IsLowSurrogate(unit)) cp = kReplacement;
-    *d++ = static_cast<char>(0xE0 | (cp >> 12));
-    *d++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    *d++ = static_cast<char>(0x80 | (cp & 0x3F));
+    d += PutUTF8(cp, d);
     ++i;
   }
   out.resize(static_cast<size_t>(d - out.data()));

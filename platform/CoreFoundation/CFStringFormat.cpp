@@ -92,6 +92,18 @@ int ReadPosition(std::u16string_view format, size_t& i) {
   return -1;
 }
 
+// A width or precision: "*" takes it from an argument (the next one, or the one "*n$" names)
+// into argument, else its digits give value.
+void ReadAmount(std::u16string_view format, size_t& i, int& next, int& value, int& argument) {
+  if (i < format.size() && format[i] == '*') {
+    ++i;
+    argument = ReadPosition(format, i);
+    if (argument < 0) argument = next++;
+  } else {
+    value = ReadNumber(format, i);
+  }
+}
+
 ArgType TypeOf(const Spec& spec) {
   switch (spec.conversion) {
     case 'd':
@@ -146,23 +158,11 @@ bool ParseSpec(std::u16string_view format, size_t i, int& next, Spec& spec) {
     if (flagCount + 1 < sizeof spec.flags) spec.flags[flagCount++] = static_cast<char>(format[i]);
     ++i;
   }
-  if (i < format.size() && format[i] == '*') {
-    ++i;
-    spec.widthArg = ReadPosition(format, i);
-    if (spec.widthArg < 0) spec.widthArg = next++;
-  } else {
-    spec.width = ReadNumber(format, i);
-  }
+  ReadAmount(format, i, next, spec.width, spec.widthArg);
   if (i < format.size() && format[i] == '.') {
     ++i;
-    if (i < format.size() && format[i] == '*') {
-      ++i;
-      spec.precisionArg = ReadPosition(format, i);
-      if (spec.precisionArg < 0) spec.precisionArg = next++;
-    } else {
-      spec.precision = ReadNumber(format, i);
-      if (spec.precision < 0) spec.precision = 0;
-    }
+    ReadAmount(format, i, next, spec.precision, spec.precisionArg);
+    if (spec.precisionArg < 0 && spec.precision < 0) spec.precision = 0;  // a '.' alone means 0
   }
   if (i < format.size()) {
     switch (format[i]) {
@@ -241,15 +241,10 @@ void AppendPrintf(std::u16string& out, const char* spec, Values... values) {
   if (length > 0) out.append(large.data(), large.data() + length);
 }
 
+// A value beyond U+10FFFF becomes U+FFFD.
 void AppendCodePoint(std::u16string& out, char32_t cp) {
-  if (cp >= 0x10000 && cp <= 0x10FFFF) {
-    out.push_back(static_cast<char16_t>(0xD7C0 + (cp >> 10)));
-    out.push_back(static_cast<char16_t>(0xDC00 | (cp & 0x3FF)));
-  } else if (cp < 0x10000) {
-    out.push_back(static_cast<char16_t>(cp));
-  } else {
-    out.push_back(0xFFFD);
-  }
+  char16_t units[2];
+  out.append(units, PutUTF16(cp <= 0x10FFFF ? cp : 0xFFFD, units));
 }
 
 // Text conversions are padded here, in UTF-16 units; '0' does not apply to them.
