@@ -17,6 +17,7 @@
 #include "CFArray.h"
 #include "internal/CFStringInternal.h"
 #include "internal/CFStringObject.h"
+#include "internal/ICUTransform.h"
 
 namespace qvcf {
 
@@ -73,35 +74,17 @@ enum class CaseMapping { kUpper, kLower, kTitle };
 void MapCase(CFMutableStringRef theString, CaseMapping mapping) {
   String* string = MutableStringObject(theString);
   if (!string || string->mUnits.empty()) return;
-  const std::u16string& source = string->mUnits;
-  const int32_t sourceLength = static_cast<int32_t>(source.size());
-  std::u16string result(source.size() + 16, u'\0');
-  for (int attempt = 0; attempt < 2; ++attempt) {
-    UErrorCode error = U_ZERO_ERROR;
-    int32_t length = 0;
-    UChar* destination = result.data();
-    const int32_t capacity = static_cast<int32_t>(result.size());
-    // The root locale: the mapping does not depend on the user's language.
-    switch (mapping) {
-      case CaseMapping::kUpper:
-        length = u_strToUpper(destination, capacity, source.data(), sourceLength, "", &error);
-        break;
-      case CaseMapping::kLower:
-        length = u_strToLower(destination, capacity, source.data(), sourceLength, "", &error);
-        break;
-      case CaseMapping::kTitle:
-        length = u_strToTitle(destination, capacity, source.data(), sourceLength, nullptr, "", &error);
-        break;
-    }
-    if (error == U_BUFFER_OVERFLOW_ERROR) {
-      result.resize(static_cast<size_t>(length));
-      continue;
-    }
-    if (U_FAILURE(error)) return;
-    result.resize(static_cast<size_t>(length));
-    string->mUnits = std::move(result);
-    return;
-  }
+  std::u16string scratch;
+  // The root locale: the mapping does not depend on the user's language.
+  TransformInPlace(string->mUnits, scratch,
+                   [mapping](UChar* d, int32_t cap, const UChar* s, int32_t len, UErrorCode* e) {
+                     switch (mapping) {
+                       case CaseMapping::kUpper: return u_strToUpper(d, cap, s, len, "", e);
+                       case CaseMapping::kLower: return u_strToLower(d, cap, s, len, "", e);
+                       case CaseMapping::kTitle: break;
+                     }
+                     return u_strToTitle(d, cap, s, len, nullptr, "", e);
+                   });
 }
 
 // The ASCII text of a leading number, after leading white space.

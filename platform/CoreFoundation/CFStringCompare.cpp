@@ -15,6 +15,7 @@
 #include "CFString.h"
 #include "internal/CFStringInternal.h"
 #include "internal/CFStringObject.h"
+#include "internal/ICUTransform.h"
 
 namespace qvcf {
 namespace {
@@ -89,22 +90,21 @@ const UNormalizer2* NFKD() {
   return normalizer;
 }
 
-// Applies an ICU transform of the shape (dest, capacity, src, length, &error) to text, in place.
-template <class Transform>
-void TransformInPlace(std::u16string& text, std::u16string& scratch, Transform transform) {
-  scratch.resize(text.size() * 3 + 8);
-  for (int attempt = 0; attempt < 2; ++attempt) {
-    UErrorCode error = U_ZERO_ERROR;
-    const int32_t length = transform(scratch.data(), static_cast<int32_t>(scratch.size()), text.data(),
-                                     static_cast<int32_t>(text.size()), &error);
-    if (error == U_BUFFER_OVERFLOW_ERROR) {
-      scratch.resize(static_cast<size_t>(length));
-      continue;
-    }
-    if (U_FAILURE(error)) return;
-    scratch.resize(static_cast<size_t>(length));
-    text.swap(scratch);
-    return;
+// The transform for TransformInPlace that normalizes with normalizer.
+auto NormalizingWith(const UNormalizer2* normalizer) {
+  return [normalizer](UChar* d, int32_t cap, const UChar* s, int32_t len, UErrorCode* e) {
+    return unorm2_normalize(normalizer, s, len, d, cap, e);
+  };
+}
+
+// Calls each(c, units) for every code point c of text, units being its UTF-16 form there.
+template <class Each>
+void ForEachCodePoint(std::u16string_view text, Each each) {
+  for (size_t k = 0; k < text.size();) {
+    const size_t at = k;
+    UChar32 c;
+    U16_NEXT(text.data(), k, text.size(), c);
+    each(c, text.substr(at, k - at));
   }
 }
 
@@ -125,6 +125,7 @@ void Fold(std::u16string_view in, CFStringCompareFlags flags, Folded& out, bool 
   const bool diacritics = flags & kCFCompareDiacriticInsensitive;
   const bool decompose = flags & (kCFCompareNonliteral | kCFCompareDiacriticInsensitive | kCFCompareWidthInsensitive);
   const UNormalizer2* nfd = NFD();
+  const UNormalizer2* nfkd = width ? NFKD() : nullptr;
   out.text.clear();
   out.text.reserve(in.size());
   if (withMap) {
@@ -133,7 +134,7 @@ void Fold(std::u16string_view in, CFStringCompareFlags flags, Folded& out, bool 
     out.origin.reserve(in.size() + 1);
     out.boundary.reserve(in.size() + 1);
   }
-  std::u16string segment, scratch;
+  std::u16string segment, scratch, piece;
   const size_t n = in.size();
   size_t i = 0;
   while (i < n) {
@@ -161,36 +162,21 @@ void Fold(std::u16string_view in, CFStringCompareFlags flags, Folded& out, bool 
       }
     }
     segment.assign(in.substr(i, end - i));
-    if (width) {
+    if (nfkd) {
       std::u16string widened;
-      for (size_t k = 0; k < segment.size();) {
-        UChar32 c;
-        const size_t at = k;
-        U16_NEXT(segment.data(), k, segment.size(), c);
-        std::u16string piece(segment.substr(at, k - at));
-        if ((c == 0x3000 || (c >= 0xFF00 && c <= 0xFFEF)) && NFKD()) {
-          const UNormalizer2* nfkd = NFKD();
-          TransformInPlace(piece, scratch, [nfkd](UChar* d, int32_t cap, const UChar* s, int32_t len, UErrorCode* e) {
-            return unorm2_normalize(nfkd, s, len, d, cap, e);
-          });
-        }
+      ForEachCodePoint(segment, [&](UChar32 c, std::u16string_view units) {
+        piece.assign(units);
+        if (c == 0x3000 || (c >= 0xFF00 && c <= 0xFFEF)) TransformInPlace(piece, scratch, NormalizingWith(nfkd));
         widened += piece;
-      }
+      });
       segment.swap(widened);
     }
-    if (decompose && nfd) {
-      TransformInPlace(segment, scratch, [nfd](UChar* d, int32_t cap, const UChar* s, int32_t len, UErrorCode* e) {
-        return unorm2_normalize(nfd, s, len, d, cap, e);
-      });
-    }
+    if (decompose && nfd) TransformInPlace(segment, scratch, NormalizingWith(nfd));
     if (diacritics) {
       std::u16string kept;
-      for (size_t k = 0; k < segment.size();) {
-        UChar32 c;
-        const size_t at = k;
-        U16_NEXT(segment.data(), k, segment.size(), c);
-        if (u_charType(c) != U_NON_SPACING_MARK) kept.append(segment, at, k - at);
-      }
+      ForEachCodePoint(segment, [&](UChar32 c, std::u16string_view units) {
+        if (u_charType(c) != U_NON_SPACING_MARK) kept += units;
+      });
       segment.swap(kept);
     }
     if (caseless) {
