@@ -13,10 +13,7 @@ namespace {
 class Array final : public Object {
  public:
   Array(const CFArrayCallBacks* callBacks, bool isMutable) : Object(kTypeIDArray), mMutable(isMutable) {
-    if (callBacks) {
-      mCallBacks = *callBacks;
-      mHasCallBacks = true;
-    }
+    if (callBacks) mCallBacks = *callBacks;
   }
   ~Array() override { ReleaseRange(0, static_cast<CFIndex>(mValues.size())); }
 
@@ -31,7 +28,7 @@ class Array final : public Object {
   CFStringRef CopyDescription() const override {
     std::string text = "(\n";
     for (size_t i = 0; i < mValues.size(); ++i) {
-      CFStringRef d = DescribeValue(mValues[i]);
+      CFStringRef d = DescribeCollectionValue(mValues[i], mCallBacks.copyDescription);
       text += "    " + UTF8(d) + (i + 1 < mValues.size() ? ",\n" : "\n");
       CFRelease(d);
     }
@@ -39,31 +36,20 @@ class Array final : public Object {
     return CreateStringFromUTF8(text);
   }
 
-  const void* Retain(const void* v) const {
-    return (mHasCallBacks && mCallBacks.retain) ? mCallBacks.retain(kCFAllocatorDefault, v) : v;
-  }
+  const void* Retain(const void* v) const { return mCallBacks.retain ? mCallBacks.retain(kCFAllocatorDefault, v) : v; }
   void ReleaseValue(const void* v) const {
-    if (mHasCallBacks && mCallBacks.release) mCallBacks.release(kCFAllocatorDefault, v);
+    if (mCallBacks.release) mCallBacks.release(kCFAllocatorDefault, v);
   }
   void ReleaseRange(CFIndex from, CFIndex count) {
     for (CFIndex i = from; i < from + count; ++i) ReleaseValue(mValues[i]);
   }
   bool ValuesEqual(const void* a, const void* b) const {
     if (a == b) return true;
-    return mHasCallBacks && mCallBacks.equal && mCallBacks.equal(a, b);
-  }
-  CFStringRef DescribeValue(const void* v) const {
-    if (mHasCallBacks && mCallBacks.copyDescription) {
-      if (CFStringRef d = mCallBacks.copyDescription(v)) return d;
-    }
-    char text[32];
-    std::snprintf(text, sizeof text, "%p", v);
-    return CreateStringFromUTF8(text);
+    return mCallBacks.equal && mCallBacks.equal(a, b);
   }
 
   std::vector<const void*> mValues;
-  CFArrayCallBacks mCallBacks{};
-  bool mHasCallBacks = false;
+  CFArrayCallBacks mCallBacks{};  // all NULL for an array made without callbacks
   bool mMutable;
 };
 
@@ -71,7 +57,7 @@ Array* A(CFArrayRef a) { return As<Array>(a); }
 
 Array* NewCopy(CFArrayRef source, bool isMutable) {
   Array* src = A(source);
-  auto* copy = new Array(src->mHasCallBacks ? &src->mCallBacks : nullptr, isMutable);
+  auto* copy = new Array(&src->mCallBacks, isMutable);
   copy->mValues.reserve(src->mValues.size());
   for (const void* v : src->mValues) copy->mValues.push_back(copy->Retain(v));
   return copy;
@@ -91,12 +77,8 @@ CFRange Clamp(CFArrayRef a, CFRange r) {
 
 using qvcf::A;
 
-static const void* TypeRetain(CFAllocatorRef, const void* v) { return CFRetain(v); }
-static void TypeRelease(CFAllocatorRef, const void* v) { CFRelease(v); }
-static CFStringRef TypeDescription(const void* v) { return CFCopyDescription(v); }
-static Boolean TypeEqual(const void* a, const void* b) { return CFEqual(a, b); }
-
-const CFArrayCallBacks kCFTypeArrayCallBacks = {0, TypeRetain, TypeRelease, TypeDescription, TypeEqual};
+const CFArrayCallBacks kCFTypeArrayCallBacks = {0, qvcf::RetainObjectCallBack, qvcf::ReleaseObjectCallBack,
+                                                 CFCopyDescription, CFEqual};
 
 CFTypeID CFArrayGetTypeID() { return qvcf::kTypeIDArray; }
 

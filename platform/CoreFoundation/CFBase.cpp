@@ -14,6 +14,19 @@ CFStringRef Object::CopyDescription() const {
   return CreateStringFromUTF8(text);
 }
 
+const void* RetainObjectCallBack(CFAllocatorRef, const void* value) { return CFRetain(value); }
+
+void ReleaseObjectCallBack(CFAllocatorRef, const void* value) { CFRelease(value); }
+
+CFStringRef DescribeCollectionValue(const void* value, CFStringRef (*describe)(const void* value)) {
+  if (describe) {
+    if (CFStringRef description = describe(value)) return description;
+  }
+  char text[32];
+  std::snprintf(text, sizeof text, "%p", value);
+  return CreateStringFromUTF8(text);
+}
+
 namespace {
 class Null final : public Object {
  public:

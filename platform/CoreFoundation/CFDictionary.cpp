@@ -40,8 +40,8 @@ class Dictionary final : public Object {
   CFStringRef CopyDescription() const override {
     std::string text = "{\n";
     for (const Entry& e : mEntries) {
-      CFStringRef k = Describe(e.key, mKeys.copyDescription);
-      CFStringRef v = Describe(e.value, mValues.copyDescription);
+      CFStringRef k = DescribeCollectionValue(e.key, mKeys.copyDescription);
+      CFStringRef v = DescribeCollectionValue(e.value, mValues.copyDescription);
       text += "    " + UTF8(k) + " = " + UTF8(v) + ";\n";
       CFRelease(k);
       CFRelease(v);
@@ -136,15 +136,6 @@ class Dictionary final : public Object {
     for (size_t i = 0; i < mEntries.size(); ++i) Place(static_cast<int32_t>(i));
   }
 
-  static CFStringRef Describe(const void* p, CFDictionaryCopyDescriptionCallBack describe) {
-    if (describe) {
-      if (CFStringRef d = describe(p)) return d;
-    }
-    char text[32];
-    std::snprintf(text, sizeof text, "%p", p);
-    return CreateStringFromUTF8(text);
-  }
-
   std::vector<int32_t> mSlots;
 };
 
@@ -163,22 +154,17 @@ Dictionary* NewCopy(CFDictionaryRef source) {
 
 using qvcf::D;
 
-static const void* TypeRetain(CFAllocatorRef, const void* v) { return CFRetain(v); }
-static void TypeRelease(CFAllocatorRef, const void* v) { CFRelease(v); }
-static CFStringRef TypeDescription(const void* v) { return CFCopyDescription(v); }
-static Boolean TypeEqual(const void* a, const void* b) { return CFEqual(a, b); }
-static CFHashCode TypeHash(const void* v) { return CFHash(v); }
 static const void* CopyStringKey(CFAllocatorRef, const void* v) {
   if (CFGetTypeID(v) == CFStringGetTypeID()) return CFStringCreateCopy(kCFAllocatorDefault, static_cast<CFStringRef>(v));
   return CFRetain(v);
 }
 
-const CFDictionaryKeyCallBacks kCFTypeDictionaryKeyCallBacks = {0,         TypeRetain, TypeRelease,
-                                                                TypeDescription, TypeEqual, TypeHash};
-const CFDictionaryKeyCallBacks kCFCopyStringDictionaryKeyCallBacks = {0,         CopyStringKey, TypeRelease,
-                                                                      TypeDescription, TypeEqual, TypeHash};
-const CFDictionaryValueCallBacks kCFTypeDictionaryValueCallBacks = {0, TypeRetain, TypeRelease, TypeDescription,
-                                                                    TypeEqual};
+const CFDictionaryKeyCallBacks kCFTypeDictionaryKeyCallBacks = {
+    0, qvcf::RetainObjectCallBack, qvcf::ReleaseObjectCallBack, CFCopyDescription, CFEqual, CFHash};
+const CFDictionaryKeyCallBacks kCFCopyStringDictionaryKeyCallBacks = {
+    0, CopyStringKey, qvcf::ReleaseObjectCallBack, CFCopyDescription, CFEqual, CFHash};
+const CFDictionaryValueCallBacks kCFTypeDictionaryValueCallBacks = {
+    0, qvcf::RetainObjectCallBack, qvcf::ReleaseObjectCallBack, CFCopyDescription, CFEqual};
 
 CFTypeID CFDictionaryGetTypeID() { return qvcf::kTypeIDDictionary; }
 

@@ -76,4 +76,12 @@ inline Ref ToRef(const Object* object) {
 // True when ref is a live object of the given type (NULL is not).
 inline bool IsType(CFTypeRef ref, CFTypeID typeID) { return ref && FromRef(ref)->TypeID() == typeID; }
 
+// The retain and release callbacks of the collections that hold objects.
+const void* RetainObjectCallBack(CFAllocatorRef, const void* value);
+void ReleaseObjectCallBack(CFAllocatorRef, const void* value);
+
+// A collection's description of one of its values: by its describe callback when it has one
+// that answers, else the value's address.
+CFStringRef DescribeCollectionValue(const void* value, CFStringRef (*describe)(const void* value));
+
 }  // namespace qvcf
