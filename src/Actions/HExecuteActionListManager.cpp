@@ -133,15 +133,19 @@ void HExecuteActionListManager::HandleTimerEvent() {
   bool done = false;
   const double now = Now();
 
+  // NULL before the first action.
+  HBaseAction* const current = mActions.Get(mCurActionIndex);
   if (mWaiting) {
-    mActionStartTime = now;
     mWaiting = mDueTime > now;
-    if (!mWaiting) HandleDoAction(mActions.Get(mCurActionIndex));
+    if (!mWaiting) {
+      mActionStartTime = now;
+      HandleDoAction(current);
+    }
   } else if (mCurActionIndex >= mActions.GetCount()) {
     XAssert( mCurActionIndex == -1 );
     done = true;
-  } else if (mCurActionIndex == -1 || mActions.Get(mCurActionIndex)->IsActionCompleted()) {
-    if (mCurActionIndex != -1 && mActions.Get(mCurActionIndex)->ShouldStopMacro()) {
+  } else if (!current || current->IsActionCompleted()) {
+    if (current && current->ShouldStopMacro()) {
       done = true;
     } else {
       do {
@@ -151,15 +155,18 @@ void HExecuteActionListManager::HandleTimerEvent() {
         done = true;
       } else {
         mActionStartTime = now;
-        mDueTime = now + InterActionDelay();
-        mWaiting = !mFirstAction && mDueTime > now;
+        // The first action never waits, so the delay is only read for the later ones.
+        if (!mFirstAction) {
+          mDueTime = now + InterActionDelay();
+          mWaiting = mDueTime > now;
+        }
         if (!mWaiting) {
           HandleDoAction(mActions.Get(mCurActionIndex));
           mFirstAction = false;
         }
       }
     }
-  } else if (now > mActionStartTime + mActions.Get(mCurActionIndex)->TimeoutSeconds()) {
+  } else if (now > mActionStartTime + current->TimeoutSeconds()) {
     // A timed-out action is not told; it goes with the list.
     done = true;
   }
