@@ -5,8 +5,11 @@
 
 #include <QMetaObject>
 #include <QSocketNotifier>
+#include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "SafeCall.h"
 
@@ -57,8 +60,17 @@ X11Connection::~X11Connection() {
 
 bool X11Connection::Initialise(std::string& outError) {
   xcb_intern_atom_cookie_t* ewmhCookies = xcb_ewmh_init_atoms(mConnection, &mEwmh);
+  const std::pair<xcb_atom_t*, const char*> ownAtoms[] = {
+      {&mAtoms.wmProtocols, "WM_PROTOCOLS"},       {&mAtoms.wmDeleteWindow, "WM_DELETE_WINDOW"},
+      {&mAtoms.wmChangeState, "WM_CHANGE_STATE"},  {&mAtoms.wmState, "WM_STATE"},
+      {&mAtoms.utf8String, "UTF8_STRING"},         {&mAtoms.xkbRulesNames, "_XKB_RULES_NAMES"},
+      {&mAtoms.timestampProbe, "_QUORVANE_TIMESTAMP_PROBE"},
+  };
+  std::vector<xcb_intern_atom_cookie_t> ownCookies;
+  for (const auto& [atom, name] : ownAtoms)
+    ownCookies.push_back(xcb_intern_atom(mConnection, 0, static_cast<uint16_t>(std::strlen(name)), name));
   // Once a later request has its reply, the replies of the atoms are all in, so the library's
-  // own (unbounded) reply calls below cannot block.
+  // own (unbounded) reply calls below cannot block, and all the atoms cost one round trip.
   auto sync = xcb_get_input_focus(mConnection);
   if (!Wait<xcb_get_input_focus_reply_t>(sync.sequence, "GetInputFocus")) {
     std::free(ewmhCookies);
@@ -71,13 +83,10 @@ bool X11Connection::Initialise(std::string& outError) {
   }
   mEwmhReady = true;
 
-  mAtoms.wmProtocols = InternAtom("WM_PROTOCOLS");
-  mAtoms.wmDeleteWindow = InternAtom("WM_DELETE_WINDOW");
-  mAtoms.wmChangeState = InternAtom("WM_CHANGE_STATE");
-  mAtoms.wmState = InternAtom("WM_STATE");
-  mAtoms.utf8String = InternAtom("UTF8_STRING");
-  mAtoms.xkbRulesNames = InternAtom("_XKB_RULES_NAMES");
-  mAtoms.timestampProbe = InternAtom("_QUORVANE_TIMESTAMP_PROBE");
+  for (size_t i = 0; i < ownCookies.size(); ++i) {
+    auto reply = Wait<xcb_intern_atom_reply_t>(ownCookies[i].sequence, ownAtoms[i].second);
+    *ownAtoms[i].first = reply ? reply->atom : XCB_NONE;
+  }
   if (!IsUsable()) {
     outError = "the X server went away";
     return false;
@@ -98,20 +107,26 @@ bool X11Connection::Initialise(std::string& outError) {
   return true;
 }
 
-xcb_atom_t X11Connection::InternAtom(const char* inName) {
-  auto cookie = xcb_intern_atom(mConnection, 0, static_cast<uint16_t>(std::strlen(inName)), inName);
-  auto reply = Wait<xcb_intern_atom_reply_t>(cookie.sequence, inName);
-  return reply ? reply->atom : XCB_NONE;
-}
-
 void X11Connection::Flush() {
   if (xcb_flush(mConnection) <= 0) NoteLost();
 }
 
 // Reads whatever the socket holds, keeping events aside for the next dispatch.
 void X11Connection::ReadAvailable() {
-  while (xcb_generic_event_t* event = xcb_poll_for_event(mConnection)) mPending.push_back(event);
+  while (xcb_generic_event_t* event = xcb_poll_for_event(mConnection)) {
+    NoteSupportedChange(event);
+    mPending.push_back(event);
+  }
   if (xcb_connection_has_error(mConnection)) NoteLost();
+}
+
+// A window manager that starts, or starts anew, announces what it supports again.
+void X11Connection::NoteSupportedChange(const xcb_generic_event_t* inEvent) {
+  if ((inEvent->response_type & 0x7f) != XCB_PROPERTY_NOTIFY) return;
+  auto* notify = reinterpret_cast<const xcb_property_notify_event_t*>(inEvent);
+  if (notify->window != Root() || notify->atom != mEwmh._NET_SUPPORTED) return;
+  mSupported.reset();
+  ++mSupportedChanges;
 }
 
 void* X11Connection::WaitRaw(unsigned int inSequence, const char* inWhat, uint8_t* outErrorCode) {
@@ -146,22 +161,29 @@ void* X11Connection::WaitRaw(unsigned int inSequence, const char* inWhat, uint8_
   }
 }
 
-bool X11Connection::Check(xcb_void_cookie_t inCookie, const char* inWhat, uint8_t* outErrorCode) {
+bool X11Connection::Check(std::span<const xcb_void_cookie_t> inCookies, const char* inWhat, uint8_t* outErrorCode) {
   if (mLost) return false;
-  // A request without reply has completed once a later one has its reply.
+  // Requests without reply have completed once a later one has its reply.
   auto sync = xcb_get_input_focus(mConnection);
   if (!Wait<xcb_get_input_focus_reply_t>(sync.sequence, inWhat)) return false;
-  void* reply = nullptr;
-  xcb_generic_error_t* error = nullptr;
-  if (!xcb_poll_for_reply(mConnection, inCookie.sequence, &reply, &error)) return !mLost;
-  std::free(reply);
-  if (!error) return true;
-  if (outErrorCode)
-    *outErrorCode = error->error_code;
-  else
-    LogError(error, inWhat);
-  std::free(error);
-  return false;
+  bool accepted = true;
+  for (xcb_void_cookie_t cookie : inCookies) {
+    void* reply = nullptr;
+    xcb_generic_error_t* error = nullptr;
+    if (!xcb_poll_for_reply(mConnection, cookie.sequence, &reply, &error)) {
+      accepted = accepted && !mLost;
+      continue;
+    }
+    std::free(reply);
+    if (!error) continue;
+    if (!outErrorCode)
+      LogError(error, inWhat);
+    else if (accepted)
+      *outErrorCode = error->error_code;
+    accepted = false;
+    std::free(error);
+  }
+  return accepted;
 }
 
 void X11Connection::LogError(const xcb_generic_error_t* inError, const char* inWhat) {
@@ -226,14 +248,21 @@ xcb_timestamp_t X11Connection::ServerTime() {
 }
 
 bool X11Connection::WindowManagerSupports(xcb_atom_t inAtom) {
-  auto cookie = xcb_ewmh_get_supported(&mEwmh, mScreenNumber);
-  auto reply = Wait<xcb_get_property_reply_t>(cookie.sequence, "_NET_SUPPORTED");
-  if (!reply || reply->format != 32) return false;
-  auto* atoms = static_cast<xcb_atom_t*>(xcb_get_property_value(reply.get()));
-  int count = xcb_get_property_value_length(reply.get()) / 4;
-  for (int i = 0; i < count; ++i)
-    if (atoms[i] == inAtom) return true;
-  return false;
+  if (!mSupported) {
+    const unsigned changesBefore = mSupportedChanges;
+    auto cookie = xcb_ewmh_get_supported(&mEwmh, mScreenNumber);
+    auto reply = Wait<xcb_get_property_reply_t>(cookie.sequence, "_NET_SUPPORTED");
+    if (!reply) return false;
+    std::vector<xcb_atom_t> supported;
+    if (reply->format == 32) {
+      auto* atoms = static_cast<xcb_atom_t*>(xcb_get_property_value(reply.get()));
+      supported.assign(atoms, atoms + xcb_get_property_value_length(reply.get()) / 4);
+    }
+    // A change read while waiting may be newer than the reply; then the list is read again next time.
+    if (mSupportedChanges != changesBefore) return std::ranges::find(supported, inAtom) != supported.end();
+    mSupported = std::move(supported);
+  }
+  return std::ranges::find(*mSupported, inAtom) != mSupported->end();
 }
 
 }  // namespace qvdesktop::x11

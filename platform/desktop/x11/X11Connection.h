@@ -11,7 +11,10 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "Subscription.h"
 
@@ -65,9 +68,12 @@ class X11Connection : public QObject {
     outErrorCode = 0;
     return XcbPtr<Reply>(static_cast<Reply*>(WaitRaw(inSequence, inWhat, &outErrorCode)));
   }
-  // The same for a request sent checked without reply: true when the server accepted it.
-  // outErrorCode receives the X error code when it refused.
-  bool Check(xcb_void_cookie_t inCookie, const char* inWhat, uint8_t* outErrorCode = nullptr);
+  // The same for requests sent checked without reply, all for one round trip: true when the
+  // server accepted every one. outErrorCode receives the X error code of the first it refused.
+  bool Check(std::span<const xcb_void_cookie_t> inCookies, const char* inWhat, uint8_t* outErrorCode = nullptr);
+  bool Check(xcb_void_cookie_t inCookie, const char* inWhat, uint8_t* outErrorCode = nullptr) {
+    return Check(std::span(&inCookie, 1), inWhat, outErrorCode);
+  }
   void Flush();
 
   // Every event, in server order.
@@ -81,16 +87,16 @@ class X11Connection : public QObject {
   // An unmapped window of our own, for timestamps and selections.
   xcb_window_t HelperWindow() const { return mHelper; }
 
-  // Whether the window manager announces support for an EWMH atom.
+  // Whether the window manager announces support for an EWMH atom. The list is read once and
+  // again only after it changed.
   bool WindowManagerSupports(xcb_atom_t inAtom);
-
-  xcb_atom_t InternAtom(const char* inName);
 
  private:
   X11Connection(xcb_connection_t* inConnection, xcb_screen_t* inScreen);
   bool Initialise(std::string& outError);
   void* WaitRaw(unsigned int inSequence, const char* inWhat, uint8_t* outErrorCode);
   void ReadAvailable();
+  void NoteSupportedChange(const xcb_generic_event_t* inEvent);
   void Dispatch();
   void ScheduleDispatch();
   void NoteLost();
@@ -102,6 +108,8 @@ class X11Connection : public QObject {
   xcb_ewmh_connection_t mEwmh{};
   bool mEwmhReady = false;
   IcccmAtoms mAtoms;
+  std::optional<std::vector<xcb_atom_t>> mSupported;  // _NET_SUPPORTED as last read
+  unsigned mSupportedChanges = 0;
   xcb_window_t mHelper = XCB_NONE;
   QSocketNotifier* mNotifier = nullptr;
   std::deque<xcb_generic_event_t*> mPending;  // read while waiting for replies, not yet dispatched
