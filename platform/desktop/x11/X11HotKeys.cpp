@@ -24,39 +24,41 @@ X11HotKeys::~X11HotKeys() {
 }
 
 // One grab per combination of the lock modifiers, so that Caps Lock and Num Lock do not matter.
-GrabStatus X11HotKeys::GrabPassive(KeyGrab& ioEntry) {
+std::array<uint16_t, 4> X11HotKeys::LockCombinations() const {
   const uint16_t caps = XCB_MOD_MASK_LOCK;
   const uint16_t num = static_cast<uint16_t>(mKeyboard.LockMasks() & ~XCB_MOD_MASK_LOCK);
-  const uint16_t locks[] = {0, caps, num, static_cast<uint16_t>(caps | num)};
+  return {0, caps, num, static_cast<uint16_t>(caps | num)};
+}
+
+GrabStatus X11HotKeys::GrabPassive(KeyGrab& ioEntry) {
+  std::array<xcb_void_cookie_t, 4> cookies{};
+  const std::array<uint16_t, 4> locks = LockCombinations();
+  for (size_t i = 0; i < locks.size(); ++i)
+    cookies[i] = xcb_grab_key_checked(mConnection.Raw(), 0, mConnection.Root(), ioEntry.mask | locks[i],
+                                      ioEntry.keycode, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
   GrabStatus status = GrabStatus::Ok;
-  for (uint16_t lock : locks) {
-    auto cookie = xcb_grab_key_checked(mConnection.Raw(), 0, mConnection.Root(), ioEntry.mask | lock, ioEntry.keycode,
-                                       XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
-    uint8_t error = 0;
-    if (!mConnection.Check(cookie, "GrabKey", &error)) {
-      status = !mConnection.IsUsable() ? GrabStatus::NotConnected
-               : error == kBadAccess   ? GrabStatus::HeldByOtherClient
-                                       : GrabStatus::Failed;
-      break;
-    }
+  uint8_t error = 0;
+  if (!mConnection.Check(cookies, "GrabKey", &error)) {
+    status = !mConnection.IsUsable() ? GrabStatus::NotConnected
+             : error == kBadAccess   ? GrabStatus::HeldByOtherClient
+                                     : GrabStatus::Failed;
   }
   ioEntry.grabbed = status == GrabStatus::Ok;
-  if (!ioEntry.grabbed) {
-    // Whatever part was granted is given back: a hot key works for every lock state or not at all.
-    for (uint16_t lock : locks) xcb_ungrab_key(mConnection.Raw(), ioEntry.keycode, mConnection.Root(), ioEntry.mask | lock);
-    mConnection.Flush();
-  }
+  // Whatever part was granted is given back: a hot key works for every lock state or not at all.
+  if (!ioEntry.grabbed) ReleaseLockCombinations(ioEntry);
   return status;
 }
 
 void X11HotKeys::UngrabPassive(KeyGrab& ioEntry) {
   if (!ioEntry.grabbed || !mConnection.IsUsable()) return;
-  const uint16_t caps = XCB_MOD_MASK_LOCK;
-  const uint16_t num = static_cast<uint16_t>(mKeyboard.LockMasks() & ~XCB_MOD_MASK_LOCK);
-  for (uint16_t lock : {uint16_t(0), caps, num, static_cast<uint16_t>(caps | num)})
-    xcb_ungrab_key(mConnection.Raw(), ioEntry.keycode, mConnection.Root(), ioEntry.mask | lock);
-  mConnection.Flush();
+  ReleaseLockCombinations(ioEntry);
   ioEntry.grabbed = false;
+}
+
+void X11HotKeys::ReleaseLockCombinations(const KeyGrab& inEntry) {
+  for (uint16_t lock : LockCombinations())
+    xcb_ungrab_key(mConnection.Raw(), inEntry.keycode, mConnection.Root(), inEntry.mask | lock);
+  mConnection.Flush();
 }
 
 HotKeyGrab X11HotKeys::Grab(uint16_t inMacKey, uint32_t inModifiers, std::function<void(bool)> inHandler) {

@@ -2,6 +2,7 @@
 // HUD. Key presses and releases of both arrive here as core key events.
 #pragma once
 
+#include <array>
 #include <map>
 #include <set>
 
@@ -31,8 +32,10 @@ class X11HotKeys : public HotKeys {
     bool grabbed = false;
   };
 
+  std::array<uint16_t, 4> LockCombinations() const;
   GrabStatus GrabPassive(KeyGrab& ioGrab);
   void UngrabPassive(KeyGrab& ioGrab);
+  void ReleaseLockCombinations(const KeyGrab& inGrab);
   void Regrab();
   void HandleEvent(const xcb_generic_event_t* inEvent);
   void DispatchToKeyboardGrab(const xcb_key_press_event_t* inEvent, bool inPress);
