@@ -65,14 +65,20 @@ std::string Child(const std::string& folder, std::string_view name) {
   return path;
 }
 
-CFURLRef CreateURL(const std::string& path) {
+CFURLRef CreateFileURL(const std::string& path, bool isDirectory) {
   return CFURLCreateFromFileSystemRepresentation(kCFAllocatorDefault, reinterpret_cast<const UInt8*>(path.data()),
-                                                 CFIndex(path.size()), IsDirectory(path));
+                                                 CFIndex(path.size()), isDirectory);
+}
+
+CFURLRef CreateURL(const std::string& path) { return CreateFileURL(path, IsDirectory(path)); }
+
+CFDictionaryRef CreateEmptyDictionary() {
+  return CFDictionaryCreate(kCFAllocatorDefault, nullptr, nullptr, 0, &kCFTypeDictionaryKeyCallBacks,
+                            &kCFTypeDictionaryValueCallBacks);
 }
 
 bool ReadFile(const std::string& path, OwnedRef& data) {
-  OwnedRef url(CFURLCreateFromFileSystemRepresentation(
-      kCFAllocatorDefault, reinterpret_cast<const UInt8*>(path.data()), CFIndex(path.size()), false));
+  OwnedRef url(CreateFileURL(path, false));
   CFDataRef bytes = nullptr;
   SInt32 error = 0;
   if (!url || !CFURLCreateDataAndPropertiesFromResource(kCFAllocatorDefault, static_cast<CFURLRef>(url.get()), &bytes,
@@ -178,8 +184,7 @@ class Bundle final : public Object {
       mInfoFolder = mResources = mExecutableFolder = mFolder;
     }
     mExecutable = std::move(executable);
-    mURL.reset(CFURLCreateFromFileSystemRepresentation(
-        kCFAllocatorDefault, reinterpret_cast<const UInt8*>(mFolder.data()), CFIndex(mFolder.size()), true));
+    mURL.reset(CreateFileURL(mFolder, true));
     LoadInfoDictionary();
     FindLocalizations();
   }
@@ -240,9 +245,7 @@ class Bundle final : public Object {
         const auto bytes = static_cast<CFDataRef>(data.get());
         table.reset(CreateStringsTable(CFDataGetBytePtr(bytes), size_t(CFDataGetLength(bytes)), error));
       }
-      if (!table)
-        table.reset(CFDictionaryCreate(kCFAllocatorDefault, nullptr, nullptr, 0, &kCFTypeDictionaryKeyCallBacks,
-                                       &kCFTypeDictionaryValueCallBacks));
+      if (!table) table.reset(CreateEmptyDictionary());
     }
     return static_cast<CFDictionaryRef>(table.get());
   }
@@ -256,9 +259,7 @@ class Bundle final : public Object {
       if (mInfo && !IsType(mInfo.get(), kTypeIDDictionary)) mInfo.reset();
     }
     // A bundle without a readable Info.plist answers with an empty dictionary.
-    if (!mInfo)
-      mInfo.reset(CFDictionaryCreate(kCFAllocatorDefault, nullptr, nullptr, 0, &kCFTypeDictionaryKeyCallBacks,
-                                     &kCFTypeDictionaryValueCallBacks));
+    if (!mInfo) mInfo.reset(CreateEmptyDictionary());
   }
 
   void FindLocalizations() {
@@ -345,9 +346,7 @@ CFURLRef CFBundleCopyExecutableURL(CFBundleRef bundle) {
 CFURLRef CFBundleCopyResourcesDirectoryURL(CFBundleRef bundle) {
   const qvcf::Bundle* object = BundleObject(bundle);
   if (!object) return nullptr;
-  const std::string& resources = object->Resources();
-  return CFURLCreateFromFileSystemRepresentation(
-      kCFAllocatorDefault, reinterpret_cast<const UInt8*>(resources.data()), CFIndex(resources.size()), true);
+  return qvcf::CreateFileURL(object->Resources(), true);
 }
 
 CFDictionaryRef CFBundleGetInfoDictionary(CFBundleRef bundle) {
