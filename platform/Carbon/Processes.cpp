@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <climits>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -11,6 +10,7 @@
 #include "CFBundle.h"
 #include "CFDictionary.h"
 #include "CFNumber.h"
+#include "RunningExecutable.h"
 #include "CFString.h"
 #include "Desktop.h"
 #include "internal/CFStringInternal.h"
@@ -52,23 +52,13 @@ std::optional<ProcessIdentity> ResolveExisting(const ProcessSerialNumber* psn) {
   return process;
 }
 
-// Read once: the program of this process does not change while it runs.
-const std::string& OwnExecutable() {
-  static const std::string sExecutable = [] {
-    char path[PATH_MAX];
-    const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-    return n > 0 ? std::string(path, static_cast<size_t>(n)) : std::string();
-  }();
-  return sExecutable;
-}
-
 // This process is named from its bundle, else from its program.
 std::string OwnName() {
   if (CFBundleRef bundle = CFBundleGetMainBundle()) {
     CFTypeRef name = CFBundleGetValueForInfoDictionaryKey(bundle, kCFBundleNameKey);
     if (name && CFGetTypeID(name) == CFStringGetTypeID()) return qvcf::UTF8(static_cast<CFStringRef>(name));
   }
-  return qvcarbon::LastComponent(OwnExecutable());
+  return qvcarbon::LastComponent(qvcf::RunningExecutablePath());
 }
 
 // What is known of a process: the desktop's listing, else what it listed last, else (for a
@@ -86,7 +76,7 @@ RunningApplication ApplicationOf(ProcessIdentity inProcess) {
   unlisted.process = inProcess;
   unlisted.backgroundOnly = true;
   if (inProcess == SelfIdentity()) {
-    unlisted.executable = OwnExecutable();
+    unlisted.executable = qvcf::RunningExecutablePath();
     unlisted.name = OwnName();
   } else if (desktop) {
     unlisted.executable = desktop->GetProcessControl().Executable(inProcess);

@@ -3,7 +3,6 @@
 
 #include <dirent.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <map>
@@ -19,6 +18,7 @@
 #include "CFPropertyList.h"
 #include "CFString.h"
 #include "CFURL.h"
+#include "RunningExecutable.h"
 #include "internal/CFOwnedRef.h"
 #include "internal/CFRuntime.h"
 #include "internal/CFStringInternal.h"
@@ -289,16 +289,8 @@ class Bundle final : public Object {
 
 Bundle* BundleObject(CFBundleRef ref) { return IsType(ref, kTypeIDBundle) ? As<Bundle>(ref) : nullptr; }
 
-std::string RunningExecutable() {
-  std::string path(4096, '\0');
-  const ssize_t length = readlink("/proc/self/exe", path.data(), path.size());
-  if (length <= 0 || size_t(length) >= path.size()) return {};
-  path.resize(size_t(length));
-  return path;
-}
-
 Bundle* MakeMainBundle() {
-  const std::string executable = RunningExecutable();
+  const std::string& executable = qvcf::RunningExecutablePath();
   if (executable.empty()) return nullptr;
   // <bundle>/Contents/MacOS/<executable>, else the executable's folder as a flat bundle.
   const std::string macOS = Parent(executable);
