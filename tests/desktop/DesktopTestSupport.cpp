@@ -3,30 +3,18 @@
 #include <xcb/xtest.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QThread>
 #include <QUrl>
 #include <cstring>
 
+#include "../support/EventLoopWaits.h"
 #include "MacKeyCodes.h"
 
 namespace qvdesktop::test {
 
-bool WaitUntil(const std::function<bool()>& inCondition, int inTimeoutMs) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!inCondition()) {
-    if (timer.elapsed() > inTimeoutMs) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    QThread::usleep(500);
-  }
-  return true;
-}
+bool WaitUntil(const std::function<bool()>& inCondition, int inTimeoutMs) { return PumpUntil(inCondition, inTimeoutMs); }
 
-void RunFor(int inMilliseconds) {
-  WaitUntil([] { return false; }, inMilliseconds);
-}
+void RunFor(int inMilliseconds) { PumpFor(inMilliseconds); }
 
 std::string TestClient::Program() { return QV_TEST_CLIENT; }
 

@@ -12,12 +12,12 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QThread>
 #include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "../../support/EventLoopWaits.h"
 #include "CFMethods/CFContainer.h"
 #include "CFQt.h"
 #include "XCAF/XNotificationCenter.h"
@@ -42,23 +42,6 @@ inline QString UniqueNotificationName(const QString& base) {
 }
 
 inline CFCS CFName(const QString& name) { return CFCS(CFStringCreateWithQString(name)); }
-
-inline bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 5000) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!done()) {
-    if (clock.elapsed() > timeoutMs) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    QThread::usleep(500);
-  }
-  return true;
-}
-
-inline void PumpFor(int ms) {
-  QElapsedTimer clock;
-  clock.start();
-  PumpUntil([&] { return clock.elapsed() >= ms; }, ms + 1000);
-}
 
 // Once the bus daemon answers, it has handled everything this program sent before (such as
 // the subscription of a new observer).
