@@ -192,9 +192,12 @@ void THotKeyTriggerManager::HotKeyPressedReleasedForTriggers(bool inPressed, con
       XAssert( pTrigger );
       continue;
     }
-    CFCS description(pTrigger->GetDescription());
-    XLog("HotKey", CFSTR("HotKeyPressedReleasedForTriggers pressed %d %@ (fire type %d)"), inPressed,
-         description.Get(), static_cast<int>(pTrigger->GetFireType()));
+    // The description is localised text: made only when the line is written.
+    if (XLogCategoryEnabled("HotKey")) {
+      CFCS description(pTrigger->GetDescription());
+      XLog("HotKey", CFSTR("HotKeyPressedReleasedForTriggers pressed %d %@ (fire type %d)"), inPressed,
+           description.Get(), static_cast<int>(pTrigger->GetFireType()));
+    }
     switch (pTrigger->GetFireType()) {
       case THotKeyTrigger::WhileDown:
         if (inPressed)
