@@ -20,13 +20,6 @@ class IconsTest : public TemporaryHome {
  protected:
   void SetUp() override {
     TemporaryHome::SetUp();
-    mEnvironment.Set("QT_QPA_PLATFORM", "offscreen");
-    if (!QCoreApplication::instance()) {
-      static int argc = 1;
-      static char name[] = "carbon_tests";
-      static char* argv[] = {name, nullptr};
-      mApplication = std::make_unique<QApplication>(argc, argv);
-    }
     const std::string theme = mRoot + "/icons/qvtest";
     WriteTextFile(theme + "/index.theme",
                   "[Icon Theme]\nName=qvtest\nDirectories=32x32/status,32x32/mimetypes,32x32/apps\n"
@@ -64,7 +57,6 @@ class IconsTest : public TemporaryHome {
     return icon;
   }
 
-  std::unique_ptr<QApplication> mApplication;
   QStringList mSavedPaths;
   QString mSavedTheme;
 };

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <memory>
 
+#include "../../support/FreshApplicationProcess.h"
 #include "AutoreleasePool.h"
 #include "CFString.h"
 
@@ -24,7 +25,6 @@ CFStringRef KeptAndAutoreleased() {
 }
 
 TEST(AutoreleasePoolTest, TheNextTurnOfTheLoopReleasesWhatWasHandedOver) {
-  auto application = MakeApplication();
   CFStringRef string = KeptAndAutoreleased();
   EXPECT_EQ(CFGetRetainCount(string), 2);
   QCoreApplication::processEvents();
@@ -34,18 +34,20 @@ TEST(AutoreleasePoolTest, TheNextTurnOfTheLoopReleasesWhatWasHandedOver) {
 }
 
 TEST(AutoreleasePoolTest, AnApplicationObjectGoneWithADrainQueuedLeavesTheNextOneDraining) {
-  CFStringRef first = nullptr;
-  {
+  RunWithoutTheSharedApplication([] {
+    CFStringRef first = nullptr;
+    {
+      auto application = MakeApplication();
+      first = KeptAndAutoreleased();
+    }  // its queued drain goes with it
     auto application = MakeApplication();
-    first = KeptAndAutoreleased();
-  }  // its queued drain goes with it
-  auto application = MakeApplication();
-  CFStringRef second = KeptAndAutoreleased();
-  QCoreApplication::processEvents();
-  EXPECT_EQ(CFGetRetainCount(first), 1);
-  EXPECT_EQ(CFGetRetainCount(second), 1);
-  CFRelease(first);
-  CFRelease(second);
+    CFStringRef second = KeptAndAutoreleased();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(CFGetRetainCount(first), 1);
+    EXPECT_EQ(CFGetRetainCount(second), 1);
+    CFRelease(first);
+    CFRelease(second);
+  });
 }
 
 }  // namespace

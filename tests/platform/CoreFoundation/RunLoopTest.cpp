@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <vector>
 
+#include "../../support/EventLoopWaits.h"
 #include "CFDate.h"
 #include "RunLoop.h"
 
@@ -38,18 +39,12 @@ TEST(ManualRunLoopClock, ATimerMayDestroyItselfWhileFiring) {
 }
 
 TEST(RunLoopTimer, FiresOnTheQtEventLoop) {
-  int argc = 0;
-  QCoreApplication app(argc, nullptr);
   QElapsedTimer elapsed;
   elapsed.start();
   qint64 firedAfter = -1;
-  qvcf::RunLoopTimer timer([&] {
-    firedAfter = elapsed.elapsed();
-    app.quit();
-  });
+  qvcf::RunLoopTimer timer([&] { firedAfter = elapsed.elapsed(); });
   timer.Schedule(0.02, 0);
-  QTimer::singleShot(2000, &app, &QCoreApplication::quit);
-  app.exec();
+  PumpUntil([&] { return firedAfter >= 0; }, 2000);
   EXPECT_GE(firedAfter, 19);
   EXPECT_LT(firedAfter, 1000);
   EXPECT_FALSE(timer.IsScheduled());

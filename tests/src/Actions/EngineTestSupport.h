@@ -132,13 +132,6 @@ class EngineTest : public XLogTest {
  protected:
   void SetUp() override {
     XLogTest::SetUp();
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    if (!QCoreApplication::instance()) {
-      static int argc = 1;
-      static char name[] = "framework_tests";
-      static char* argv[] = {name, nullptr};
-      mApplication = std::make_unique<QApplication>(argc, argv);
-    }
     mClock = std::make_unique<qvcf::ManualRunLoopClock>(kEngineTestStart);
     TTriggerManagerDomain::CreateManagers();
   }
@@ -148,7 +141,6 @@ class EngineTest : public XLogTest {
     // Notifications still queued for this process would otherwise reach the next test.
     QCoreApplication::processEvents();
     mClock.reset();
-    mApplication.reset();
     XLogTest::TearDown();
   }
 
@@ -181,7 +173,6 @@ class EngineTest : public XLogTest {
   }
 
   std::shared_ptr<ActionJournal> mJournal = std::make_shared<ActionJournal>();
-  std::unique_ptr<QApplication> mApplication;
   std::unique_ptr<qvcf::ManualRunLoopClock> mClock;
 };
 

@@ -9,11 +9,6 @@ class ChildTaskTest : public XLogTest {
  protected:
   void SetUp() override {
     XLogTest::SetUp();
-    // One for the whole program: the run loop's timer source belongs to the first one made.
-    static int argc = 1;
-    static char name[] = "framework_tests";
-    static char* argv[] = {name, nullptr};
-    if (!QCoreApplication::instance()) new QCoreApplication(argc, argv);
   }
   void TearDown() override {
     // Children handed to the reaper end on this loop; notifiers retired with deleteLater go too.

@@ -26,14 +26,8 @@
 // Readable failures: gtest prints QStringList elements through this.
 inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
-// A private home for the log, and the application object that delivery runs on.
-class NotificationTest : public XLogTest {
- protected:
-  int mArgc = 1;
-  char mArg0[16] = "tests";
-  char* mArgv[2] = {mArg0, nullptr};
-  QCoreApplication mApp{mArgc, mArgv};
-};
+// A private home for the log; delivery runs on the test program's application object.
+class NotificationTest : public XLogTest {};
 
 // ctest runs the test programs side by side on one session bus.
 inline QString UniqueNotificationName(const QString& base) {

@@ -398,11 +398,6 @@ class FakeFileManager : public QDBusVirtualObject {
 };
 
 TEST_F(ApplicationIdentifierTest, RevealAndGetInfoAskTheFileManager) {
-  int argc = 1;
-  char name[] = "framework_tests";
-  char* argv[] = {name, nullptr};
-  std::unique_ptr<QCoreApplication> app;
-  if (!QCoreApplication::instance()) app = std::make_unique<QCoreApplication>(argc, argv);
   if (!QDBusConnection::sessionBus().isConnected()) GTEST_SKIP() << "no session bus";
   QDBusConnection service = QDBusConnection::connectToBus(QDBusConnection::SessionBus, "fake-file-manager");
   FakeFileManager fileManager;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "../../support/EventLoopWaits.h"
 #include "RunLoop.h"
 #include "XCAF/XEventLoopTimer.h"
 #include "XCAF/XException.h"
@@ -162,19 +163,11 @@ TEST_F(XEventLoopTimerTest, TimerDeletingItselfInFireFiresOnceAndLeavesNothingSc
 
 // The real loop: a precise QTimer underneath.
 TEST_F(XLogTest, OneShotFiresOnTheQtEventLoop) {
-  int argc = 1;
-  char name[] = "framework_tests";
-  char* argv[] = {name, nullptr};
-  QCoreApplication app(argc, argv);
   QElapsedTimer elapsed;
   qint64 firedAfter = -1;
   elapsed.start();
-  RecordingTimer timer(GetMainEventLoop(), 0.01, kEventDurationForever, [&] {
-    firedAfter = elapsed.elapsed();
-    app.quit();
-  });
-  QTimer::singleShot(5000, &app, &QCoreApplication::quit);  // a bound, should the timer never fire
-  app.exec();
+  RecordingTimer timer(GetMainEventLoop(), 0.01, kEventDurationForever, [&] { firedAfter = elapsed.elapsed(); });
+  PumpUntil([&] { return firedAfter >= 0; });
 
   EXPECT_EQ(timer.mFireTimes.size(), 1u);
   EXPECT_GE(firedAfter, 9);

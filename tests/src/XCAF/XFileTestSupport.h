@@ -40,22 +40,4 @@ class XFileTest : public XLogTest {
 };
 
 // Icons need an application object (for pixmaps and the style's standard icons).
-class XIconTestBase : public XFileTest {
- protected:
-  void SetUp() override {
-    XFileTest::SetUp();
-    mEnvironment->Set("QT_QPA_PLATFORM", "offscreen");
-    if (!QCoreApplication::instance()) {
-      static int argc = 1;
-      static char name[] = "framework_tests";
-      static char* argv[] = {name, nullptr};
-      mApplication = std::make_unique<QApplication>(argc, argv);
-    }
-  }
-  void TearDown() override {
-    mApplication.reset();
-    XFileTest::TearDown();
-  }
-
-  std::unique_ptr<QApplication> mApplication;
-};
+class XIconTestBase : public XFileTest {};

@@ -42,12 +42,9 @@ TEST_F(XLogTest, FileLineNamesTheURLOrUnknown) {
 }
 
 TEST_F(XLogTest, ErrorReportsAreAlwaysWrittenWithAConsoleCopy) {
-  // A GUI application on a platform without a display: the bell is skipped, the report is not.
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  int argc = 1;
-  char name[] = "framework_tests";
-  char* argv[] = {name, nullptr};
-  QGuiApplication app(argc, argv);
+  // The test program's GUI application on a platform without a display: the bell is skipped,
+  // the report is not.
+  ASSERT_TRUE(qobject_cast<QGuiApplication*>(QCoreApplication::instance()));
 
   ::testing::internal::CaptureStderr();
   XReportError(CFSTR("disk full"));

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <memory>
 
+#include "../../support/FreshApplicationProcess.h"
 #include "CFUUID.h"
 #include "NotificationTestSupport.h"
 #include "RunLoop.h"
@@ -161,22 +162,23 @@ TEST_F(XNotificationCenterTest, SelectorObserversByNameEndWithTheirObject) {
   EXPECT_EQ(heard.size(), 3);
 }
 
-// Each test program makes a new application object per test.
 TEST(XNotificationCenterAcrossApplicationsTest, APostLeftUndeliveredWithTheApplicationHoldsUpNoLaterOne) {
-  int argc = 1;
-  char name[] = "tests";
-  char* argv[] = {name, nullptr};
-  const QString first = UniqueNotificationName("Left"), second = UniqueNotificationName("Later");
-  RecordingObserver observer;
-  {
+  RunWithoutTheSharedApplication([] {
+    int argc = 1;
+    char name[] = "tests";
+    char* argv[] = {name, nullptr};
+    const QString first = UniqueNotificationName("Left"), second = UniqueNotificationName("Later");
+    RecordingObserver observer;
+    {
+      QCoreApplication app(argc, argv);
+      observer.Observe(first);
+      observer.Observe(second);
+      Post(first);
+    }
     QCoreApplication app(argc, argv);
-    observer.Observe(first);
-    observer.Observe(second);
-    Post(first);
-  }
-  QCoreApplication app(argc, argv);
-  Post(second);
-  ASSERT_TRUE(PumpUntil([&] { return observer.Names().contains(second); }));
+    Post(second);
+    ASSERT_TRUE(PumpUntil([&] { return observer.Names().contains(second); }));
+  });
 }
 
 struct RouteCase {
