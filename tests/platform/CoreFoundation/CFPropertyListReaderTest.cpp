@@ -155,6 +155,25 @@ TEST(CFPropertyListReader, ReadsRealsIncludingTheSpecialValues) {
   }
 }
 
+// Other writers give dates a fraction of a second; it is kept when read (and written back in
+// whole seconds).
+TEST(CFPropertyListReader, ReadsDatesWithAFractionOfASecond) {
+  const struct {
+    const char* text;
+    CFAbsoluteTime at;
+  } cases[] = {
+      {"2024-03-01T12:00:00.5Z", 730987200.5},
+      {"2001-01-01T00:00:00.123456789Z", 0.123456789},
+      {"2000-12-31T23:59:59.25Z", -0.75},
+      {"2001-01-01T00:00:01.000Z", 1.0},
+  };
+  for (const auto& c : cases) {
+    Ref date(Parse(Document(std::string("<date>") + c.text + "</date>")));
+    ASSERT_TRUE(date) << c.text;
+    EXPECT_NEAR(CFDateGetAbsoluteTime(date.as<CFDateRef>()), c.at, 1e-7) << c.text;
+  }
+}
+
 TEST(CFPropertyListReader, LaterDuplicateKeyWins) {
   Ref plist(Parse("<dict><key>k</key><integer>1</integer><key>k</key><integer>2</integer></dict>"));
   ASSERT_TRUE(plist);
@@ -249,7 +268,12 @@ TEST(CFPropertyListReader, RefusesMalformedDocumentsWithAMessage) {
       "<date>2020-01-01 00:00:00Z</date>",
       "<date>2020-01-01T24:00:00Z</date>",
       "<date>2020-01-01T00:00:00</date>",
-      "<date>2020-01-01T00:00:00.5Z</date>",
+      "<date>2020-01-01T00:00:00.Z</date>",
+      "<date>2020-01-01T00:00:00,5Z</date>",
+      "<date>2020-01-01T00:00:00.5</date>",
+      "<date>2020-01-01T00:00:00.5e1Z</date>",
+      "<date>2020-01-01T00:00:00.-5Z</date>",
+      "<date>2020-01-01T00:00:00Z5</date>",
       "<true>yes</true>",
       "<string><b>bold</b></string>",
       "<array/><array/>",
