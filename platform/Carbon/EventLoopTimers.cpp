@@ -21,6 +21,14 @@ struct Timer {
 
 Timer* T(EventLoopTimerRef ref) { return reinterpret_cast<Timer*>(ref); }
 
+// Forever means no fire until a new fire time is set; any other delay below zero is already due.
+void ScheduleNextFire(Timer* inTimer, EventTimerInterval inFireDelay) {
+  if (inFireDelay == kEventDurationForever)
+    inTimer->timer.Cancel();
+  else
+    inTimer->timer.Schedule(inFireDelay < 0 ? 0 : inFireDelay, inTimer->interval);
+}
+
 }  // namespace
 
 EventLoopRef GetMainEventLoop() { return reinterpret_cast<EventLoopRef>(&gMainLoop); }
@@ -37,14 +45,14 @@ OSStatus InstallEventLoopTimer(EventLoopRef inEventLoop, EventTimerInterval inFi
   if (outTimer) *outTimer = nullptr;
   if (inEventLoop != GetMainEventLoop() || !inTimerProc || !outTimer) return paramErr;
   auto* t = new Timer(inTimerProc, inTimerData, inInterval);
-  t->timer.Schedule(inFireDelay < 0 ? 0 : inFireDelay, inInterval);
+  ScheduleNextFire(t, inFireDelay);
   *outTimer = t->Ref();
   return noErr;
 }
 
 OSStatus SetEventLoopTimerNextFireTime(EventLoopTimerRef inTimer, EventTimerInterval inNextFire) {
   if (!inTimer) return paramErr;
-  T(inTimer)->timer.Schedule(inNextFire < 0 ? 0 : inNextFire, T(inTimer)->interval);
+  ScheduleNextFire(T(inTimer), inNextFire);
   return noErr;
 }
 

@@ -27,7 +27,9 @@ EventLoopTimerUPP NewEventLoopTimerUPP(EventLoopTimerProcPtr userRoutine);
 void DisposeEventLoopTimerUPP(EventLoopTimerUPP userUPP);
 
 // An interval of zero or less makes a timer that fires once; it stays installed and
-// SetEventLoopTimerNextFireTime can make it fire again.
+// SetEventLoopTimerNextFireTime can make it fire again. A fire delay of kEventDurationForever
+// (for either call) means no fire until SetEventLoopTimerNextFireTime gives a time; other
+// delays below zero are already due.
 OSStatus InstallEventLoopTimer(EventLoopRef inEventLoop, EventTimerInterval inFireDelay, EventTimerInterval inInterval,
                                EventLoopTimerUPP inTimerProc, void* inTimerData, EventLoopTimerRef* outTimer);
 OSStatus SetEventLoopTimerNextFireTime(EventLoopTimerRef inTimer, EventTimerInterval inNextFire);

@@ -76,15 +76,32 @@ bool ParseReal(std::string_view text, double& out) {
   return error == std::errc() && end == text.data() + text.size();
 }
 
-// Where the document holds a character reference to U+0000 ("&#0;", "&#x00;"), or npos. XML
-// does not allow it, and pugixml would end the text there, silently dropping the rest.
-size_t FindNulReference(std::string_view text) {
+int DigitValue(char c, int base) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (base == 16 && c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (base == 16 && c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// Where the document holds a character reference to U+0000, a surrogate or a number beyond
+// U+10FFFF ("&#0;", "&#xD800;"), or npos. XML allows none of them: pugixml would end the text
+// at U+0000, silently dropping the rest, and write the others as bytes that are not UTF-8,
+// which would then read as U+FFFD, so that two different keys could become one.
+size_t FindReferenceToNoCharacter(std::string_view text) {
+  constexpr UInt32 kBeyondUnicode = 0x110000;
   for (size_t at = text.find("&#"); at != text.npos; at = text.find("&#", at + 2)) {
     size_t i = at + 2;
-    if (i < text.size() && (text[i] == 'x' || text[i] == 'X')) ++i;
+    int base = 10;
+    if (i < text.size() && (text[i] == 'x' || text[i] == 'X')) {
+      base = 16;
+      ++i;
+    }
     const size_t digits = i;
-    while (i < text.size() && text[i] == '0') ++i;
-    if (i > digits && i < text.size() && text[i] == ';') return at;
+    UInt32 value = 0;
+    for (int digit; i < text.size() && (digit = DigitValue(text[i], base)) >= 0; ++i)
+      value = std::min<UInt32>(value * UInt32(base) + UInt32(digit), kBeyondUnicode);
+    if (i == digits || i == text.size() || text[i] != ';') continue;
+    if (value == 0 || (value >= 0xD800 && value <= 0xDFFF) || value >= kBeyondUnicode) return at;
   }
   return text.npos;
 }
@@ -120,10 +137,17 @@ class XMLReader {
                                   pugi::parse_ws_pcdata_single;
     const pugi::xml_parse_result parsed = mDocument.load_buffer(mBytes, mLength, kOptions);
     mEncoding = parsed.encoding;
+    if (mEncoding == pugi::encoding_utf8) {
+      // pugixml passes bytes through unchecked; read leniently, two different invalid keys
+      // would both become U+FFFD and one would be lost.
+      const size_t invalid = qvcf::FindInvalidUTF8(std::string_view(mBytes, mLength));
+      if (invalid != std::string_view::npos) return Fail(ptrdiff_t(invalid), "bytes that are not UTF-8");
+    }
     if (!parsed) return Fail(parsed.offset, parsed.description());
     if (mEncoding == pugi::encoding_utf8) {
-      const size_t nul = FindNulReference(std::string_view(mBytes, mLength));
-      if (nul != std::string_view::npos) return Fail(ptrdiff_t(nul), "a reference to character 0");
+      const size_t reference = FindReferenceToNoCharacter(std::string_view(mBytes, mLength));
+      if (reference != std::string_view::npos)
+        return Fail(ptrdiff_t(reference), "a reference to character 0, a surrogate or beyond U+10FFFF");
     }
 
     pugi::xml_node root;

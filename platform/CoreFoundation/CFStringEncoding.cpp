@@ -118,11 +118,11 @@ inline size_t WidenASCII(const uint8_t* s, size_t n, char16_t* d) {
 // or -1 when the bytes are not text in the encoding.
 constexpr ptrdiff_t kInvalid = -1;
 
-// UTF-8 to UTF-16. Strict: any ill-formed sequence fails. Lenient: each maximal ill-formed
-// subpart becomes one U+FFFD, the way the Unicode standard recommends. UTF-8 never needs more
-// UTF-16 units than it has bytes.
+// UTF-8 to UTF-16. Strict: any ill-formed sequence fails, and outInvalidAt (when given) gets
+// its offset. Lenient: each maximal ill-formed subpart becomes one U+FFFD, the way the Unicode
+// standard recommends. UTF-8 never needs more UTF-16 units than it has bytes.
 template <bool kStrict>
-ptrdiff_t DecodeUTF8(const uint8_t* s, size_t n, char16_t* const begin) {
+ptrdiff_t DecodeUTF8(const uint8_t* s, size_t n, char16_t* const begin, size_t* outInvalidAt = nullptr) {
   char16_t* d = begin;
   size_t i = 0;
   while (i < n) {
@@ -171,7 +171,10 @@ ptrdiff_t DecodeUTF8(const uint8_t* s, size_t n, char16_t* const begin) {
     } else {
       length = 1;
     }
-    if constexpr (kStrict) return kInvalid;
+    if constexpr (kStrict) {
+      if (outInvalidAt) *outInvalidAt = i;
+      return kInvalid;
+    }
     *d++ = kReplacement;
     i += length;
   }
@@ -561,6 +564,18 @@ void AppendUTF8(std::u16string& out, std::string_view text) {
   const ptrdiff_t length =
       DecodeUTF8<false>(reinterpret_cast<const uint8_t*>(text.data()), text.size(), out.data() + before);
   out.resize(before + static_cast<size_t>(length));
+}
+
+size_t FindInvalidUTF8(std::string_view text) {
+  const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+  const size_t first = static_cast<size_t>(
+      std::find_if(bytes, bytes + text.size(), [](uint8_t c) { return c >= 0x80; }) - bytes);
+  if (first == text.size()) return std::string_view::npos;
+  std::u16string scratch(text.size() - first, u'\0');
+  size_t invalidAt = std::string_view::npos;
+  if (DecodeUTF8<true>(bytes + first, text.size() - first, scratch.data(), &invalidAt) == kInvalid)
+    return first + invalidAt;
+  return std::string_view::npos;
 }
 
 CFStringRef CreateStringFromUTF8(std::string_view text) {

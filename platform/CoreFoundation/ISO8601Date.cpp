@@ -59,14 +59,29 @@ void AppendDigits(std::string& out, int64_t value, int count) {
   out.append(buffer, size_t(count));
 }
 
+// The digits after the decimal point, as the fraction of a second they give.
+bool Fraction(std::string_view digits, double& out) {
+  out = 0;
+  if (digits.empty()) return false;
+  double place = 0.1;
+  for (const char c : digits) {
+    if (c < '0' || c > '9') return false;
+    out += (c - '0') * place;
+    place /= 10;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool Parse(std::string_view text, CFAbsoluteTime& out) {
   // 0123456789012345678 9
-  // YYYY-MM-DDTHH:MM:SS Z
-  if (text.size() != 20 || text[4] != '-' || text[7] != '-' || text[10] != 'T' || text[13] != ':' ||
-      text[16] != ':' || text[19] != 'Z')
+  // YYYY-MM-DDTHH:MM:SS[.fff]Z
+  if (text.size() < 20 || text[4] != '-' || text[7] != '-' || text[10] != 'T' || text[13] != ':' ||
+      text[16] != ':' || text.back() != 'Z')
     return false;
+  double fraction = 0;
+  if (text.size() > 20 && (text[19] != '.' || !Fraction(text.substr(20, text.size() - 21), fraction))) return false;
   int year, month, day, hour, minute, second;
   if (!Digits(text, 0, 4, year) || !Digits(text, 5, 2, month) || !Digits(text, 8, 2, day) ||
       !Digits(text, 11, 2, hour) || !Digits(text, 14, 2, minute) || !Digits(text, 17, 2, second))
@@ -74,7 +89,7 @@ bool Parse(std::string_view text, CFAbsoluteTime& out) {
   if (month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month) || hour > 23 || minute > 59 || second > 59)
     return false;
   const int64_t days = DaysFromCivil(year, month, day) - kEpochDays;
-  out = CFAbsoluteTime(days * kSecondsPerDay + hour * 3600 + minute * 60 + second);
+  out = CFAbsoluteTime(days * kSecondsPerDay + hour * 3600 + minute * 60 + second) + fraction;
   return true;
 }
 

@@ -20,10 +20,9 @@ struct ManualClockState;
 struct RunLoopTimer::State {
   std::function<void()> callback;
   bool scheduled = false;
-  CFAbsoluteTime next = 0;
   double interval = 0;
   UInt64 sequence = 0;  // orders timers that fall due at the same instant
-  double due = 0;       // on the real loop: the next fire on the monotonic clock
+  double due = 0;       // the next fire on the monotonic clock (the manual clock's own under one)
   bool armed = false;   // on the real loop's schedule
   ManualClockState* manual = nullptr;
   bool firing = false;
@@ -33,7 +32,8 @@ struct RunLoopTimer::State {
 };
 
 struct ManualClockState {
-  CFAbsoluteTime now;
+  double now;               // monotonic: what timers and event times follow
+  double wallOffset = 0;    // the wall clock minus now, changed by StepWallClock only
   std::vector<RunLoopTimer::State*> timers;
   UInt64 sequence = 0;
 };
@@ -135,7 +135,7 @@ void Detach(ManualClockState* clock, RunLoopTimer::State* s) {
 
 }  // namespace
 
-CFAbsoluteTime RunLoopNow() { return gManual ? gManual->now : RealNow(); }
+CFAbsoluteTime RunLoopNow() { return gManual ? gManual->now + gManual->wallOffset : RealNow(); }
 
 double RunLoopMonotonicNow() { return gManual ? gManual->now : MonotonicNow(); }
 
@@ -145,17 +145,13 @@ double RunLoopMonotonicNow() { return gManual ? gManual->now : MonotonicNow(); }
 void RunLoopTimer::State::Fire() {
   if (!scheduled) return;
   if (interval > 0) {
-    CFAbsoluteTime now = RunLoopNow();
-    next += interval;
-    if (next < now - interval) next = now + interval;  // after a long stall, don't fire a burst
-    if (manual) {
+    const double now = manual ? manual->now : MonotonicNow();
+    due += interval;
+    if (due < now - interval) due = now + interval;  // after a long stall, don't fire a burst
+    if (manual)
       sequence = ++manual->sequence;
-    } else {
-      const double monotonic = MonotonicNow();
-      due += interval;
-      if (due < monotonic - interval) due = monotonic + interval;
+    else
       RealTimeSchedule::Get().Arm(this);
-    }
   } else {
     scheduled = false;
     if (manual) Detach(manual, this);
@@ -183,13 +179,12 @@ void RunLoopTimer::Schedule(double delay, double interval) {
   State* s = mState;
   s->scheduled = true;
   s->interval = interval;
-  s->next = RunLoopNow() + std::max(0.0, delay);
+  s->due = RunLoopMonotonicNow() + std::max(0.0, delay);
   if (gManual) {
     s->manual = gManual;
     s->sequence = ++gManual->sequence;
     gManual->timers.push_back(s);
   } else {
-    s->due = MonotonicNow() + std::max(0.0, delay);
     RealTimeSchedule::Get().Arm(s);
   }
 }
@@ -206,10 +201,12 @@ void RunLoopTimer::Cancel() {
 
 bool RunLoopTimer::IsScheduled() const { return mState->scheduled; }
 
-CFAbsoluteTime RunLoopTimer::NextFireTime() const { return mState->scheduled ? mState->next : 0; }
+CFAbsoluteTime RunLoopTimer::NextFireTime() const {
+  return mState->scheduled ? RunLoopNow() + (mState->due - RunLoopMonotonicNow()) : 0;
+}
 
 ManualRunLoopClock::ManualRunLoopClock(CFAbsoluteTime start) : mPrevious(gManual) {
-  gManual = new ManualClockState{start, {}, 0};
+  gManual = new ManualClockState{start, 0, {}, 0};
 }
 
 ManualRunLoopClock::~ManualRunLoopClock() {
@@ -223,23 +220,23 @@ ManualRunLoopClock::~ManualRunLoopClock() {
 }
 
 namespace {
-RunLoopTimer::State* EarliestDue(ManualClockState* clock, CFAbsoluteTime limit) {
+RunLoopTimer::State* EarliestDue(ManualClockState* clock, double limit) {
   RunLoopTimer::State* best = nullptr;
   for (RunLoopTimer::State* s : clock->timers) {
-    if (s->next > limit) continue;
-    if (!best || s->next < best->next || (s->next == best->next && s->sequence < best->sequence)) best = s;
+    if (s->due > limit) continue;
+    if (!best || s->due < best->due || (s->due == best->due && s->sequence < best->sequence)) best = s;
   }
   return best;
 }
 }  // namespace
 
 void ManualRunLoopClock::Advance(double seconds) {
-  CFAbsoluteTime target = gManual->now + std::max(0.0, seconds);
+  const double target = gManual->now + std::max(0.0, seconds);
   // A little slack so that a step onto a due time still reaches it: absolute times near 8e8 s
   // carry about 1e-7 s of rounding, and timers are scheduled in milliseconds anyway.
   const double slack = 1e-6;
   while (RunLoopTimer::State* s = EarliestDue(gManual, target + slack)) {
-    gManual->now = std::max(gManual->now, s->next);
+    gManual->now = std::max(gManual->now, s->due);
     s->Fire();
   }
   gManual->now = target;
@@ -248,12 +245,14 @@ void ManualRunLoopClock::Advance(double seconds) {
 bool ManualRunLoopClock::AdvanceToNextTimer() {
   RunLoopTimer::State* s = EarliestDue(gManual, INFINITY);
   if (!s) return false;
-  gManual->now = std::max(gManual->now, s->next);
+  gManual->now = std::max(gManual->now, s->due);
   s->Fire();
   return true;
 }
 
-CFAbsoluteTime ManualRunLoopClock::Now() const { return gManual->now; }
+double ManualRunLoopClock::Now() const { return gManual->now; }
+
+void ManualRunLoopClock::StepWallClock(double seconds) { gManual->wallOffset += seconds; }
 
 size_t ManualRunLoopClock::ScheduledTimerCount() const { return gManual->timers.size(); }
 

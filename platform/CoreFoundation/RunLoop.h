@@ -32,10 +32,13 @@ class RunLoopTimer {
 // The time every part of the system reads (CFAbsoluteTimeGetCurrent reads it too).
 CFAbsoluteTime RunLoopNow();
 // Seconds on a clock that never jumps (since boot), or the virtual time under a manual clock.
+// Timers run on it; durations the system measures are read from it.
 double RunLoopMonotonicNow();
 
-// Virtual time for tests. While one exists, RunLoopNow() is virtual and stands still, and
-// timers scheduled meanwhile fire only from Advance, each at its own due time, in order.
+// Virtual time for tests. While one exists, RunLoopNow() and RunLoopMonotonicNow() are virtual
+// and stand still, and timers scheduled meanwhile fire only from Advance, each at its own due
+// time, in order. Both clocks start at `start` and move together, unless the wall clock is
+// stepped on its own.
 class ManualRunLoopClock {
  public:
   explicit ManualRunLoopClock(CFAbsoluteTime start = 800000000.0);
@@ -47,7 +50,11 @@ class ManualRunLoopClock {
   void Advance(double seconds);
   // Fires timers up to the next due one only; returns false when none is scheduled.
   bool AdvanceToNextTimer();
-  CFAbsoluteTime Now() const;
+  // The virtual monotonic time.
+  double Now() const;
+  // Moves the wall clock alone, forward or back, as a time-server correction or a resume
+  // from suspend does: no timer fires and monotonic time stays.
+  void StepWallClock(double seconds);
   size_t ScheduledTimerCount() const;
 
  private:

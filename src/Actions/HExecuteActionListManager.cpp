@@ -5,7 +5,6 @@
 
 #include "Actions/HBaseAction.h"
 #include "Actions/TimeSavedHolder.h"
-#include "CFDate.h"
 #include "CFMethods/CFFunctions.h"
 #include "ClipboardSwitcher/ClipboardChangeCheck.h"
 #include "Defines/ZXPreferenceKeys.h"
@@ -32,8 +31,9 @@ HExecuteActionListManager* gCurrentManager = NULL;
 HExecuteActionListManager* gTickingManager = NULL;
 bool gAbortAll = false;
 
-// All times of a run are read from the run loop's clock, the one that tests can drive.
-double Now() { return CFAbsoluteTimeGetCurrent(); }
+// The event time: monotonic, so that a step of the wall clock neither times out every running
+// action nor stretches a wait.
+double Now() { return GetCurrentEventTime(); }
 
 double InterActionDelay() {
   float seconds = kDefault_InterActionDelay;

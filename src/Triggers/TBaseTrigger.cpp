@@ -1,6 +1,5 @@
 #include "Triggers/TBaseTrigger.h"
 
-#include "CFDate.h"
 #include "CFMethods/CFContainer.h"
 #include "CFMethods/CFFunctions.h"
 #include "Defines/ZXPreferenceKeys.h"
@@ -62,7 +61,7 @@ TBaseTrigger::TriggerRepeatHandler::TriggerRepeatHandler(TBaseTrigger* inTrigger
       mRepeatThreshold(inRepeatThreshold),
       mRepeatInterval(inRepeatInterval),
       mMaximumTime(inMaximumTime),
-      mStartTime(CFAbsoluteTimeGetCurrent()) {
+      mStartTime(GetCurrentEventTime()) {
   XLog("Triggers", CFSTR("TriggerRepeatHandler delay %f interval %f"), mRepeatThreshold, mRepeatInterval);
   mTrigger->StartRepeating();
 }
@@ -77,7 +76,7 @@ void TBaseTrigger::TriggerRepeatHandler::HandleTimerEvent() {
   XLog("Triggers", CFSTR("TriggerRepeatHandler::HandleTimerEvent firecount %ld"), static_cast<long>(mFireCount));
   if (mFireNow || mFireCount > 1) mTrigger->ExecuteMacro();
   if (mFireCount == 2) SetInterval(mRepeatInterval);
-  if (mMaximumTime != kNoRepeatTimeLimit && CFAbsoluteTimeGetCurrent() > mStartTime + mMaximumTime) {
+  if (mMaximumTime != kNoRepeatTimeLimit && GetCurrentEventTime() > mStartTime + mMaximumTime) {
     XLog("Triggers", CFSTR("TriggerRepeatHandler::HandleTimerEvent timing out"));
     // Deletes this handler: nothing may touch it afterwards.
     mTrigger->Disengage();

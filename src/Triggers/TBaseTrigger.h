@@ -36,6 +36,8 @@ class TBaseTrigger {
     double mRepeatThreshold;
     double mRepeatInterval;
     double mMaximumTime;
+    // Event time (monotonic): a step of the wall clock neither cuts a held key short nor lets
+    // it repeat on.
     double mStartTime;
   };
 

@@ -88,17 +88,18 @@ void XLogUncaughtCurrentException(CFStringRef context) {
 UInt32 HexStringToNumber(CFStringRef inString) {
   XConsoleAssert( inString != nil );
   if (!inString) return 0;
-  char buffer[256];
-  if (!CFStringGetCString(inString, buffer, sizeof buffer, kCFStringEncodingASCII)) return 0;
+  // Read character by character, so that text of any length keeps its last eight digits.
   UInt32 result = 0;
-  for (const char* c = buffer; *c; ++c) {
+  const CFIndex length = CFStringGetLength(inString);
+  for (CFIndex i = 0; i < length; ++i) {
+    const UniChar c = CFStringGetCharacterAtIndex(inString, i);
     UInt32 digit;
-    if (*c >= '0' && *c <= '9')
-      digit = static_cast<UInt32>(*c - '0');
-    else if (*c >= 'A' && *c <= 'F')
-      digit = static_cast<UInt32>(*c - 'A' + 10);
-    else if (*c >= 'a' && *c <= 'f')
-      digit = static_cast<UInt32>(*c - 'a' + 10);
+    if (c >= '0' && c <= '9')
+      digit = static_cast<UInt32>(c - '0');
+    else if (c >= 'A' && c <= 'F')
+      digit = static_cast<UInt32>(c - 'A' + 10);
+    else if (c >= 'a' && c <= 'f')
+      digit = static_cast<UInt32>(c - 'a' + 10);
     else
       return 0;
     result = result * 16 + digit;  // digits beyond the eighth push the first ones out

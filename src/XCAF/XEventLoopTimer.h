@@ -8,7 +8,8 @@
 
 class XEventLoopTimer {
  public:
-  // inInterval kEventDurationForever (-1.0) makes a timer that fires once.
+  // inInterval kEventDurationForever (-1.0) makes a timer that fires once; inFireDelay
+  // kEventDurationForever one that waits for SetNextFireTime.
   XEventLoopTimer(const EventLoopRef& inEventLoop, const double& inFireDelay, const double& inInterval);
   XEventLoopTimer(const XEventLoopTimer&) = delete;
   XEventLoopTimer& operator=(const XEventLoopTimer&) = delete;
@@ -17,7 +18,7 @@ class XEventLoopTimer {
   virtual void Fire() = 0;
   virtual ~XEventLoopTimer();
 
-  // A new delay before the next fire, same period.
+  // A new delay before the next fire, same period; kEventDurationForever: no next fire.
   void SetNextFireTime(const double& inFireDelay);
   // A new period, which also delays the next fire by one period.
   void SetInterval(const double& inInterval);

@@ -14,6 +14,8 @@ std::u16string_view Characters(CFStringRef string);
 std::string UTF8(CFStringRef string);
 // Invalid UTF-8 sequences become U+FFFD.
 CFStringRef CreateStringFromUTF8(std::string_view text);
+// The offset of the first ill-formed sequence, or npos when the text is valid UTF-8.
+size_t FindInvalidUTF8(std::string_view text);
 CFStringRef CreateStringFromUTF16(std::u16string&& units);
 CFMutableStringRef CreateMutableStringFromUTF16(std::u16string&& units);
 

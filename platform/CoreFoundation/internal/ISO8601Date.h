@@ -1,4 +1,5 @@
-// The date form of property lists: "YYYY-MM-DDTHH:MM:SSZ", whole seconds, always UTC.
+// The date form of property lists: "YYYY-MM-DDTHH:MM:SSZ", always UTC. Written in whole
+// seconds; read also with a fraction of a second ("...:SS.5Z"), as other writers give it.
 #pragma once
 
 #include <string>
@@ -8,7 +9,8 @@
 
 namespace qvcf::iso8601 {
 
-// Reads exactly that form (years 0000 to 9999, a real calendar day) into absolute time.
+// Reads exactly that form, with or without a fraction (years 0000 to 9999, a real calendar
+// day) into absolute time, the fraction kept.
 bool Parse(std::string_view text, CFAbsoluteTime& out);
 // Appends the form of at, rounded down to its second; false (nothing appended) for a time
 // outside the years the form can hold, or not a number.

@@ -103,6 +103,7 @@ TEST_F(CFPreferences, UnreadableFileReadsAsMissingAndIsKeptAsideByTheNextSet) {
       {"no XML", "this is not a property list\n"},
       {"a torn file", cftest::Document("<dict>\n<key>Old</key><string>va")},
       {"an array", cftest::Document("<array><string>Old</string></array>\n")},
+      {"not UTF-8", cftest::Document("<dict>\n<key>Old</key><string>caf\xE9</string>\n</dict>\n")},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -105,6 +105,8 @@ TEST(CFPropertyListReader, KeepsTheTextOfStringsExactly) {
       {"<string><![CDATA[<b>&amp;</b>]]></string>", "<b>&amp;</b>"},
       {"<string>a<!-- note -->b</string>", "ab"},
       {"<string>&quot;&apos;</string>", "\"'"},
+      {"<string>caf\xC3\xA9 \xF0\x9F\x98\x80&#xFFFD;&#x10FFFF;</string>",
+       "caf\xC3\xA9 \xF0\x9F\x98\x80\xEF\xBF\xBD\xF4\x8F\xBF\xBF"},
   };
   for (const Case& c : cases) {
     Ref string(Parse(Document(c.xml)));
@@ -152,6 +154,25 @@ TEST(CFPropertyListReader, ReadsRealsIncludingTheSpecialValues) {
     Ref number(Parse(std::string("<real>") + c.text + "</real>"));
     ASSERT_TRUE(number) << c.text;
     EXPECT_EQ(RealOf(number.get()), c.value) << c.text;
+  }
+}
+
+// Other writers give dates a fraction of a second; it is kept when read (and written back in
+// whole seconds).
+TEST(CFPropertyListReader, ReadsDatesWithAFractionOfASecond) {
+  const struct {
+    const char* text;
+    CFAbsoluteTime at;
+  } cases[] = {
+      {"2024-03-01T12:00:00.5Z", 730987200.5},
+      {"2001-01-01T00:00:00.123456789Z", 0.123456789},
+      {"2000-12-31T23:59:59.25Z", -0.75},
+      {"2001-01-01T00:00:01.000Z", 1.0},
+  };
+  for (const auto& c : cases) {
+    Ref date(Parse(Document(std::string("<date>") + c.text + "</date>")));
+    ASSERT_TRUE(date) << c.text;
+    EXPECT_NEAR(CFDateGetAbsoluteTime(date.as<CFDateRef>()), c.at, 1e-7) << c.text;
   }
 }
 
@@ -249,7 +270,12 @@ TEST(CFPropertyListReader, RefusesMalformedDocumentsWithAMessage) {
       "<date>2020-01-01 00:00:00Z</date>",
       "<date>2020-01-01T24:00:00Z</date>",
       "<date>2020-01-01T00:00:00</date>",
-      "<date>2020-01-01T00:00:00.5Z</date>",
+      "<date>2020-01-01T00:00:00.Z</date>",
+      "<date>2020-01-01T00:00:00,5Z</date>",
+      "<date>2020-01-01T00:00:00.5</date>",
+      "<date>2020-01-01T00:00:00.5e1Z</date>",
+      "<date>2020-01-01T00:00:00.-5Z</date>",
+      "<date>2020-01-01T00:00:00Z5</date>",
       "<true>yes</true>",
       "<string><b>bold</b></string>",
       "<array/><array/>",
@@ -270,6 +296,37 @@ TEST(CFPropertyListReader, SaysWhereTheDocumentIsWrong) {
   EXPECT_NE(error.find("<integer>"), std::string::npos) << error;
   Ref syntax(Parse("<plist>\n<array>\n</plist>", kCFPropertyListImmutable, &error));
   EXPECT_NE(error.find("line 3"), std::string::npos) << error;
+}
+
+// Read leniently, two different invalid keys would both become U+FFFD and one would be lost
+// at the next write: a document that is not UTF-8 is refused, and says where.
+TEST(CFPropertyListReader, RefusesTextThatIsNotUTF8AndSaysWhere) {
+  const struct {
+    std::string body;
+    std::string bad;  // the document is wrong at its first byte
+  } cases[] = {
+      {"<dict><key>\xFF\xFE</key><true/><key>\xFE\xFF</key><false/></dict>", "\xFF"},
+      {"<string>a\x80</string>", "\x80"},
+      {"<string>\xC0\xAF</string>", "\xC0"},           // overlong
+      {"<string>\xED\xA0\x80</string>", "\xED"},       // a surrogate
+      {"<string>\xF4\x90\x80\x80</string>", "\xF4"},  // beyond U+10FFFF
+      {"<string>\xE2\x82</string>", "\xE2"},           // cut short
+      {"<!-- \xFF --><true/>", "\xFF"},
+      {"<key>\xFF</key>", "\xFF"},
+      {"<dict><key>&#xD800;</key><true/><key>&#xDBFF;</key><false/></dict>", "&#xD800;"},
+      {"<string>&#56320;</string>", "&#56320;"},
+      {"<string>&#x110000;</string>", "&#x110000;"},
+      {"<string>&#xFFFFFFFFFFFF41;</string>", "&#xFFFFFFFFFFFF41;"},
+      {"<string>a&#x000;b</string>", "&#x000;"},
+  };
+  for (const auto& c : cases) {
+    const std::string xml = Document(c.body);
+    std::string error;
+    Ref plist(Parse(xml, kCFPropertyListImmutable, &error));
+    EXPECT_FALSE(plist) << c.body;
+    const std::string where = "(byte " + std::to_string(xml.find(c.bad)) + ")";
+    EXPECT_NE(error.find(where), std::string::npos) << c.body << " gave: " << error;
+  }
 }
 
 TEST(CFPropertyListReader, NullAndEmptyDataFailCleanly) {

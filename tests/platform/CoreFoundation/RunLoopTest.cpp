@@ -38,6 +38,22 @@ TEST(ManualRunLoopClock, ATimerMayDestroyItselfWhileFiring) {
   EXPECT_EQ(clock.ScheduledTimerCount(), 0u);
 }
 
+TEST(ManualRunLoopClock, SteppingTheWallClockMovesNeitherMonotonicTimeNorTimers) {
+  qvcf::ManualRunLoopClock clock(1000.0);
+  std::vector<double> fires;
+  qvcf::RunLoopTimer timer([&] { fires.push_back(qvcf::RunLoopMonotonicNow()); });
+  timer.Schedule(1.0, 0);
+  clock.StepWallClock(3600.0);
+  EXPECT_DOUBLE_EQ(CFAbsoluteTimeGetCurrent(), 4600.0);
+  EXPECT_DOUBLE_EQ(qvcf::RunLoopMonotonicNow(), 1000.0);
+  clock.Advance(0.5);
+  EXPECT_TRUE(fires.empty());
+  clock.StepWallClock(-7200.0);
+  clock.Advance(0.5);
+  EXPECT_EQ(fires, std::vector<double>{1001.0});
+  EXPECT_DOUBLE_EQ(CFAbsoluteTimeGetCurrent(), 1001.0 - 3600.0);
+}
+
 TEST(RunLoopTimer, FiresOnTheQtEventLoop) {
   QElapsedTimer elapsed;
   elapsed.start();

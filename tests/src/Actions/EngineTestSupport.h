@@ -25,7 +25,8 @@
 
 inline constexpr CFAbsoluteTime kEngineTestStart = 800000000.0;
 
-// What the test actions did, in order, with times relative to the start of the clock.
+// What the test actions did, in order, with times relative to the start of the clock. Times
+// are monotonic, so that a test may step the wall clock on its own.
 struct ActionJournal {
   struct Entry {
     std::string what;
@@ -36,7 +37,7 @@ struct ActionJournal {
   std::vector<Entry> entries;
 
   void Note(const std::string& what, UInt32 keyCode = 0, UInt32 modifiers = 0) {
-    entries.push_back({what, qvcf::RunLoopNow() - kEngineTestStart, keyCode, modifiers});
+    entries.push_back({what, qvcf::RunLoopMonotonicNow() - kEngineTestStart, keyCode, modifiers});
   }
   std::vector<std::string> What() const {
     std::vector<std::string> what;

@@ -106,6 +106,33 @@ TEST_F(HExecuteActionListManagerTest, AnActionThatNeverCompletesEndsTheRunAfterI
   }
 }
 
+// A time-server correction or a resume from suspend steps the wall clock; runs measure their
+// waits and time-outs on the event time and must not notice.
+TEST_F(HExecuteActionListManagerTest, AWallClockStepNeitherEndsNorStretchesARun) {
+  for (double step : {3600.0, -3600.0}) {
+    SCOPED_TRACE(step);
+    mJournal->entries.clear();
+    ASSERT_TRUE(ZXPreferences::SetFloat(kPref_InterActionDelay, 0.5f));
+    const double start = Elapsed();
+    HActionList list;
+    list.Append(NewAction("first"));
+    list.Append(NewHangingAction("hanging", 2.5));
+    Run(list);
+
+    AdvanceTo(start + 0.2);  // waiting for the delay
+    mClock->StepWallClock(step);
+    const double hangingAt = start + kFirstTick + kTick + 0.5;
+    AdvanceTo(hangingAt + 1.0);  // the hanging action is running
+    mClock->StepWallClock(step);
+    AdvanceTo(hangingAt + 2.5 - 0.001);
+    EXPECT_TRUE(HExecuteActionListManager::IsAnyExecuting());
+    AdvanceTo(hangingAt + 2.5 + 0.002 + kSlack);
+    EXPECT_FALSE(HExecuteActionListManager::IsAnyExecuting());
+    EXPECT_EQ(mJournal->What(), (Strings{"first", "hanging"}));
+    ExpectTimes(mJournal->TimesOf("hanging"), {hangingAt});
+  }
+}
+
 TEST_F(HExecuteActionListManagerTest, AnActionThatCompletesLaterHoldsTheNextOneUntilThen) {
   HActionList list;
   TestAction::Behaviour slow;

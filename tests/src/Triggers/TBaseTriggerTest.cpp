@@ -133,15 +133,22 @@ TEST_F(TBaseTriggerTest, HotKeyDictionariesChooseTheFireTypeAndKeepFourModifiers
 }
 
 TEST_F(TBaseTriggerTest, AHeldTriggerRepeatsAfterTheThresholdAtTheIntervalUntilTheMaximumTime) {
+  // A step of the wall clock (a time-server correction, a resume) while the key is held
+  // changes nothing: the maximum time is measured on the event time.
   const struct {
     bool fireNow;
+    double wallStep;
     std::vector<double> runs;
-  } cases[] = {{true, {0.0, 0.5, 0.6, 0.7, 0.8}}, {false, {0.5, 0.6, 0.7, 0.8}}};
+  } cases[] = {{true, 0, {0.0, 0.5, 0.6, 0.7, 0.8}},
+               {false, 0, {0.5, 0.6, 0.7, 0.8}},
+               {true, 3600, {0.0, 0.5, 0.6, 0.7, 0.8}},
+               {true, -3600, {0.0, 0.5, 0.6, 0.7, 0.8}}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.fireNow);
+    SCOPED_TRACE(::testing::Message() << "fire now " << c.fireNow << ", wall step " << c.wallStep);
     mJournal->entries.clear();
     const double engagedAt = Elapsed();
     mTrigger.Engage(c.fireNow, 0.5, 0.1, 0.75);
+    mClock->StepWallClock(c.wallStep);
     AdvanceTo(engagedAt + 3.0);
     ExpectTimes(RunTimes(engagedAt), c.runs);
     EXPECT_FALSE(mTrigger.IsTriggerEngaged());

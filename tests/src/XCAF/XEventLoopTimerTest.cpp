@@ -136,6 +136,51 @@ TEST_F(XEventLoopTimerTest, OneShotStaysInstalledAndFiresAgainAfterSetNextFireTi
 
 namespace {
 
+struct ForeverCase {
+  const char* name;
+  double delay;
+  double interval;
+  std::function<void(XEventLoopTimer&)> atOneSecond;
+  std::vector<double> firesByFive;
+  std::vector<double> firesBySix;  // after SetNextFireTime(0.25) at five
+};
+
+const ForeverCase kForeverCases[] = {
+    {"FirstFireForeverOnce", kEventDurationForever, kEventDurationForever, {}, {}, {5.25}},
+    {"FirstFireForeverPeriodic", kEventDurationForever, 0.5, {}, {}, {5.25, 5.75}},
+    {"NextFireForeverPeriodic", 0.4, 0.5, [](XEventLoopTimer& t) { t.SetNextFireTime(kEventDurationForever); },
+     {0.4, 0.9}, {0.4, 0.9, 5.25, 5.75}},
+    {"NextFireForeverWhileOncePending", 2.0, kEventDurationForever,
+     [](XEventLoopTimer& t) { t.SetNextFireTime(kEventDurationForever); }, {}, {5.25}},
+    {"IntervalForever", 0.4, 0.5, [](XEventLoopTimer& t) { t.SetInterval(kEventDurationForever); }, {0.4, 0.9},
+     {0.4, 0.9, 5.25}},
+};
+
+class XEventLoopTimerForeverTest : public XEventLoopTimerTest, public ::testing::WithParamInterface<ForeverCase> {};
+
+}  // namespace
+
+// A delay of forever never fires (rather than at once, or on every pass of the loop), and a
+// later SetNextFireTime still brings the timer back with its period.
+TEST_P(XEventLoopTimerForeverTest, ForeverNeverFiresUntilANewFireTime) {
+  const ForeverCase& c = GetParam();
+  RecordingTimer timer(GetMainEventLoop(), c.delay, c.interval);
+  mClock.Advance(1.0);
+  if (c.atOneSecond) c.atOneSecond(timer);
+  mClock.Advance(4.0);
+  ExpectTimes(Relative(timer.mFireTimes), c.firesByFive);
+
+  timer.SetNextFireTime(0.25);
+  mClock.Advance(1.0);
+  ExpectTimes(Relative(timer.mFireTimes), c.firesBySix);
+  EXPECT_EQ(LogMessages(), Messages{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Forever, XEventLoopTimerForeverTest, ::testing::ValuesIn(kForeverCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+namespace {
+
 class SelfDeletingTimer : public XEventLoopTimer {
  public:
   SelfDeletingTimer(double interval, int& fires) : XEventLoopTimer(GetMainEventLoop(), 0.1, interval), mFires(fires) {}

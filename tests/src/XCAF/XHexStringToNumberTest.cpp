@@ -25,7 +25,9 @@ const HexCase kHexCases[] = {
     {"123456789", 0x23456789u},
     {"caf\xC3\xA9", 0},
     {std::string(255, 'f'), 0xFFFFFFFFu},
-    {std::string(256, '1'), 0},  // does not fit the 256-byte buffer
+    {std::string(256, '1'), 0x11111111u},
+    {std::string(4000, '0') + "deadBEEF", 0xDEADBEEFu},
+    {std::string(300, '0') + "g", 0},
 };
 
 }  // namespace
