@@ -1,9 +1,7 @@
 #include "internal/DesktopEntryFiles.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "DesktopEntryFile.h"
+#include "Linux/WholeFileRead.h"
 #include "internal/FileReferences.h"
 
 namespace qvcarbon {
@@ -15,12 +13,10 @@ bool IsDesktopEntryFile(const std::string& inPath, const struct stat& inStat) {
 }
 
 std::optional<qvdesktop::DesktopEntry> ReadDesktopEntryFile(const std::string& inPath) {
-  std::ifstream file(inPath, std::ios::binary);
-  if (!file) return std::nullopt;
-  std::stringstream text;
-  text << file.rdbuf();
+  const qvlinux::WholeFile file = qvlinux::ReadWholeFile(inPath);
+  if (file.status != qvlinux::WholeFileStatus::kRead) return std::nullopt;
   const auto parsed =
-      qvdesktop::ParseDesktopEntry(text.str(), LastComponent(inPath), inPath, qvdesktop::LocaleKeysFromEnvironment());
+      qvdesktop::ParseDesktopEntry(file.bytes, LastComponent(inPath), inPath, qvdesktop::LocaleKeysFromEnvironment());
   if (!parsed) return std::nullopt;
   return parsed->entry;
 }

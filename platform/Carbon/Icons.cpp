@@ -1,11 +1,12 @@
 #include "Icons.h"
 
-#include <QFile>
+#include <QByteArray>
 
 #include <map>
 #include <string>
 #include <utility>
 
+#include "Linux/WholeFileRead.h"
 #include "internal/FileReferences.h"
 #include "internal/IconRefs.h"
 #include "internal/ImageFileIconEngine.h"
@@ -81,9 +82,10 @@ OSErr RegisterIconRefFromFSRef(OSType creator, OSType iconType, const FSRef* ico
   std::string path;
   const OSErr err = qvcarbon::PathOfRef(iconFile, &path);
   if (err != noErr) return err;
-  QFile file(QString::fromStdString(path));
-  if (!file.open(QIODevice::ReadOnly)) return permErr;
-  qvcarbon::ImageFileIconEngine* engine = qvcarbon::ImageFileIconEngine::Create(file.readAll());
+  const qvlinux::WholeFile file = qvlinux::ReadWholeFile(path);
+  if (file.status != qvlinux::WholeFileStatus::kRead) return permErr;
+  qvcarbon::ImageFileIconEngine* engine =
+      qvcarbon::ImageFileIconEngine::Create(QByteArray(file.bytes.data(), qsizetype(file.bytes.size())));
   if (!engine) return noIconDataAvailableErr;
   IconRef icon = qvcarbon::NewIconRef(QIcon(engine));
   auto& table = qvcarbon::Registered();

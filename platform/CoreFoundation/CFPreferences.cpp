@@ -2,6 +2,7 @@
 // changes, and changes written through at once under the domain's lock.
 #include "CFPreferences.h"
 
+#include "OwnFolders.h"
 #include "XdgBaseDirectories.h"
 
 #include <unistd.h>
@@ -29,6 +30,7 @@ namespace prefs = qvcf::prefs;
 
 struct Domain {
   std::string path;
+  std::string folder;
   bool loaded = false;  // values and stamp describe the file
   prefs::FileStamp stamp;
   OwnedRef values;   // CFDictionaryRef, never NULL once looked at
@@ -51,9 +53,14 @@ struct ResolvedDomain {
   Domain* domain;
 };
 
+// What is known of a folder of domain files. Once refused, every domain in it reads as empty
+// and nothing is written there for the rest of the run.
+enum class FolderTrust { kUnchecked, kSwept, kRefused };
+
 struct Store {
   std::mutex mutex;
   std::unordered_map<std::string, Domain> domains;  // by file path; entries are never removed
+  std::unordered_map<std::string, FolderTrust> folders;
   std::vector<ResolvedDomain> recent;
   QVPreferencesProblemReporter reporter = ReportToStandardError;
 };
@@ -86,8 +93,9 @@ class StoreSession {
   void Report(Domain& domain, std::string problem) {
     if (problem == domain.lastProblem) return;
     domain.lastProblem = problem;
-    mProblems.push_back(std::move(problem));
+    Report(std::move(problem));
   }
+  void Report(std::string problem) { mProblems.push_back(std::move(problem)); }
 
  private:
   std::unique_lock<std::mutex> mLock;
@@ -135,6 +143,7 @@ Domain* StoreSession::Find(CFStringRef applicationID) {
   if (!DomainPath(applicationID, path)) return nullptr;
   Domain& domain = store.domains[path];
   domain.path = path;
+  domain.folder = path.substr(0, path.rfind('/'));
   constexpr size_t kRecentDomains = 8;
   if (store.recent.size() == kRecentDomains) store.recent.erase(store.recent.begin());
   OwnedRef id(CFStringCreateCopy(kCFAllocatorDefault, static_cast<CFStringRef>(applicationID)));
@@ -147,7 +156,40 @@ CFDictionaryRef CreateEmptyDictionary() {
                             &kCFTypeDictionaryValueCallBacks);
 }
 
+// False when the domain's folder may not be used: another user's (reported once), or, for a
+// write, one that cannot be made. It is looked at again before each read and write of the
+// file, since it may have been replaced; the first time it is found fit, the temporaries of
+// writers that crashed are swept from it.
+bool MayUseFolder(StoreSession& session, Domain& domain, bool forWriting) {
+  FolderTrust& trust = TheStore().folders[domain.folder];
+  if (trust == FolderTrust::kRefused) return false;
+  qvcf::OwnFolder folder = qvcf::OpenOwnFolder(domain.folder, forWriting);
+  switch (folder.status) {
+    case qvcf::OwnFolderStatus::kOpen:
+      if (trust == FolderTrust::kUnchecked) prefs::SweepTemporaries(folder.descriptor);
+      trust = FolderTrust::kSwept;
+      close(folder.descriptor);
+      return true;
+    case qvcf::OwnFolderStatus::kRefused:
+      trust = FolderTrust::kRefused;
+      if (folder.firstRefusal)
+        session.Report(folder.problem + "; the settings kept there read as missing and are not saved");
+      return false;
+    case qvcf::OwnFolderStatus::kMissing: return true;  // nothing to read in it
+    case qvcf::OwnFolderStatus::kFailed:
+      if (!forWriting) return true;  // reading the file will tell
+      session.Report(domain, folder.problem);
+      return false;
+  }
+  return false;
+}
+
 void Load(StoreSession& session, Domain& domain) {
+  if (!MayUseFolder(session, domain, false)) {
+    domain.values.reset(CreateEmptyDictionary());
+    domain.loaded = prefs::StampFile(domain.path, domain.stamp);
+    return;
+  }
   const std::string& path = domain.path;
   prefs::DomainContents contents = prefs::ReadDomainFile(path);
   domain.stamp = contents.stamp;
@@ -160,8 +202,7 @@ void Load(StoreSession& session, Domain& domain) {
   domain.values.reset(CreateEmptyDictionary());
   switch (contents.outcome) {
     case prefs::ReadOutcome::kUnreadable:
-      session.Report(domain, path + " is not a property list (" + contents.problem +
-                                 "); its settings read as missing until it is replaced");
+      session.Report(domain, contents.problem + "; its settings read as missing until it is replaced");
       break;
     case prefs::ReadOutcome::kFailed:
       session.Report(domain, contents.problem + "; its settings read as missing");
@@ -192,12 +233,8 @@ void ApplyChange(const void* key, const void* value, void* context) {
 // Writes the waiting changes into the file as it is now on disk.
 bool Flush(StoreSession& session, Domain& domain) {
   if (!domain.pending) return true;
+  if (!MayUseFolder(session, domain, true)) return false;
   const std::string& path = domain.path;
-  const std::string folder = path.substr(0, path.rfind('/'));
-  if (!prefs::CreateFolders(folder)) {
-    session.Report(domain, "cannot create the folder " + folder);
-    return false;
-  }
   prefs::DomainFileLock lock(path);
   if (!lock.IsHeld()) {
     session.Report(domain, "cannot lock " + path + ".lock");

@@ -1,7 +1,10 @@
-// Domain files: stamps, whole-file reads, the writers' lock and the crash-safe replacement.
+// Domain files: stamps, whole-file reads, the writers' lock, the crash-safe replacement and
+// the sweep of what crashed writers left.
 #include "internal/PreferencesFile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,18 +13,34 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <optional>
 #include <random>
+#include <regex>
 
 #include "CFData.h"
 #include "CFDictionary.h"
 #include "CFPropertyList.h"
 #include "CFString.h"
-#include "CFURL.h"
+#include "Linux/ProcessStartTime.h"
+#include "Linux/WholeFileRead.h"
 #include "internal/CFStringInternal.h"
 
 namespace qvcf::prefs {
 
 namespace {
+
+constexpr char kTemporaryInfix[] = ".tmp-";
+
+void StampFromInfo(const struct stat& info, FileStamp& out) {
+  out.exists = true;
+  out.device = info.st_dev;
+  out.inode = info.st_ino;
+  out.size = info.st_size;
+  out.modifiedSeconds = info.st_mtim.tv_sec;
+  out.modifiedNanoseconds = info.st_mtim.tv_nsec;
+  out.changedSeconds = info.st_ctim.tv_sec;
+  out.changedNanoseconds = info.st_ctim.tv_nsec;
+}
 
 std::string ErrnoText(const char* what, const std::string& path, int error) {
   return std::string(what) + " " + path + ": " + std::strerror(error);
@@ -50,19 +69,53 @@ int SyncAndClose(int fd) {
   return result;
 }
 
-// A fresh name beside the domain file, created exclusively: a link or a file already there
-// (another writer's, or left by a crash) is never opened.
+// This process as it is named in its temporaries: the pid alone could be another program's
+// by the time the folder is swept. Worked out again in a child after fork.
+std::string WriterName() {
+  static pid_t sPid = 0;
+  static std::string sName;
+  const pid_t pid = getpid();
+  if (pid != sPid) {
+    sPid = pid;
+    sName = std::to_string(pid) + "-" + std::to_string(qvlinux::ReadProcessStartTime(pid).value_or(0));
+  }
+  return sName;
+}
+
+// A fresh name beside the domain file, "<file>.tmp-<pid>-<start time>-<random>", created
+// exclusively: a link or a file already there (another writer's, or left by a crash) is never
+// opened.
 int CreateTemporaryFile(const std::string& path, std::string& outTemporaryPath) {
   static std::minstd_rand random(std::random_device{}());
   for (int attempt = 0; attempt < 100; ++attempt) {
-    char suffix[32];
-    std::snprintf(suffix, sizeof suffix, ".tmp-%d-%08x", int(getpid()), unsigned(random()));
-    outTemporaryPath = path + suffix;
+    char suffix[16];
+    std::snprintf(suffix, sizeof suffix, "-%08x", unsigned(random()));
+    outTemporaryPath = path + kTemporaryInfix + WriterName() + suffix;
     const int fd = open(outTemporaryPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
   errno = EEXIST;
   return -1;
+}
+
+// The writer a temporary names, from "<pid>-<start time>-<random>" or, as older versions
+// named them, "<pid>-<random>" (startTime 0: not known).
+bool ParseWriter(const std::string& inName, pid_t& outPid, uint64_t& outStartTime) {
+  static const std::regex kNamed(R"(.+\.plist\.tmp-([0-9]{1,9})(-[0-9]{1,19})?-[0-9a-f]{8})");
+  std::smatch match;
+  if (!std::regex_match(inName, match, kNamed)) return false;
+  outPid = pid_t(std::stol(match[1].str()));
+  outStartTime = match[2].matched ? std::stoull(match[2].str().substr(1)) : 0;
+  return outPid > 0;
+}
+
+// A writer is gone when its pid now belongs to a process that started at another time, or to
+// none. Without a start time to compare, only a pid no process has will do.
+bool IsWriterGone(pid_t inPid, uint64_t inStartTime) {
+  if (inStartTime != 0) {
+    if (const std::optional<uint64_t> now = qvlinux::ReadProcessStartTime(inPid)) return *now != inStartTime;
+  }
+  return kill(inPid, 0) != 0 && errno == ESRCH;
 }
 
 bool SyncFolder(const std::string& folder) {
@@ -77,53 +130,43 @@ bool StampFile(const std::string& path, FileStamp& out) {
   struct stat info;
   out = FileStamp();
   if (stat(path.c_str(), &info) != 0) return errno == ENOENT || errno == ENOTDIR;
-  out.exists = true;
-  out.device = info.st_dev;
-  out.inode = info.st_ino;
-  out.size = info.st_size;
-  out.modifiedSeconds = info.st_mtim.tv_sec;
-  out.modifiedNanoseconds = info.st_mtim.tv_nsec;
-  out.changedSeconds = info.st_ctim.tv_sec;
-  out.changedNanoseconds = info.st_ctim.tv_nsec;
+  StampFromInfo(info, out);
   return true;
 }
 
 DomainContents ReadDomainFile(const std::string& path) {
   DomainContents contents;
-  if (!StampFile(path, contents.stamp)) {
-    contents.outcome = ReadOutcome::kFailed;
-    contents.problem = ErrnoText("cannot examine", path, errno);
-    return contents;
-  }
-  if (!contents.stamp.exists) return contents;
-
-  // A file replaced after the stamp was taken is read in its newer form, and the next stamp
-  // differs, so it is only read once more.
-  OwnedRef url(CFURLCreateFromFileSystemRepresentation(kCFAllocatorDefault, reinterpret_cast<const UInt8*>(path.data()),
-                                                       CFIndex(path.size()), false));
-  CFDataRef data = nullptr;
-  SInt32 error = 0;
-  if (!CFURLCreateDataAndPropertiesFromResource(kCFAllocatorDefault, static_cast<CFURLRef>(url.get()), &data, nullptr,
-                                                nullptr, &error) ||
-      !data) {
-    if (error == kCFURLResourceNotFoundError) {
-      contents.stamp = FileStamp();
+  // Another user's file is not read, even in a folder of ours: it may have been put there
+  // while the folder was open to others.
+  const qvlinux::WholeFile file = qvlinux::ReadWholeFile(path, {.mustBeOwnedByUser = true});
+  if (file.exists) StampFromInfo(file.info, contents.stamp);
+  switch (file.status) {
+    case qvlinux::WholeFileStatus::kRead: break;
+    case qvlinux::WholeFileStatus::kMissing: contents.stamp = FileStamp(); return contents;
+    case qvlinux::WholeFileStatus::kNotRegularFile:
+    case qvlinux::WholeFileStatus::kNotOwned:
+    case qvlinux::WholeFileStatus::kTooLarge:
+      contents.outcome = ReadOutcome::kUnreadable;
+      contents.problem = qvlinux::DescribeWholeFileFailure(path, file);
       return contents;
-    }
-    contents.outcome = ReadOutcome::kFailed;
-    contents.problem = "cannot read " + path + " (error " + std::to_string(error) + ")";
-    return contents;
+    default:
+      contents.outcome = ReadOutcome::kFailed;
+      contents.problem = qvlinux::DescribeWholeFileFailure(path, file);
+      return contents;
   }
-  OwnedRef bytes(data);
+  OwnedRef data(CFDataCreate(kCFAllocatorDefault, reinterpret_cast<const UInt8*>(file.bytes.data()),
+                             CFIndex(file.bytes.size())));
   CFStringRef parseError = nullptr;
-  OwnedRef plist(CFPropertyListCreateFromXMLData(kCFAllocatorDefault, data, kCFPropertyListImmutable, &parseError));
+  OwnedRef plist(CFPropertyListCreateFromXMLData(kCFAllocatorDefault, static_cast<CFDataRef>(data.get()),
+                                                 kCFPropertyListImmutable, &parseError));
   if (plist && CFGetTypeID(plist.get()) == CFDictionaryGetTypeID()) {
     contents.outcome = ReadOutcome::kRead;
     contents.values = std::move(plist);
     return contents;
   }
   contents.outcome = ReadOutcome::kUnreadable;
-  contents.problem = plist ? std::string("its root is not a dictionary") : UTF8(parseError);
+  contents.problem =
+      path + " is not a property list (" + (plist ? std::string("its root is not a dictionary") : UTF8(parseError)) + ")";
   if (parseError) CFRelease(parseError);
   return contents;
 }
@@ -199,12 +242,22 @@ bool KeepUnreadableFile(const std::string& path, std::string& outAsidePath, std:
   return false;
 }
 
-bool CreateFolders(const std::string& path) {
-  if (mkdir(path.c_str(), 0700) == 0 || errno == EEXIST) return true;
-  if (errno != ENOENT) return false;
-  const std::string parent = FolderOf(path);
-  if (parent == path || !CreateFolders(parent)) return false;
-  return mkdir(path.c_str(), 0700) == 0 || errno == EEXIST;
+void SweepTemporaries(int folderDescriptor) {
+  const int listed = fcntl(folderDescriptor, F_DUPFD_CLOEXEC, 0);
+  DIR* folder = listed >= 0 ? fdopendir(listed) : nullptr;
+  if (!folder) {
+    if (listed >= 0) close(listed);
+    return;
+  }
+  while (const dirent* entry = readdir(folder)) {
+    pid_t pid = 0;
+    uint64_t startTime = 0;
+    if (!ParseWriter(entry->d_name, pid, startTime) || !IsWriterGone(pid, startTime)) continue;
+    struct stat info;
+    if (fstatat(folderDescriptor, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode))
+      unlinkat(folderDescriptor, entry->d_name, 0);
+  }
+  closedir(folder);
 }
 
 }  // namespace qvcf::prefs

@@ -10,10 +10,10 @@
 #include <cstring>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "CFData.h"
 #include "CFString.h"
+#include "Linux/WholeFileRead.h"
 #include "internal/CFRuntime.h"
 #include "internal/CFStringInternal.h"
 
@@ -490,34 +490,18 @@ Boolean CFURLCreateDataAndPropertiesFromResource(CFAllocatorRef, CFURLRef url, C
   if (properties) *properties = nullptr;
   std::string path;
   if (!LocalPath(url, path, errorCode)) return false;
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return qvcf::ReportFailure(errorCode, qvcf::CodeForErrno(errno));
-  struct stat info;
-  if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
-    close(fd);
-    return qvcf::ReportFailure(errorCode, kCFURLUnknownError);
+  const qvlinux::WholeFile file = qvlinux::ReadWholeFile(path, {.readBytes = resourceData != nullptr});
+  switch (file.status) {
+    case qvlinux::WholeFileStatus::kRead: break;
+    case qvlinux::WholeFileStatus::kMissing: return qvcf::ReportFailure(errorCode, kCFURLResourceNotFoundError);
+    case qvlinux::WholeFileStatus::kNotPermitted:
+      return qvcf::ReportFailure(errorCode, kCFURLResourceAccessViolationError);
+    case qvlinux::WholeFileStatus::kFailed: return qvcf::ReportFailure(errorCode, qvcf::CodeForErrno(file.error));
+    default: return qvcf::ReportFailure(errorCode, kCFURLUnknownError);  // no file's data to give
   }
-  std::vector<UInt8> bytes;
-  if (resourceData) {
-    // The size is a hint only: a file may grow or shrink while it is read.
-    bytes.resize(info.st_size > 0 ? size_t(info.st_size) + 1 : 4096);
-    size_t used = 0;
-    for (;;) {
-      if (used == bytes.size()) bytes.resize(bytes.size() * 2);
-      const ssize_t got = read(fd, bytes.data() + used, bytes.size() - used);
-      if (got < 0 && errno == EINTR) continue;
-      if (got < 0) {
-        const int error = errno;
-        close(fd);
-        return qvcf::ReportFailure(errorCode, qvcf::CodeForErrno(error));
-      }
-      if (got == 0) break;
-      used += size_t(got);
-    }
-    bytes.resize(used);
-  }
-  close(fd);
-  if (resourceData) *resourceData = CFDataCreate(kCFAllocatorDefault, bytes.data(), CFIndex(bytes.size()));
+  if (resourceData)
+    *resourceData =
+        CFDataCreate(kCFAllocatorDefault, reinterpret_cast<const UInt8*>(file.bytes.data()), CFIndex(file.bytes.size()));
   if (errorCode) *errorCode = 0;
   return true;
 }

@@ -1,5 +1,7 @@
 #include "Defines/ZXPreferences.h"
 
+#include <unistd.h>
+
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
@@ -11,7 +13,9 @@
 #include "CFPreferences.h"
 #include "CoreFoundation.h"
 #include "Folders.h"
+#include "OwnFolders.h"
 #include "XCAF/XErrorHandler.h"
+#include "XCAF/XException.h"
 #include "XCAF/XFileSpec.h"
 
 // Pointer arguments are checked on the console, in the form of XConsoleAssert, and named as the
@@ -90,9 +94,24 @@ bool ParseColor(const std::string& inText, PrefColor& outColor) {
   return true;
 }
 
+// The files of another user's folder are not the user's to read or write: it is refused, and
+// logged once (the preferences store may have logged it already).
+void CheckProductFolder(const XFileSpec& inFolder) {
+  CFCS path(inFolder.CopyPOSIXPath());
+  const qvcf::OwnFolder folder = qvcf::OpenOwnFolder(Text(path.Get()), false);
+  if (folder.status == qvcf::OwnFolderStatus::kOpen) {
+    close(folder.descriptor);
+    return;
+  }
+  CFCS problem(CFStringCreateWithCString(kCFAllocatorDefault, folder.problem.c_str(), kCFStringEncodingUTF8));
+  if (folder.firstRefusal) LogPreferenceProblem(problem.Get());
+  XThrow(problem.Get(), kXExceptionFailedCheck);
+}
+
 // The product's folder in the user's Preferences folder, made when missing; then the file.
 void MakePreferencesFileRef(CFStringRef inName, FSRef* outRef, UInt32 inCreateMode) {
   XFileSpec folder(kUserDomain, kPreferencesFolderType, CFSTR("Quorvane"), XFileSpec::kCreateFolder);
+  CheckProductFolder(folder);
   XFileSpec file(folder.GetFSRef(), inName, inCreateMode);
   *outRef = *file.GetFSRef();
 }

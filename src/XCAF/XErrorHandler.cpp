@@ -1,5 +1,6 @@
 #include "XCAF/XErrorHandler.h"
 
+#include "OwnFolders.h"
 #include "XdgBaseDirectories.h"
 
 #include <fcntl.h>
@@ -68,19 +69,26 @@ std::string LogFolder() {
   return state.empty() ? std::string() : state + "/Quorvane";
 }
 
-// Creates every missing folder of the path, private to the user.
-bool CreateFolders(const std::string& path) {
-  for (size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
-    if (mkdir(path.substr(0, slash).c_str(), 0700) != 0 && errno != EEXIST) return false;
+void WriteToConsole(CFStringRef message);
+
+// The log folder, made when missing; -1 when it cannot be used. Another user's folder is
+// refused, and the console told once, since its owner could read or replace what we log.
+int OpenLogFolder(const std::string& folder) {
+  const qvcf::OwnFolder opened = qvcf::OpenOwnFolder(folder, true);
+  if (opened.status == qvcf::OwnFolderStatus::kRefused && opened.firstRefusal) {
+    CFContainer<CFStringRef> message(CFStringCreateWithFormat(
+        kCFAllocatorDefault, nullptr, CFSTR("WARNING: %s; log lines go to the console"), opened.problem.c_str()));
+    WriteToConsole(message.Get());
   }
-  return mkdir(path.c_str(), 0700) == 0 || errno == EEXIST;
+  return opened.descriptor;
 }
 
 int OpenLogFile(const std::string& folder, const std::string& name) {
-  const std::string path = folder + "/" + name;
-  const int flags = O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW;
-  int fd = open(path.c_str(), flags, 0600);
-  if (fd < 0 && errno == ENOENT && CreateFolders(folder)) fd = open(path.c_str(), flags, 0600);
+  const int folderDescriptor = OpenLogFolder(folder);
+  if (folderDescriptor < 0) return -1;
+  const int fd =
+      openat(folderDescriptor, name.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  close(folderDescriptor);
   return fd;
 }
 

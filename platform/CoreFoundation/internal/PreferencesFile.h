@@ -32,15 +32,16 @@ bool StampFile(const std::string& path, FileStamp& out);
 enum class ReadOutcome {
   kMissing,     // no file: the domain is empty
   kRead,        // a property list whose root is a dictionary
-  kUnreadable,  // a file that is no such property list
+  kUnreadable,  // a file that is no such property list, or one not to be read (another user's,
+                // no regular file, too large)
   kFailed,      // the file could not be read (permissions, I/O); nothing is known about it
 };
 
 struct DomainContents {
   ReadOutcome outcome = ReadOutcome::kMissing;
   OwnedRef values;  // the CFDictionaryRef when read, else NULL
-  FileStamp stamp;  // taken before the bytes were read
-  std::string problem;
+  FileStamp stamp;  // of the file the bytes were read from
+  std::string problem;  // a whole sentence naming the file
 };
 
 DomainContents ReadDomainFile(const std::string& path);
@@ -68,7 +69,8 @@ bool ReplaceDomainFile(const std::string& path, CFDictionaryRef values, std::str
 // outAsidePath names the copy.
 bool KeepUnreadableFile(const std::string& path, std::string& outAsidePath, std::string& problem);
 
-// Creates the folder and any missing parents, private to the user.
-bool CreateFolders(const std::string& path);
+// Removes the temporaries of writers that are gone (killed between creating a temporary and
+// renaming it into place) from the open folder. A live writer's temporary is never touched.
+void SweepTemporaries(int folderDescriptor);
 
 }  // namespace qvcf::prefs

@@ -4,7 +4,8 @@
 
 #include <climits>
 #include <fstream>
-#include <sstream>
+
+#include "Linux/ProcessStartTime.h"
 
 namespace qvdesktop::x11 {
 
@@ -15,24 +16,9 @@ std::string ProcPath(int inPid, const char* inLeaf) { return "/proc/" + std::to_
 }  // namespace
 
 std::optional<ProcessIdentity> ReadProcessIdentity(int inPid) {
-  if (inPid <= 0) return std::nullopt;
-  std::ifstream file(ProcPath(inPid, "stat"));
-  std::string stat;
-  if (!std::getline(file, stat)) return std::nullopt;
-  // The command name in parentheses may hold spaces and parentheses itself; the fields after
-  // the last ")" start with the state (field 3); the start time is field 22.
-  size_t close = stat.rfind(')');
-  if (close == std::string::npos) return std::nullopt;
-  std::istringstream fields(stat.substr(close + 1));
-  std::string field;
-  for (int number = 3; number <= 22; ++number) {
-    if (!(fields >> field)) return std::nullopt;
-  }
-  try {
-    return ProcessIdentity{inPid, std::stoull(field)};
-  } catch (...) {
-    return std::nullopt;
-  }
+  const std::optional<uint64_t> startTime = qvlinux::ReadProcessStartTime(inPid);
+  if (!startTime) return std::nullopt;
+  return ProcessIdentity{inPid, *startTime};
 }
 
 bool IsSameProcessRunning(ProcessIdentity inProcess) {

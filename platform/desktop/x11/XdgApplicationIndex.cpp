@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QDirIterator>
-#include <QFile>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
 #include <QStandardPaths>
@@ -10,6 +9,7 @@
 #include <set>
 
 #include "ApplicationMatcher.h"
+#include "Linux/WholeFileRead.h"
 #include "DesktopEntryFile.h"
 
 namespace qvdesktop::x11 {
@@ -109,9 +109,9 @@ void XdgApplicationIndex::Rescan() {
     std::sort(found.begin(), found.end());
     for (const auto& [id, path] : found) {
       if (!seen.insert(id).second) continue;
-      QFile file(QString::fromStdString(path));
-      if (!file.open(QIODevice::ReadOnly)) continue;
-      auto parsed = ParseDesktopEntry(file.readAll().toStdString(), id, path, locales);
+      const qvlinux::WholeFile file = qvlinux::ReadWholeFile(path);
+      if (file.status != qvlinux::WholeFileStatus::kRead) continue;
+      auto parsed = ParseDesktopEntry(file.bytes, id, path, locales);
       if (!parsed || parsed->hidden) continue;  // a hidden entry hides the same id further down too
       if (parsed->entry.type != "Application" || parsed->entry.exec.empty()) continue;
       if (!TryExecFound(parsed->entry)) continue;

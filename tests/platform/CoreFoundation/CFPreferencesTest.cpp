@@ -7,6 +7,8 @@
 #include <string>
 
 #include "CFPreferencesTestSupport.h"
+#include "Linux/ProcessStartTime.h"
+#include "Linux/WholeFileRead.h"
 
 using cftest::Ref;
 using cftest::Str;
@@ -14,6 +16,27 @@ using cftest::UTF8;
 using preftest::gReports;
 
 namespace {
+
+// Another user: the tests run as root, so a real second uid owns what they chown to it.
+constexpr uid_t kOtherUser = 65534;
+
+bool CanChown() { return geteuid() == 0; }
+
+std::vector<std::string> ReportsContaining(const std::string& part) {
+  std::vector<std::string> found;
+  for (const std::string& report : gReports)
+    if (report.find(part) != std::string::npos) found.push_back(report);
+  return found;
+}
+
+// A pid that no process has: a child that has exited and been reaped.
+pid_t GonePid() {
+  const pid_t child = fork();
+  if (child == 0) _exit(0);
+  int status = 0;
+  waitpid(child, &status, 0);
+  return child;
+}
 
 class CFPreferences : public preftest::PreferencesTest {
  protected:
@@ -227,6 +250,112 @@ TEST_F(CFPreferences, TwoProcessesWritingDifferentKeysAtOnceLoseNothing) {
       EXPECT_TRUE(value && CFEqual(value.get(), expected.get())) << key;
     }
   }
+}
+
+TEST_F(CFPreferences, FolderOfOursOpenToOthersIsMadePrivateBeforeItIsRead) {
+  const struct {
+    mode_t mode;
+    mode_t after;
+  } cases[] = {{0777, 0700}, {01777, 0700}, {0770, 0700}, {0755, 0755}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << std::oct << c.mode);
+    std::filesystem::remove_all(Folder());
+    WriteDomainDictionary("<key>Name</key><string>kept</string>\n");
+    ASSERT_EQ(chmod(Folder().c_str(), c.mode), 0);
+    EXPECT_EQ(CopyString("Name"), "kept");
+    EXPECT_EQ(Mode(Folder()), c.after);
+  }
+  EXPECT_TRUE(gReports.empty());
+}
+
+TEST_F(CFPreferences, AnotherUsersFolderIsRefusedOnceAndItsSettingsReadAsMissing) {
+  if (!CanChown()) GTEST_SKIP() << "needs root to give a folder to another user";
+  WriteDomainDictionary("<key>Name</key><string>theirs</string>\n");
+  const std::string leftover = DomainPath() + ".tmp-" + std::to_string(GonePid()) + "-1-0123abcd";
+  std::ofstream(leftover) << "";
+  const std::string before = ReadFile(DomainPath());
+  ASSERT_EQ(chown(Folder().c_str(), kOtherUser, kOtherUser), 0);
+
+  EXPECT_EQ(CopyString("Name"), "(missing)");
+  Ref other(CFPreferencesCopyAppValue(CFSTR("Name"), CFSTR("com.velmont.quorvane.otherprefstest")));
+  EXPECT_FALSE(other);
+  EXPECT_FALSE(SetString("Name", "mine"));
+  EXPECT_EQ(CopyString("Name"), "mine") << "a change stays in effect for this process";
+
+  EXPECT_EQ(ReadFile(DomainPath()), before);
+  EXPECT_TRUE(std::filesystem::exists(leftover)) << "nothing is swept from another user's folder";
+  ASSERT_EQ(gReports.size(), 1u);
+  EXPECT_NE(gReports[0].find(Folder() + " belongs to another user (uid 65534"), std::string::npos) << gReports[0];
+}
+
+TEST_F(CFPreferences, DomainFileThatIsNoFileOfTheUsersIsNotReadAndIsReplacedByTheNextSet) {
+  const struct {
+    const char* what;
+    bool needsRoot;
+    void (*make)(const std::string& path);
+    const char* reported;
+  } cases[] = {
+      {"another user's file", true,
+       [](const std::string& path) { ASSERT_EQ(chown(path.c_str(), kOtherUser, kOtherUser), 0); },
+       "belongs to another user"},
+      {"a FIFO", false,
+       [](const std::string& path) {
+         std::filesystem::remove(path);
+         ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+       },
+       "is not a regular file"},
+      {"a file larger than any domain", false,
+       [](const std::string& path) { ASSERT_EQ(truncate(path.c_str(), off_t(qvlinux::kMaximumWholeFileSize) + 1), 0); },
+       "is larger than 64 MB"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.needsRoot && !CanChown()) continue;
+    std::filesystem::remove_all(Folder());
+    gReports.clear();
+    WriteDomainDictionary("<key>Name</key><string>theirs</string>\n");
+    c.make(DomainPath());
+
+    EXPECT_EQ(CopyString("Name"), "(missing)");
+    EXPECT_EQ(CopyString("Name"), "(missing)");
+    ASSERT_EQ(gReports.size(), 1u) << "reported once";
+    EXPECT_NE(gReports[0].find(DomainPath() + " " + c.reported), std::string::npos) << gReports[0];
+
+    EXPECT_TRUE(SetString("Name", "mine"));
+    Ref onDisk(CopyDomainFileDictionary());
+    ASSERT_TRUE(onDisk);
+    EXPECT_TRUE(CFEqual(CFDictionaryGetValue(onDisk.as<CFDictionaryRef>(), CFSTR("Name")), CFSTR("mine")));
+    EXPECT_EQ(ReportsContaining(".plist.unreadable-").size(), 1u) << "what was there is kept aside";
+  }
+}
+
+TEST_F(CFPreferences, TemporariesOfWritersThatAreGoneAreSweptAtTheFirstLook) {
+  const std::string me = std::to_string(getpid());
+  const std::optional<uint64_t> myStart = qvlinux::ReadProcessStartTime(getpid());
+  ASSERT_TRUE(myStart);
+  const std::string gone = std::to_string(GonePid());
+  const std::string domain = std::string(kDomainName) + ".plist";
+  const struct {
+    std::string name;
+    bool kept;
+  } cases[] = {
+      {domain + ".tmp-" + me + "-" + std::to_string(*myStart) + "-0123abcd", true},       // a live writer's
+      {domain + ".tmp-" + me + "-" + std::to_string(*myStart + 1) + "-0123abcd", false},  // its pid's earlier owner's
+      {domain + ".tmp-" + gone + "-" + std::to_string(*myStart) + "-0123abcd", false},
+      {"com.velmont.quorvane.other.plist.tmp-" + gone + "-5-89abcdef", false},  // every domain of the folder
+      // Named the older way, without the start time: only a pid nobody has will do.
+      {domain + ".tmp-" + gone + "-0123abcd", false},
+      {domain + ".tmp-" + me + "-0123abcd", true},
+      // Not a temporary of ours.
+      {"notes.txt.tmp-" + gone + "-5-0123abcd", true},
+      {domain + ".tmp-" + gone + "-5-0123abcd.keep", true},
+  };
+  std::filesystem::create_directories(Folder());
+  for (const auto& c : cases) std::ofstream(Folder() + "/" + c.name) << "partial";
+
+  EXPECT_EQ(CopyString("Anything"), "(missing)");
+  for (const auto& c : cases)
+    EXPECT_EQ(std::filesystem::exists(Folder() + "/" + c.name), c.kept) << c.name;
 }
 
 }  // namespace

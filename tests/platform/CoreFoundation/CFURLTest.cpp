@@ -10,6 +10,7 @@
 
 #include "CoreFoundation.h"
 #include "CFTestSupport.h"
+#include "Linux/WholeFileRead.h"
 
 using cftest::Ref;
 using cftest::Str;
@@ -247,6 +248,53 @@ TEST_F(CFURLFiles, ReportsFailuresWithTheirCodes) {
   EXPECT_FALSE(CFURLCreateDataAndPropertiesFromResource(nullptr, web.as<CFURLRef>(), &read, nullptr, nullptr, &error));
   EXPECT_EQ(error, kCFURLUnknownSchemeError);
   EXPECT_FALSE(CFURLResourceIsReachable(web.as<CFURLRef>(), nullptr));
+}
+
+// A file of that size that takes no room on the disk.
+int MakeSparseFile(const char* path, off_t size) {
+  const int fd = open(path, O_CREAT | O_WRONLY, 0600);
+  if (fd < 0) return -1;
+  const int result = ftruncate(fd, size);
+  close(fd);
+  return result;
+}
+
+TEST_F(CFURLFiles, ReadsOnlyRegularFilesOfASaneSize) {
+  const size_t limit = qvlinux::kMaximumWholeFileSize;
+  const struct {
+    const char* name;
+    int (*make)(const char* path);
+    bool read;
+  } cases[] = {
+      {"folder", [](const char* path) { return mkdir(path, 0700); }, false},
+      // Opened for reading, a FIFO without a writer would wait for one for ever.
+      {"fifo", [](const char* path) { return mkfifo(path, 0600); }, false},
+      {"device", [](const char* path) { return symlink("/dev/zero", path); }, false},
+      {"at the limit", [](const char* path) { return MakeSparseFile(path, off_t(qvlinux::kMaximumWholeFileSize)); },
+       true},
+      {"over the limit",
+       [](const char* path) { return MakeSparseFile(path, off_t(qvlinux::kMaximumWholeFileSize) + 1); }, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = mFolder + "/" + c.name;
+    ASSERT_EQ(c.make(path.c_str()), 0);
+    Ref url(PathURL(path.c_str()));
+    CFDataRef data = reinterpret_cast<CFDataRef>(1);
+    SInt32 error = 0;
+    EXPECT_EQ(
+        bool(CFURLCreateDataAndPropertiesFromResource(nullptr, url.as<CFURLRef>(), &data, nullptr, nullptr, &error)),
+        c.read);
+    Ref hold(c.read ? data : nullptr);
+    if (c.read) {
+      EXPECT_EQ(size_t(CFDataGetLength(data)), limit);
+      continue;
+    }
+    EXPECT_EQ(data, nullptr);
+    EXPECT_EQ(error, kCFURLUnknownError);
+    // Asked only whether it can be read: the same answer, without opening it.
+    EXPECT_FALSE(CFURLCreateDataAndPropertiesFromResource(nullptr, url.as<CFURLRef>(), nullptr, nullptr, nullptr, &error));
+  }
 }
 
 }  // namespace

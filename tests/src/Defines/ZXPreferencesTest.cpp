@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <limits.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <array>
 #include <filesystem>
@@ -257,6 +258,20 @@ TEST_F(ZXPreferencesTest, PreferencesFileMustExistUnlessCreated) {
   char found[PATH_MAX];
   ASSERT_EQ(FSRefMakePath(&again, reinterpret_cast<UInt8*>(found), sizeof found), noErr);
   EXPECT_EQ(std::string(found), path);
+}
+
+TEST_F(ZXPreferencesTest, AnotherUsersFolderGivesDefaultsAndNoFilesAndIsLoggedOnce) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to give a folder to another user";
+  WriteEngineDictionary("<key>HideOthersAlways</key><true/>\n");
+  std::ofstream(PreferencesFolder() + "/Quorvane Recent Applications.plist") << "";
+  ASSERT_EQ(chown(PreferencesFolder().c_str(), 65534, 65534), 0);
+
+  EXPECT_FALSE(ZXPreferences::GetBool(kPref_HideOthersAlways, false));
+  FSRef file;
+  EXPECT_THROW(ZXPreferences::GetPreferencesFile(CFSTR("Quorvane Recent Applications.plist"), &file), XException);
+  EXPECT_THROW(ZXPreferences::GetPreferencesFileCreating(CFSTR("Quick Macros.plist"), &file), XException);
+  EXPECT_FALSE(std::filesystem::exists(PreferencesFolder() + "/Quick Macros.plist"));
+  EXPECT_EQ(MessagesContaining(PreferencesFolder() + " belongs to another user").size(), 1u);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -93,4 +94,31 @@ TEST_F(XLogTest, LineIsWrittenAsUTF8) {
   const XTestString text("caf\xC3\xA9 \xE2\x8C\x98");
   XLog("always", CFSTR("%@"), static_cast<CFStringRef>(text));
   EXPECT_EQ(LogMessages(), Messages{"caf\xC3\xA9 \xE2\x8C\x98"});
+}
+
+TEST_F(XLogTest, LogFolderOpenToOthersIsMadePrivate) {
+  std::filesystem::create_directories(LogFolder());
+  ASSERT_EQ(chmod(LogFolder().c_str(), 0777), 0);
+  XLog("always", CFSTR("kept private"));
+  EXPECT_EQ(Mode(LogFolder()), 0700u);
+  EXPECT_EQ(LogMessages(), Messages{"kept private"});
+}
+
+TEST_F(XLogTest, AnotherUsersLogFolderIsRefusedAndSaidOnceOnTheConsole) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to give a folder to another user";
+  std::filesystem::create_directories(LogFolder());
+  ASSERT_EQ(chown(LogFolder().c_str(), 65534, 65534), 0);
+
+  ::testing::internal::CaptureStderr();
+  XLog("display", CFSTR("first line"));
+  XLog("display", CFSTR("second line"));
+  const std::string console = ::testing::internal::GetCapturedStderr();
+
+  EXPECT_FALSE(std::filesystem::exists(LogPath()));
+  EXPECT_NE(console.find(" first line\n"), std::string::npos) << console;
+  EXPECT_NE(console.find(" second line\n"), std::string::npos) << console;
+  const std::string warning = "WARNING: the folder " + LogFolder() + " belongs to another user";
+  const size_t found = console.find(warning);
+  EXPECT_NE(found, std::string::npos) << console;
+  EXPECT_EQ(console.find(warning, found + 1), std::string::npos) << "said once: " << console;
 }
