@@ -116,8 +116,13 @@ void Start() {
   if (state.started) return;
   state.started = true;
   LoadRecentApplications();
+  // The desktop enumerates the most recently active first, and each added process goes to the
+  // front of the running list and the newest end of the recent list: adding them least recent
+  // first leaves both lists in the desktop's order.
+  std::vector<ProcessSerialNumber> enumerated;
   ProcessSerialNumber psn = {0, kNoProcess};
-  while (GetNextProcess(&psn) == noErr) AddProcess(psn, false);
+  while (GetNextProcess(&psn) == noErr) enumerated.push_back(psn);
+  for (auto it = enumerated.rbegin(); it != enumerated.rend(); ++it) AddProcess(*it, false);
   AddSystemFrontProcess();
   StartApplicationEventSource();
   state.handler = new RunningApplicationsListEventHandler;
