@@ -123,7 +123,8 @@ TEST_F(ApplicationsOnDesktopTest, ActivatingAnotherClientBringsItToTheFrontAndTe
 }
 
 TEST_F(ApplicationsOnDesktopTest, StartListsTheClientsInTheOrderTheyWereLastActive) {
-  const std::vector<std::string> entries = {InstallClientEntry("QvAppOne", "One"), InstallClientEntry("QvAppTwo", "Two"),
+  const std::vector<std::string> entries = {InstallClientEntry("QvAppOne", "One"),
+                                            InstallClientEntry("QvAppTwo", "Two"),
                                             InstallClientEntry("QvAppThree", "Three")};
   ConnectDesktop();
   // Launched and activated one by one before the list starts, so that only the desktop knows

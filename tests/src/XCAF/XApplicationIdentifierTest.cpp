@@ -332,7 +332,8 @@ TEST_F(ApplicationIdentifierTest, ForceQuitOnlyAsksABackgroundOnlyProcessToQuit)
   const qvdesktop::DesktopEntry dock = InstallApplication("Dock");
   XRunningApplicationsList::Start();
   // Made from the process, the identifier has it cached; made from the file, it finds it.
-  const std::vector<std::pair<const char*, std::function<XApplicationIdentifier(const ProcessSerialNumber&)>>> cases = {
+  using Make = std::function<XApplicationIdentifier(const ProcessSerialNumber&)>;
+  const std::vector<std::pair<const char*, Make>> cases = {
       {"from its process", [](const ProcessSerialNumber& p) { return XApplicationIdentifier(p); }},
       {"from its file", [&](const ProcessSerialNumber&) { return XApplicationIdentifier(RefOf(dock.path)); }},
   };
