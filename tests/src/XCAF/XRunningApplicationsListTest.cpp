@@ -192,8 +192,9 @@ TEST_F(RunningApplicationsTest, RecentApplicationsNewestFirstOptionallyOnlyThose
   XRunningApplicationsList::RemoveRecentApplication(gone);
   EXPECT_THAT(Recent(), ElementsAre("F App", "D App", "C App", "B App", "A App"));
 
+  // The running ones stay, in the order they were last used.
   XRunningApplicationsList::ClearRecentApplications();
-  EXPECT_THAT(Recent(), ::testing::UnorderedElementsAre("F App", "C App", "A App"));
+  EXPECT_THAT(Recent(), ElementsAre("F App", "C App", "A App"));
 }
 
 TEST_F(RunningApplicationsTest, TheRecentListIsSavedAtStopAndLoadedAtStart) {
