@@ -4,10 +4,13 @@
 #include "Actions/HExecuteActionListManager.h"
 #include "CFMethods/CFFunctions.h"
 #include "DesktopNotifications.h"
+#include "EditorRequests.h"
 #include "Defines/ZXIconRegistry.h"
 #include "Macros/MMacroGroup.h"
 #include "Triggers/TBaseTrigger.h"
 #include "Triggers/TTriggerManagerDomain.h"
+#include "Utility/ApplicationURLs.h"
+#include "XCAF/XCoreFoundation.h"
 #include "XCAF/XAssert.h"
 #include "XCAF/XErrorHandler.h"
 #include "XCAF/XNotificationCenter.h"
@@ -106,6 +109,19 @@ void MMacro::AddAction(HBaseAction* inAction) {
 void MMacro::SetActionList(const HActionList& inActions) {
   mActions.CopyFrom(inActions);
   mIcon.Clear();
+}
+
+void MMacro::EditMacro() {
+  CFCS identifier(mEditUID.IsValid() ? GetEditUID() : GetUID());
+  OpenEditorApplication();
+  qvservices::AskEditorToEditMacro(identifier.Get(), [identifier](const std::string& inFailure) {
+    try {
+      if (!inFailure.empty())
+        XLog("always", CFSTR("EditMacro %@: the editor did not answer: %s"), identifier.Get(), inFailure.c_str());
+    } catch (...) {
+      XLogUncaughtCurrentException(CFSTR("MMacro::EditMacro"));
+    }
+  });
 }
 
 void MMacro::Execute(TBaseTrigger* inTrigger, CFStringRef inTriggerBy, CFTypeRef inTrackingID) {

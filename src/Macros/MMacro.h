@@ -63,6 +63,10 @@ class MMacro : public MMacroSerializedObject {
   // Replaces the actions with clones of the list's.
   void SetActionList(const HActionList& inActions);
 
+  // Asks the editor to come forward and show this macro (or the object its edit UID names).
+  // Returns at once; an editor that does not answer is logged.
+  void EditMacro();
+
   // Starts a run with the trigger that fired, or else with the text of what started it
   // (a trigger-by key); a tracking identifier (NULL for none) lets the caller ask later
   // whether the run is still going. Returns at once: the actions run on later ticks.

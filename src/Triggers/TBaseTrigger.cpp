@@ -92,13 +92,15 @@ TBaseTrigger::TBaseTrigger(const TTriggerFactory& inFactory)
       mTriggerRepeater(NULL),
       mIsTriggerEngaged(false),
       mIsTriggerRepeating(false),
-      mIsRegistered(false) {}
+      mIsRegistered(false),
+      mRegisteredType(kTrigger_NONE) {}
 
 TBaseTrigger::TBaseTrigger(const TBaseTrigger& inOther) : TBaseTrigger(inOther.mFactory) {}
 
 TBaseTrigger::~TBaseTrigger() {
   // Kinds unregister in their own destructors, while they are still whole; this catches any
-  // that did not, so that no manager keeps a deleted trigger registered.
+  // that did not, so that no manager keeps a deleted trigger registered. By now the kind is
+  // gone, which is why Unregister reaches the manager through the type noted at Register.
   TBaseTrigger::Unregister();
   DeleteRepeatHandler();
 }
@@ -135,7 +137,8 @@ bool TBaseTrigger::MatchesHotKey(UInt32, UInt32) const { return false; }
 void TBaseTrigger::Register() {
   if (mIsRegistered) return;
   mIsRegistered = true;
-  if (TBaseTriggerTypeManager* manager = TTriggerManagerDomain::GetManager(GetTriggerType()))
+  mRegisteredType = GetTriggerType();
+  if (TBaseTriggerTypeManager* manager = TTriggerManagerDomain::GetManager(mRegisteredType))
     manager->RegisterTrigger(this);
 }
 
@@ -145,7 +148,7 @@ void TBaseTrigger::Unregister() {
     XAssert( mIsTriggerRepeating );
     Disengage();
   }
-  if (TBaseTriggerTypeManager* manager = TTriggerManagerDomain::GetManager(GetTriggerType()))
+  if (TBaseTriggerTypeManager* manager = TTriggerManagerDomain::GetManager(mRegisteredType))
     manager->UnregisterTrigger(this);
   mIsRegistered = false;
 }

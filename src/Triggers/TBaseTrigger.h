@@ -107,4 +107,5 @@ class TBaseTrigger {
   bool mIsTriggerEngaged;
   bool mIsTriggerRepeating;
   bool mIsRegistered;
+  TriggerType mRegisteredType;  // the kind's type while registered, so that unregistering needs no virtual call
 };

@@ -77,6 +77,7 @@ class XApplicationIdentifier {
   void Hide();
   // Not running: noErr and nothing else.
   OSStatus Quit(bool inRelaunch);
+  // Ends a foreground process at once; a background-only one is only asked to quit.
   void ForceQuit(bool inRelaunch);
   // Opens the application again once that process has ended, if it ends within 10 seconds.
   void ScheduleRelaunch(const ProcessSerialNumber& inPSN);

@@ -44,6 +44,13 @@ void ShowInFileManager(XApplicationIdentifier& inApplication, FileManagerView in
   XAssert( sent );
 }
 
+// Asked of the process itself: a cached process passes GetPSN without the background-only test.
+bool IsBackgroundOnly(const ProcessSerialNumber& inPSN) {
+  ProcessInfoRec info = {};
+  info.processInfoLength = sizeof info;
+  return GetProcessInformation(&inPSN, &info) == noErr && (info.processMode & modeOnlyBackground) != 0;
+}
+
 }  // namespace
 
 void XApplicationIdentifier::Switch() {
@@ -77,7 +84,7 @@ void XApplicationIdentifier::ForceQuit(bool inRelaunch) {
   if (!GetPSN(&psn)) return;
   if (inRelaunch) ScheduleRelaunch(psn);
   pid_t pid;
-  if (HasRunningApplicationClass() && GetPID(&pid, true)) {
+  if (HasRunningApplicationClass() && GetPID(&pid, true) && !IsBackgroundOnly(psn)) {
     // By the process itself rather than its pid, which may belong to another by now; one that
     // has gone meanwhile is no failure.
     KillProcess(&psn);

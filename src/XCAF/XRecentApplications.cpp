@@ -72,8 +72,7 @@ void RemoveRecentApplication(const XApplicationIdentifier& inApplication) {
 
 void ClearRecentApplications() {
   Recent().RemoveAll();
-  ProcessSerialNumber psn = {0, kNoProcess};
-  while (GetNextProcess(&psn) == noErr) AddRecentApplication(psn);
+  for (const ProcessSerialNumber& psn : EnumerateProcessesLeastRecentFirst()) AddRecentApplication(psn);
 }
 
 void LoadRecentApplications() {

@@ -116,8 +116,7 @@ void Start() {
   if (state.started) return;
   state.started = true;
   LoadRecentApplications();
-  ProcessSerialNumber psn = {0, kNoProcess};
-  while (GetNextProcess(&psn) == noErr) AddProcess(psn, false);
+  for (const ProcessSerialNumber& psn : EnumerateProcessesLeastRecentFirst()) AddProcess(psn, false);
   AddSystemFrontProcess();
   StartApplicationEventSource();
   state.handler = new RunningApplicationsListEventHandler;
@@ -202,6 +201,16 @@ bool IsProcessRunning(const ProcessSerialNumber& inPSN) {
   ProcessInfoRec info = {};
   info.processInfoLength = sizeof info;
   return GetProcessInformation(&inPSN, &info) == noErr;
+}
+
+// The desktop enumerates the most recently active first; each added process goes to the front
+// of the running list and the newest end of the recent list.
+std::vector<ProcessSerialNumber> EnumerateProcessesLeastRecentFirst() {
+  std::vector<ProcessSerialNumber> processes;
+  ProcessSerialNumber psn = {0, kNoProcess};
+  while (GetNextProcess(&psn) == noErr) processes.push_back(psn);
+  std::reverse(processes.begin(), processes.end());
+  return processes;
 }
 
 void AddProcess(const ProcessSerialNumber& inPSN, bool inReplace) {

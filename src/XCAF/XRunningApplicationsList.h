@@ -8,6 +8,8 @@
 // that its process still exists.
 #pragma once
 
+#include <vector>
+
 #include "CFBase.h"
 #include "Files.h"
 #include "Processes.h"
@@ -74,6 +76,9 @@ void RemoveRecentApplication(const XApplicationIdentifier& inApplication);
 void ClearRecentApplications();
 
 // The steps the event handler and Start are made of.
+// The processes the system enumerates, least recently active first: adding them in this order
+// leaves the running list and the recent list in the desktop's order.
+std::vector<ProcessSerialNumber> EnumerateProcessesLeastRecentFirst();
 void AddProcess(const ProcessSerialNumber& inPSN, bool inReplace);
 void AddRecentApplication(const ProcessSerialNumber& inPSN);
 // Removes ended processes; without inCheckAll the first two entries stay unchecked.

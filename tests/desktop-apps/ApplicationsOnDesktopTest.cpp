@@ -4,11 +4,13 @@
 
 #include <signal.h>
 
+#include <filesystem>
 #include <sstream>
 
 #include "AppsTestSupport.h"
 #include "CFMethods/CFContainer.h"
 #include "CFQt.h"
+#include "LaunchServices.h"
 #include "XCAF/XApplicationIdentifier.h"
 #include "XCAF/XProcessSerialNumberList.h"
 
@@ -118,6 +120,43 @@ TEST_F(ApplicationsOnDesktopTest, ActivatingAnotherClientBringsItToTheFrontAndTe
   ASSERT_TRUE(PumpUntil([&] { return IsDesktopFront(one) && IsFront(one); }));
   EXPECT_TRUE(FrontEvent(one, two));
   EXPECT_TRUE(Same(XRunningApplicationsList::GetPreviousFrontProcess(), two));
+}
+
+TEST_F(ApplicationsOnDesktopTest, StartListsTheClientsInTheOrderTheyWereLastActive) {
+  const std::vector<std::string> entries = {InstallClientEntry("QvAppOne", "One"),
+                                            InstallClientEntry("QvAppTwo", "Two"),
+                                            InstallClientEntry("QvAppThree", "Three")};
+  ConnectDesktop();
+  // Launched and activated one by one before the list starts, so that only the desktop knows
+  // their order: three, two, one.
+  std::vector<ProcessSerialNumber> clients;
+  for (const std::string& entry : entries) {
+    const std::string id = std::filesystem::path(entry).filename().string();
+    FSRef file = RefOf(entry);
+    ASSERT_EQ(LSOpenItemsWithRole(&file, 1, kLSRolesAll, NULL, NULL, NULL, 0), noErr);
+    pid_t pid = 0;
+    ASSERT_TRUE(PumpUntil([&] {
+      for (const qvdesktop::RunningApplication& app : D().GetApplicationList().Applications())
+        if (app.desktopEntryId == id) pid = app.process.pid;
+      return pid != 0;
+    })) << id;
+    ProcessSerialNumber psn = {0, kNoProcess};
+    ASSERT_EQ(GetProcessForPID(pid, &psn), noErr);
+    clients.push_back(psn);
+  }
+  for (const ProcessSerialNumber& client : clients) {
+    ASSERT_EQ(SetFrontProcess(&client), noErr);
+    ASSERT_TRUE(PumpUntil([&] { return IsDesktopFront(client); }));
+  }
+
+  XRunningApplicationsList::Start();
+  XProcessSerialNumberList listed;
+  XRunningApplicationsList::GetProcesses(listed, false);
+  ASSERT_EQ(listed.GetCount(), 3);
+  EXPECT_TRUE(Same(listed[0], clients[2]));
+  EXPECT_TRUE(Same(listed[1], clients[1]));
+  EXPECT_TRUE(Same(listed[2], clients[0]));
+  EXPECT_TRUE(Same(XRunningApplicationsList::GetPreviousFrontProcess(), clients[1]));
 }
 
 TEST_F(ApplicationsOnDesktopTest, HidingIconifiesEveryWindowAndShowingRestoresThem) {

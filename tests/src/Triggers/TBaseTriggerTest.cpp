@@ -18,6 +18,24 @@ namespace {
 
 CFStringRef Text(const char* text) { return CFStringCreateWithCString(nullptr, text, kCFStringEncodingUTF8); }
 
+// A kind whose destructor does not unregister it, leaving that to the base.
+class ForgetfulTrigger : public TBaseTrigger {
+ public:
+  explicit ForgetfulTrigger(std::shared_ptr<ActionJournal> journal)
+      : TBaseTrigger(TTriggerFactory(kTrigger_Time)), mJournal(std::move(journal)) {}
+  void SaveToDictionary(CFMutableDictionaryRef) const override {}
+  void LoadFromDictionary(CFDictionaryRef) override {}
+  int Compare(const TBaseTrigger*) const override { return 0; }
+  TBaseTrigger* Clone() const override { return new ForgetfulTrigger(mJournal); }
+  TriggerType GetTriggerType() const override { return kTrigger_Time; }
+  CFStringRef GetTitle() const override { return Text("forgetful"); }
+  CFStringRef GetDescription() const override { return Text("forgetful"); }
+  void ExecuteMacro() override { mJournal->Note("macro run"); }
+
+ private:
+  std::shared_ptr<ActionJournal> mJournal;
+};
+
 class TBaseTriggerTest : public EngineTest {
  protected:
   // The times at which the held trigger ran its macro, relative to when it was engaged.
@@ -243,6 +261,15 @@ TEST_F(TBaseTriggerTest, FiringRunsTheMacroOnceAndUnregisteringReleasesAHeldTrig
   EXPECT_FALSE(mTrigger.IsTriggerEngaged());
   AdvanceTo(2.0);
   EXPECT_EQ(RunTimes(0).size(), 1u);
+}
+
+TEST_F(TBaseTriggerTest, TheBaseUnregistersAndReleasesAKindThatDidNotUnregisterItself) {
+  auto* trigger = new ForgetfulTrigger(mJournal);
+  trigger->Register();
+  trigger->Engage(true, 0.5, 0.1, kNoRepeatTimeLimit);
+  delete trigger;
+  AdvanceTo(2.0);
+  EXPECT_TRUE(RunTimes(0).empty());
 }
 
 TEST_F(TBaseTriggerTest, CopiesTakeTheirOwnSerialNumberAndKeepTheKind) {

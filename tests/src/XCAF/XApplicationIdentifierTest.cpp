@@ -328,6 +328,28 @@ TEST_F(ApplicationIdentifierTest, HideQuitAndForceQuitActOnlyOnARunningApplicati
   EXPECT_FALSE(IsAlive(b));
 }
 
+TEST_F(ApplicationIdentifierTest, ForceQuitOnlyAsksABackgroundOnlyProcessToQuit) {
+  const qvdesktop::DesktopEntry dock = InstallApplication("Dock");
+  XRunningApplicationsList::Start();
+  // Made from the process, the identifier has it cached; made from the file, it finds it.
+  using Make = std::function<XApplicationIdentifier(const ProcessSerialNumber&)>;
+  const std::vector<std::pair<const char*, Make>> cases = {
+      {"from its process", [](const ProcessSerialNumber& p) { return XApplicationIdentifier(p); }},
+      {"from its file", [&](const ProcessSerialNumber&) { return XApplicationIdentifier(RefOf(dock.path)); }},
+  };
+  for (const auto& [label, make] : cases) {
+    SCOPED_TRACE(label);
+    const ProcessSerialNumber panel = StartPanel("Dock");
+    XApplicationIdentifier application = make(panel);
+    mSim->Log().Clear();
+    application.ForceQuit(false);
+    Settle();
+    EXPECT_FALSE(Logged(SimLogEntry::Kind::Kill));
+    EXPECT_TRUE(Logged(SimLogEntry::Kind::Close));
+    EXPECT_FALSE(IsAlive(panel));
+  }
+}
+
 TEST_F(ApplicationIdentifierTest, QuitWithRelaunchOpensItAgainOnlyWhenItEndsWithinTenSeconds) {
   const qvdesktop::DesktopEntry alpha = InstallApplication("Alpha");
   XRunningApplicationsList::Start();

@@ -83,25 +83,26 @@ class RunningApplicationsTest : public SimApplicationsTest {
   std::vector<std::string> mReceived;
 };
 
-TEST_F(RunningApplicationsTest, StartListsTheFrontFirstAndBackgroundOnlyProcessesLast) {
+TEST_F(RunningApplicationsTest, StartKeepsTheDesktopsActivationOrderWithBackgroundOnlyProcessesLast) {
   const ProcessSerialNumber a = Start("Alpha");
   const ProcessSerialNumber panel = StartPanel("Panel");
   mNamed.emplace_back("Panel", panel);
   const ProcessSerialNumber b = Start("Beta");
+  const ProcessSerialNumber c = Start("Gamma");
   UserActivates(a);
+  UserActivates(b);
+  UserActivates(c);
 
   XRunningApplicationsList::Start();
-  EXPECT_EQ(NameOf(XRunningApplicationsList::GetFrontProcess()), "Alpha");
+  EXPECT_EQ(NameOf(XRunningApplicationsList::GetFrontProcess()), "Gamma");
   EXPECT_EQ(NameOf(XRunningApplicationsList::GetPreviousFrontProcess()), "Beta");
-  EXPECT_THAT(Running(false), ElementsAre("Alpha", "Beta"));
+  EXPECT_THAT(Running(false), ElementsAre("Gamma", "Beta", "Alpha"));
   // This process (the engine, without windows) and the panel are background-only.
   const std::vector<std::string> all = Running(true);
-  ASSERT_EQ(all.size(), 4u);
-  EXPECT_THAT(std::vector<std::string>(all.begin(), all.begin() + 2), ElementsAre("Alpha", "Beta"));
+  ASSERT_EQ(all.size(), 5u);
+  EXPECT_THAT(std::vector<std::string>(all.begin(), all.begin() + 3), ElementsAre("Gamma", "Beta", "Alpha"));
   EXPECT_THAT(all, ::testing::Contains("Panel"));
-  EXPECT_THAT(Recent(), ::testing::UnorderedElementsAre("Alpha App", "Beta App"));
-  EXPECT_EQ(Recent().back(), "Beta App");  // the front one was added last, so it is the newest
-  (void) b;
+  EXPECT_THAT(Recent(), ElementsAre("Gamma App", "Beta App", "Alpha App"));
 }
 
 TEST_F(RunningApplicationsTest, SwitchingOrdersBothListsAndTellsTheReceiversInRegistrationOrder) {
@@ -191,8 +192,9 @@ TEST_F(RunningApplicationsTest, RecentApplicationsNewestFirstOptionallyOnlyThose
   XRunningApplicationsList::RemoveRecentApplication(gone);
   EXPECT_THAT(Recent(), ElementsAre("F App", "D App", "C App", "B App", "A App"));
 
+  // The running ones stay, in the order they were last used.
   XRunningApplicationsList::ClearRecentApplications();
-  EXPECT_THAT(Recent(), ::testing::UnorderedElementsAre("F App", "C App", "A App"));
+  EXPECT_THAT(Recent(), ElementsAre("F App", "C App", "A App"));
 }
 
 TEST_F(RunningApplicationsTest, TheRecentListIsSavedAtStopAndLoadedAtStart) {
