@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-namespace qvdesktop::x11 {
+namespace qvdesktop {
 
 namespace {
 
@@ -57,4 +57,4 @@ std::string ReadCommandName(int inPid) {
   return name;
 }
 
-}  // namespace qvdesktop::x11
+}  // namespace qvdesktop
