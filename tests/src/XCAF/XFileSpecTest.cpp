@@ -1,4 +1,5 @@
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include "XCAF/XException.h"
 #include "XCAF/XFileSpec.h"
 #include "XFileTestSupport.h"
+#include "ProcFs.h"
 #include "internal/FileReferences.h"
 
 namespace {
@@ -75,11 +77,32 @@ TEST_F(XFileSpecTest, CreateModesMakeOnlyWhatIsMissing) {
   EXPECT_EQ(ReadTextFile(mRoot + "/file"), "x");
 }
 
-TEST_F(XFileSpecTest, LongNamesAreCutTo255Units) {
+// Repeats a piece of UTF-8 text.
+std::string Times(int inCount, const std::string& inText) {
+  std::string result;
+  for (int i = 0; i < inCount; ++i) result += inText;
+  return result;
+}
+
+TEST_F(XFileSpecTest, LongNamesAreCutTo255BytesBetweenCharacters) {
   const FSRef parent = RefOf(mRoot);
-  XTestString name(std::string(300, 'n'));
-  XFileSpec spec(&parent, name, XFileSpec::kCreateFile);
-  EXPECT_EQ(SpecPath(spec), mRoot + "/" + std::string(255, 'n'));
+  const struct {
+    std::string name, kept;
+  } cases[] = {
+      {std::string(300, 'n'), std::string(255, 'n')},
+      {Times(200, "é"), Times(127, "é")},                         // 200 units, but 400 bytes
+      {"a" + Times(150, "😀"), "a" + Times(63, "😀")},             // unit 255 is half a pair
+      {std::string(254, 'x') + "é", std::string(254, 'x')},       // no half character
+      {std::string(252, 'x') + "€", std::string(252, 'x') + "€"},  // exactly 255 bytes
+  };
+  for (const auto& c : cases) {
+    const std::string outcome = Thrown([&] {
+      XTestString name(c.name);
+      XFileSpec spec(&parent, name, XFileSpec::kCreateFile);
+      EXPECT_EQ(SpecPath(spec), mRoot + "/" + c.kept);
+    });
+    EXPECT_EQ(outcome, "none") << c.kept;
+  }
 }
 
 TEST_F(XFileSpecTest, MissingArgumentsAreAssertedAndThrown) {
@@ -117,9 +140,16 @@ TEST_F(XFileSpecTest, StandardFoldersAreFoundAndMade) {
 TEST_F(XFileSpecTest, TemporaryNamesPutTheSuffixBeforeTheExtension) {
   const FSRef parent = RefOf(mRoot);
   const struct {
-    const char* name;
-    const char* expected;
-  } cases[] = {{"Engine", "Engine 3"}, {"a.b.txt", "a.b 3.txt"}, {".profile", " 3.profile"}};
+    std::string name, expected;
+  } cases[] = {
+      {"Engine", "Engine 3"},
+      {"a.b.txt", "a.b 3.txt"},
+      {".profile", " 3.profile"},
+      // Within the file system's 255 bytes the suffix and the extension stay whole.
+      {std::string(251, 'y') + ".txt", std::string(249, 'y') + " 3.txt"},
+      {Times(125, "é") + ".txt", Times(124, "é") + " 3.txt"},
+      {"a." + std::string(253, 'e'), " 3." + std::string(252, 'e')},  // then the extension
+  };
   for (const auto& c : cases) {
     XTestString name(c.name);
     XFileSpec spec(&parent, name, XFileSpec::kCreateFile);
@@ -128,9 +158,14 @@ TEST_F(XFileSpecTest, TemporaryNamesPutTheSuffixBeforeTheExtension) {
     EXPECT_EQ(ReadTextFile(SpecPath(*temporary)), "");
   }
 
+  // Without a suffix the name says who writes it: pid, start time and a UUID.
+  const auto self = qvdesktop::ReadProcessIdentity(getpid());
+  ASSERT_TRUE(self);
+  const std::string writer = "-" + std::to_string(self->pid) + "-" + std::to_string(self->startTime) + "-";
   XFileSpec recent(&parent, CFSTR("Quorvane Recent Applications.plist"), XFileSpec::kCreateFile);
   std::unique_ptr<XFileSpec> twin(recent.NewTemporarySpec(kTemporaryItemsFolderType, NULL));
-  EXPECT_TRUE(std::regex_match(Name(*twin), std::regex("Quorvane Recent Applications-[0-9A-F-]{36}\\.plist")))
+  EXPECT_TRUE(std::regex_match(Name(*twin), std::regex("Quorvane Recent Applications" + writer +
+                                                       "[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12}\\.plist")))
       << Name(*twin);
 }
 
