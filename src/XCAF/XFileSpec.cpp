@@ -277,7 +277,12 @@ XFileSpec* XFileSpec::NewUniqueTrashSpec() const {
   for (int n = 0; n < 1000; ++n) {
     CFCS suffix(n == 0 ? CFStringCreateCopy(kCFAllocatorDefault, CFSTR("")) : CreateStringWithFormat(CFSTR(" %d"), n));
     try {
-      return NewTemporarySpec(kTrashFolderType, suffix.Get());
+      CFCS candidate(CopyNameWithSuffix(suffix.Get()));
+      HFSUniStr255 name;
+      NameFromString(candidate.Get(), &name);
+      FSRef reserved;
+      if (FSCreateFileInTrashUnicode(&mFileRef, name.length, name.unicode, &reserved) == noErr)
+        return new XFileSpec(reserved);
     } catch (...) {
     }
   }

@@ -58,8 +58,8 @@ class XFileSpec {
   // NULL suffix names the writing process ("-<pid>-<start time>-<UUID>") and first removes the
   // folder's temporaries of that form whose writer has ended.
   XFileSpec* NewTemporarySpec(OSType inFolderType, CFStringRef inSuffix) const;
-  // A new empty file in the Trash under this item's name or "<base> <n><extension>"; NULL
-  // when none of the 1000 names is free.
+  // A new empty file in the Trash under this item's name or "<base> <n><extension>", reserved
+  // by its Trash record; NULL when none of the 1000 names is free.
   XFileSpec* NewUniqueTrashSpec() const;
 
   // Replaces the contents through a temporary file exchanged with this one; the file itself

@@ -1,6 +1,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -188,14 +189,39 @@ TEST_F(XFileSpecTest, TemporaryFilesStayOnTheTargetsVolume) {
   std::filesystem::remove_all(runtime);
 }
 
-TEST_F(XFileSpecTest, UniqueTrashNameSkipsTakenNames) {
-  WriteTextFile(mRoot + "/data/Trash/files/a.txt", "");
-  WriteTextFile(mRoot + "/data/Trash/files/a 1.txt", "");
+TEST_F(XFileSpecTest, UniqueTrashNameSkipsTakenNamesAndReservesItsRecordFirst) {
+  const std::string trash = mRoot + "/data/Trash";
+  WriteTextFile(trash + "/files/a.txt", "");
+  WriteTextFile(trash + "/files/a 1.txt", "");
   const FSRef parent = RefOf(mRoot);
   XFileSpec spec(&parent, CFSTR("a.txt"), XFileSpec::kCreateFile);
   std::unique_ptr<XFileSpec> reserved(spec.NewUniqueTrashSpec());
   ASSERT_NE(reserved, nullptr);
-  EXPECT_EQ(SpecPath(*reserved), mRoot + "/data/Trash/files/a 2.txt");
+  EXPECT_EQ(SpecPath(*reserved), trash + "/files/a 2.txt");
+  EXPECT_EQ(ReadTextFile(SpecPath(*reserved)), "");
+  const std::string record = ReadTextFile(trash + "/info/a 2.txt.trashinfo");
+  EXPECT_EQ(record.rfind("[Trash Info]\nPath=" + mRoot + "/a.txt\nDeletionDate=", 0), 0u) << record;
+
+  // A record alone holds its name too; the records tried on the way are taken back.
+  WriteTextFile(trash + "/info/a 3.txt.trashinfo", "");
+  std::unique_ptr<XFileSpec> next(spec.NewUniqueTrashSpec());
+  ASSERT_NE(next, nullptr);
+  EXPECT_EQ(SpecPath(*next), trash + "/files/a 4.txt");
+  std::vector<std::string> records;
+  for (const auto& entry : std::filesystem::directory_iterator(trash + "/info"))
+    records.push_back(entry.path().filename());
+  std::sort(records.begin(), records.end());
+  EXPECT_EQ(records, (Messages{"a 2.txt.trashinfo", "a 3.txt.trashinfo", "a 4.txt.trashinfo"}));
+}
+
+TEST_F(XFileSpecTest, UniqueTrashNameWithoutATrashIsBesideTheItem) {
+  WriteTextFile(mRoot + "/blocker", "not a folder");
+  mEnvironment->Set("XDG_DATA_HOME", mRoot + "/blocker/data");
+  const FSRef parent = RefOf(mRoot);
+  XFileSpec spec(&parent, CFSTR("a.txt"), XFileSpec::kCreateFile);
+  std::unique_ptr<XFileSpec> reserved(spec.NewUniqueTrashSpec());
+  ASSERT_NE(reserved, nullptr);
+  EXPECT_EQ(SpecPath(*reserved), mRoot + "/a 1.txt");
 }
 
 TEST_F(XFileSpecTest, QuotedPathIsOneShellWord) {
