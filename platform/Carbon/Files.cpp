@@ -18,6 +18,7 @@
 #include "CFURL.h"
 #include "internal/FileErrors.h"
 #include "internal/FileReferences.h"
+#include "internal/SafeSaveTemporaries.h"
 
 using qvcarbon::FileErrorFromErrno;
 
@@ -88,9 +89,11 @@ void SyncFolder(const std::string& path) {
 }
 
 // The exchange where one-step swaps are missing: destination linked aside, the source
-// renamed over the destination, the old destination renamed to the source's path.
+// renamed over the destination, the old destination renamed to the source's path. The link is
+// named as safe-save temporaries are: it fits any name's folder, and a crash's leftover is swept.
 OSErr ExchangeThroughLink(const std::string& source, const std::string& destination) {
-  const std::string aside = destination + ".qv-exchange";
+  const std::string aside =
+      qvcarbon::JoinPath(qvcarbon::ParentPath(destination), ".qv-exchange" + qvcarbon::SafeSaveSuffix());
   if (link(destination.c_str(), aside.c_str()) != 0) return FileErrorFromErrno(errno);
   if (rename(source.c_str(), destination.c_str()) != 0) {
     const int error = errno;

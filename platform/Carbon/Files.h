@@ -157,3 +157,8 @@ OSErr FSCloseFork(FSIORefNum forkRefNum);
 // .trashinfo record of its path and the time. `target` receives the trashed item.
 enum : OptionBits { kFSFileOperationDefaultOptions = 0 };
 OSStatus FSMoveObjectToTrashSync(const FSRef* source, FSRef* target, OptionBits options);
+// A new empty file `name` in the Trash of the item's volume, its name reserved as
+// FSMoveObjectToTrashSync reserves one: the .trashinfo record of the item's path first.
+// dupFNErr when the name is taken. Where the volume has no Trash, the file is made in the
+// item's own folder, as folders looked up by volume fall back to it.
+OSStatus FSCreateFileInTrashUnicode(const FSRef* item, UniCharCount nameLength, const UniChar* name, FSRef* newRef);

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
+#include <functional>
 #include <string>
 
 #include "Files.h"
@@ -110,6 +111,34 @@ bool WriteAll(int fd, const std::string& text) {
   return true;
 }
 
+// The record of an item trashed from `path`: where the Trash belongs to the volume, the path
+// is kept relative to the volume's top.
+std::string TrashRecord(const TrashPlace& place, const std::string& path) {
+  std::string recorded = path;
+  if (!place.topDir.empty() && place.topDir != "/") recorded = path.substr(place.topDir.size() + 1);
+  else if (place.topDir == "/") recorded = path.substr(1);
+  return "[Trash Info]\nPath=" + EncodeTrashPath(recorded) + "\nDeletionDate=" + LocalTimeStamp() + "\n";
+}
+
+// Takes `candidate` in the Trash: its record is made first and exclusively, as that is what
+// reserves a name; then `putItem` brings the item to files/ (false, with errno, when it cannot).
+// dupFNErr when the name is taken; every failure takes the record back.
+OSErr ReserveTrashName(const TrashPlace& place, const std::string& candidate, const std::string& record,
+                       const std::function<bool(const std::string& inTrashed)>& putItem) {
+  const std::string info = place.trash + "/info/" + candidate + ".trashinfo";
+  const int fd = open(info.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) return errno == EEXIST ? OSErr(dupFNErr) : FileErrorFromErrno(errno);
+  const bool written = WriteAll(fd, record);
+  const int writeError = errno;
+  const bool closed = close(fd) == 0;
+  const int closeError = errno;
+  const bool put = written && closed && putItem(place.trash + "/files/" + candidate);
+  if (put) return noErr;
+  const int error = !written ? writeError : !closed ? closeError : errno;
+  unlink(info.c_str());
+  return error == EEXIST ? OSErr(dupFNErr) : FileErrorFromErrno(error);
+}
+
 }  // namespace
 
 OSErr FindTrash(UInt64 inDevice, const std::string& inPathOnDevice, bool inCreate, TrashPlace* outPlace) {
@@ -137,36 +166,45 @@ OSStatus FSMoveObjectToTrashSync(const FSRef* source, FSRef* target, OptionBits)
   if ((err = qvcarbon::FindTrash(st.st_dev, path, true, &place)) != noErr) return err;
   if (path == place.trash || path.rfind(place.trash + "/", 0) == 0) return paramErr;  // already in the Trash
 
-  // Where the Trash belongs to the volume, the record keeps the path relative to its top.
-  std::string recorded = path;
-  if (!place.topDir.empty() && place.topDir != "/") recorded = path.substr(place.topDir.size() + 1);
-  else if (place.topDir == "/") recorded = path.substr(1);
-  const std::string record = "[Trash Info]\nPath=" + qvcarbon::EncodeTrashPath(recorded) +
-                             "\nDeletionDate=" + qvcarbon::LocalTimeStamp() + "\n";
-
+  const std::string record = qvcarbon::TrashRecord(place, path);
   const std::string name = qvcarbon::LastComponent(path);
   for (int n = 0; n < qvcarbon::kMaxTrashNames; ++n) {
     const std::string candidate = qvcarbon::TrashName(name, n);
-    const std::string info = place.trash + "/info/" + candidate + ".trashinfo";
-    const std::string trashed = place.trash + "/files/" + candidate;
-    // The record is made first and exclusively: it is what reserves the name.
-    const int fd = open(info.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0 && errno == EEXIST) continue;
-    if (fd < 0) return qvcarbon::FileErrorFromErrno(errno);
-    struct stat existing;
-    if (lstat(trashed.c_str(), &existing) == 0) {
-      close(fd);
-      unlink(info.c_str());
-      continue;
-    }
-    const bool written = qvcarbon::WriteAll(fd, record);
-    const int writeError = errno;
-    if (close(fd) != 0 || !written || rename(path.c_str(), trashed.c_str()) != 0) {
-      const int error = written ? errno : writeError;
-      unlink(info.c_str());
-      return qvcarbon::FileErrorFromErrno(error);
-    }
-    return target ? qvcarbon::MakeRefForPath(trashed, target) : OSErr(noErr);
+    err = qvcarbon::ReserveTrashName(place, candidate, record, [&](const std::string& trashed) {
+      // rename() would replace what is there.
+      struct stat existing;
+      if (lstat(trashed.c_str(), &existing) == 0) {
+        errno = EEXIST;
+        return false;
+      }
+      return rename(path.c_str(), trashed.c_str()) == 0;
+    });
+    if (err == dupFNErr) continue;
+    if (err != noErr) return err;
+    return target ? qvcarbon::MakeRefForPath(place.trash + "/files/" + candidate, target) : OSErr(noErr);
   }
   return dupFNErr;
+}
+
+OSStatus FSCreateFileInTrashUnicode(const FSRef* item, UniCharCount nameLength, const UniChar* name, FSRef* newRef) {
+  std::string path, candidate;
+  struct stat st;
+  OSErr err = qvcarbon::PathOfRef(item, &path, &st);
+  if (err == noErr) err = qvcarbon::ComponentFromName(nameLength, name, &candidate);
+  if (err != noErr) return err;
+  if (path == "/") return paramErr;
+  qvcarbon::TrashPlace place;
+  if (qvcarbon::FindTrash(st.st_dev, path, true, &place) != noErr) {
+    // No Trash for the item's volume: its own folder stands in, as for other folders by volume.
+    FSRef parent;
+    if ((err = qvcarbon::MakeRefForPath(qvcarbon::ParentPath(path), &parent)) != noErr) return err;
+    return FSCreateFileUnicode(&parent, nameLength, name, kFSCatInfoNone, nullptr, newRef);
+  }
+  const auto createEmpty = [](const std::string& trashed) {
+    const int fd = open(trashed.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    return fd >= 0 && close(fd) == 0;
+  };
+  err = qvcarbon::ReserveTrashName(place, candidate, qvcarbon::TrashRecord(place, path), createEmpty);
+  if (err != noErr || !newRef) return err;
+  return qvcarbon::MakeRefForPath(place.trash + "/files/" + candidate, newRef);
 }

@@ -29,7 +29,7 @@ XFile::XFile(const FSRef& inFileRef) : XFileSpec(inFileRef), mpSafeSaveFile(NULL
 
 XFile::~XFile() {
   if (mDataForkRefNum != kForkClosed) XAssertNoErr(::FSCloseFork( mDataForkRefNum ));
-  delete mpSafeSaveFile;
+  if (mpSafeSaveFile) DeleteSafeSaveFile();
 }
 
 void XFile::ThrowIfClosed() const {
@@ -44,14 +44,19 @@ void XFile::Open(SInt8 inPermission) {
 void XFile::OpenSafeSave(SInt8 inPermission) {
   if (mpSafeSaveFile || mDataForkRefNum != kForkClosed) XThrowOSStatus(opWrErr, __FILE__, __LINE__);
   mpSafeSaveFile = NewTemporarySpec(kTemporaryItemsFolderType, NULL);
-  mDataForkRefNum = mpSafeSaveFile->OpenDataFork(inPermission);
+  try {
+    mDataForkRefNum = mpSafeSaveFile->OpenDataFork(inPermission);
+  } catch (...) {
+    DeleteSafeSaveFile();
+    throw;
+  }
 }
 
 void XFile::Close() {
   if (mpSafeSaveFile) {
     XAssert(mpSafeSaveFile == NULL);
-    delete mpSafeSaveFile;
-    mpSafeSaveFile = NULL;
+    // A save given up leaves nothing beside the user's file.
+    DeleteSafeSaveFile();
   }
   CloseFork(mDataForkRefNum);
 }
@@ -62,8 +67,16 @@ void XFile::CommitSafeSave() {
     Close();
     return;
   }
-  Flush();
-  CloseFork(mDataForkRefNum);
+  try {
+    Flush();
+    CloseFork(mDataForkRefNum);
+  } catch (...) {
+    // Contents that may not have reached the disk are never exchanged in; the save is over.
+    if (mDataForkRefNum != kForkClosed) FSCloseFork(mDataForkRefNum);
+    mDataForkRefNum = kForkClosed;
+    DeleteSafeSaveFile();
+    throw;
+  }
   const OSErr exchanged = ExchangeContentsWith(*mpSafeSaveFile);
   // After a good exchange this removes the old contents, after a failed one the new.
   DeleteSafeSaveFile();

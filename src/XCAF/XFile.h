@@ -12,7 +12,7 @@ class XFile : public XFileSpec {
   // One owner of the open fork and of the temporary file.
   XFile(const XFile&) = delete;
   XFile& operator=(const XFile&) = delete;
-  // Closes an open fork without throwing; a safe save's temporary file is left on disk.
+  // Closes an open fork without throwing and removes the temporary file of a safe save.
   ~XFile() override;
 
   bool Delete() override;

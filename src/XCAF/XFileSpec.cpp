@@ -3,6 +3,8 @@
 #include <climits>
 #include <cstring>
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include "CFData.h"
 #include "CFPropertyList.h"
@@ -12,13 +14,40 @@
 #include "XCAF/XAssert.h"
 #include "XCAF/XErrorHandler.h"
 #include "XCAF/XException.h"
+#include "internal/CFStringInternal.h"
+#include "internal/SafeSaveTemporaries.h"
 
 namespace {
 
-// The File Manager's name record: at most 255 UTF-16 units, longer names cut without notice.
+// Linux limits a file name to 255 bytes (UTF-8 here), which may be fewer than 255 UTF-16 units.
+constexpr size_t kMaxNameBytes = 255;
+
+// How many leading UTF-16 units of the string fit in ioRoom bytes of UTF-8 without ending
+// inside a character; ioRoom loses the bytes they take.
+CFIndex UnitsThatFit(CFStringRef inString, size_t& ioRoom) {
+  const std::u16string_view units = qvcf::Characters(inString);
+  size_t taken = 0;
+  while (taken < units.size()) {
+    const char16_t unit = units[taken];
+    const bool pair =
+        qvcf::IsHighSurrogate(unit) && taken + 1 < units.size() && qvcf::IsLowSurrogate(units[taken + 1]);
+    // A lone surrogate counts as three bytes; the File Manager refuses it anyway.
+    const size_t bytes = pair ? 4 : unit < 0x80 ? 1 : unit < 0x800 ? 2 : 3;
+    if (bytes > ioRoom) break;
+    ioRoom -= bytes;
+    taken += pair ? 2 : 1;
+  }
+  return static_cast<CFIndex>(taken);
+}
+
+CFStringRef CreateLeadingPartThatFits(CFStringRef inString, size_t& ioRoom) {
+  return CFStringCreateWithSubstring(kCFAllocatorDefault, inString, CFRangeMake(0, UnitsThatFit(inString, ioRoom)));
+}
+
+// The File Manager's name record; a name too long for the file system is cut without notice.
 void NameFromString(CFStringRef inName, HFSUniStr255* outName) {
-  const CFIndex length = CFStringGetLength(inName);
-  outName->length = static_cast<UInt16>(length < 255 ? length : 255);
+  size_t room = kMaxNameBytes;
+  outName->length = static_cast<UInt16>(UnitsThatFit(inName, room));
   CFStringGetCharacters(inName, CFRangeMake(0, outName->length), outName->unicode);
 }
 
@@ -202,14 +231,7 @@ bool XFileSpec::MoveToTrash() {
   return LogFailure(CFSTR("trash"), static_cast<OSErr>(err));
 }
 
-XFileSpec* XFileSpec::NewTemporarySpec(OSType inFolderType, CFStringRef inSuffix) const {
-  CFCS suffix;
-  if (inSuffix) {
-    suffix.Adopt(CFStringCreateCopy(kCFAllocatorDefault, inSuffix));
-  } else {
-    CFCS uuid(CreateUUIDString());
-    suffix.Adopt(CreateStringWithFormat(CFSTR("-%@"), uuid.Get()));
-  }
+CFStringRef XFileSpec::CopyNameWithSuffix(CFStringRef inSuffix) const {
   CFCS name(CopyName());
   CFCS base, extension;
   const CFRange dot = CFStringFind(name.Get(), CFSTR("."), kCFCompareBackwards);
@@ -221,10 +243,26 @@ XFileSpec* XFileSpec::NewTemporarySpec(OSType inFolderType, CFStringRef inSuffix
     base.Adopt(CFStringCreateCopy(kCFAllocatorDefault, name.Get()));
     extension.Adopt(CFStringCreateCopy(kCFAllocatorDefault, CFSTR("")));
   }
-  CFCS newName(CreateStringWithFormat(CFSTR("%@%@%@"), base.Get(), suffix.Get(), extension.Get()));
+  // A name near the limit still gets its whole suffix, which makes it unique: the base gives
+  // way first, then the extension.
+  size_t room = kMaxNameBytes;
+  UnitsThatFit(inSuffix, room);
+  CFCS fittedExtension(CreateLeadingPartThatFits(extension.Get(), room));
+  CFCS fittedBase(CreateLeadingPartThatFits(base.Get(), room));
+  return CreateStringWithFormat(CFSTR("%@%@%@"), fittedBase.Get(), inSuffix, fittedExtension.Get());
+}
+
+XFileSpec* XFileSpec::NewTemporarySpec(OSType inFolderType, CFStringRef inSuffix) const {
+  // Without a suffix the name says which process writes it, so that what an ended writer left
+  // in the folder can be removed here, in the one scan of the folder that is due anyway.
+  CFCS suffix(inSuffix ? CFStringCreateCopy(kCFAllocatorDefault, inSuffix)
+                       : CFStringCreateWithCString(kCFAllocatorDefault, qvcarbon::SafeSaveSuffix().c_str(),
+                                                   kCFStringEncodingUTF8));
+  CFCS newName(CopyNameWithSuffix(suffix.Get()));
 
   FSRef folder;
   FindFolderOnVolume(inFolderType, &folder);
+  if (!inSuffix) qvcarbon::SweepSafeSaveTemporaries(&folder);
   bool exists = true;
   try {
     XFileSpec existing(&folder, newName.Get(), kMustExist);
@@ -239,7 +277,12 @@ XFileSpec* XFileSpec::NewUniqueTrashSpec() const {
   for (int n = 0; n < 1000; ++n) {
     CFCS suffix(n == 0 ? CFStringCreateCopy(kCFAllocatorDefault, CFSTR("")) : CreateStringWithFormat(CFSTR(" %d"), n));
     try {
-      return NewTemporarySpec(kTrashFolderType, suffix.Get());
+      CFCS candidate(CopyNameWithSuffix(suffix.Get()));
+      HFSUniStr255 name;
+      NameFromString(candidate.Get(), &name);
+      FSRef reserved;
+      if (FSCreateFileInTrashUnicode(&mFileRef, name.length, name.unicode, &reserved) == noErr)
+        return new XFileSpec(reserved);
     } catch (...) {
     }
   }
@@ -260,11 +303,17 @@ OSErr XFileSpec::ExchangeContentsWith(XFileSpec& inOther) {
 
 void XFileSpec::WriteDataSafely(CFDataRef inData) {
   std::unique_ptr<XFileSpec> temporary(NewTemporarySpec(kTemporaryItemsFolderType, NULL));
-  CFContainer<CFURLRef> url(temporary->CopyURL());
-  SInt32 errorCode = 0;
-  if (!CFURLWriteDataAndPropertiesToResource(url.Get(), inData, NULL, &errorCode))
-    XThrowOSStatus(errorCode ? errorCode : kCFURLUnknownError, __FILE__, __LINE__);
-  XThrowIfError(ExchangeContentsWith(*temporary));
+  try {
+    CFContainer<CFURLRef> url(temporary->CopyURL());
+    SInt32 errorCode = 0;
+    if (!CFURLWriteDataAndPropertiesToResource(url.Get(), inData, NULL, &errorCode))
+      XThrowOSStatus(errorCode ? errorCode : kCFURLUnknownError, __FILE__, __LINE__);
+    XThrowIfError(ExchangeContentsWith(*temporary));
+  } catch (...) {
+    // Left there it would lie beside the user's file for good.
+    temporary->Delete();
+    throw;
+  }
   temporary->Delete();
 }
 

@@ -54,10 +54,12 @@ class XFileSpec {
   FSIORefNum OpenDataFork(SInt8 inPermission) const;
 
   // A new, just created, empty file beside this item's name: "<base><suffix><extension>",
-  // with "-<UUID>" for a NULL suffix, in the folder of that type on this item's volume.
+  // within the file system's 255 bytes, in the folder of that type on this item's volume. A
+  // NULL suffix names the writing process ("-<pid>-<start time>-<UUID>") and first removes the
+  // folder's temporaries of that form whose writer has ended.
   XFileSpec* NewTemporarySpec(OSType inFolderType, CFStringRef inSuffix) const;
-  // A new empty file in the Trash under this item's name or "<base> <n><extension>"; NULL
-  // when none of the 1000 names is free.
+  // A new empty file in the Trash under this item's name or "<base> <n><extension>", reserved
+  // by its Trash record; NULL when none of the 1000 names is free.
   XFileSpec* NewUniqueTrashSpec() const;
 
   // Replaces the contents through a temporary file exchanged with this one; the file itself
@@ -73,6 +75,7 @@ class XFileSpec {
   FSRef mFileRef;
 
  private:
+  CFStringRef CopyNameWithSuffix(CFStringRef inSuffix) const;
   void MakeFileRef(const FSRef* inParentDir, const HFSUniStr255* inFileName, UInt32 inCreateMode);
   bool LogFailure(CFStringRef inVerb, OSErr inError) const;
 };

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <set>
 #include <string>
 
 #include "Files.h"
@@ -159,7 +160,9 @@ TEST_P(FilesExchangeTest, EachPathGetsTheOtherContents) {
   EXPECT_EQ(ReadTextFile(mRoot + "/new"), "old");
   // The references went with their objects.
   EXPECT_EQ(PathOf(temporary), "");
-  EXPECT_FALSE(std::filesystem::exists(mRoot + "/target.qv-exchange")) << "no file left aside";
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(mRoot)) names.insert(entry.path().filename());
+  EXPECT_EQ(names, (std::set<std::string>{"new", "run", "target"})) << "no file left aside";
 }
 
 INSTANTIATE_TEST_SUITE_P(OneStepAndFallback, FilesExchangeTest, ::testing::Bool());

@@ -1,5 +1,7 @@
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -13,6 +15,7 @@
 #include "XCAF/XException.h"
 #include "XCAF/XFileSpec.h"
 #include "XFileTestSupport.h"
+#include "ProcFs.h"
 #include "internal/FileReferences.h"
 
 namespace {
@@ -75,11 +78,32 @@ TEST_F(XFileSpecTest, CreateModesMakeOnlyWhatIsMissing) {
   EXPECT_EQ(ReadTextFile(mRoot + "/file"), "x");
 }
 
-TEST_F(XFileSpecTest, LongNamesAreCutTo255Units) {
+// Repeats a piece of UTF-8 text.
+std::string Times(int inCount, const std::string& inText) {
+  std::string result;
+  for (int i = 0; i < inCount; ++i) result += inText;
+  return result;
+}
+
+TEST_F(XFileSpecTest, LongNamesAreCutTo255BytesBetweenCharacters) {
   const FSRef parent = RefOf(mRoot);
-  XTestString name(std::string(300, 'n'));
-  XFileSpec spec(&parent, name, XFileSpec::kCreateFile);
-  EXPECT_EQ(SpecPath(spec), mRoot + "/" + std::string(255, 'n'));
+  const struct {
+    std::string name, kept;
+  } cases[] = {
+      {std::string(300, 'n'), std::string(255, 'n')},
+      {Times(200, "é"), Times(127, "é")},                         // 200 units, but 400 bytes
+      {"a" + Times(150, "😀"), "a" + Times(63, "😀")},             // unit 255 is half a pair
+      {std::string(254, 'x') + "é", std::string(254, 'x')},       // no half character
+      {std::string(252, 'x') + "€", std::string(252, 'x') + "€"},  // exactly 255 bytes
+  };
+  for (const auto& c : cases) {
+    const std::string outcome = Thrown([&] {
+      XTestString name(c.name);
+      XFileSpec spec(&parent, name, XFileSpec::kCreateFile);
+      EXPECT_EQ(SpecPath(spec), mRoot + "/" + c.kept);
+    });
+    EXPECT_EQ(outcome, "none") << c.kept;
+  }
 }
 
 TEST_F(XFileSpecTest, MissingArgumentsAreAssertedAndThrown) {
@@ -117,9 +141,16 @@ TEST_F(XFileSpecTest, StandardFoldersAreFoundAndMade) {
 TEST_F(XFileSpecTest, TemporaryNamesPutTheSuffixBeforeTheExtension) {
   const FSRef parent = RefOf(mRoot);
   const struct {
-    const char* name;
-    const char* expected;
-  } cases[] = {{"Engine", "Engine 3"}, {"a.b.txt", "a.b 3.txt"}, {".profile", " 3.profile"}};
+    std::string name, expected;
+  } cases[] = {
+      {"Engine", "Engine 3"},
+      {"a.b.txt", "a.b 3.txt"},
+      {".profile", " 3.profile"},
+      // Within the file system's 255 bytes the suffix and the extension stay whole.
+      {std::string(251, 'y') + ".txt", std::string(249, 'y') + " 3.txt"},
+      {Times(125, "é") + ".txt", Times(124, "é") + " 3.txt"},
+      {"a." + std::string(253, 'e'), " 3." + std::string(252, 'e')},  // then the extension
+  };
   for (const auto& c : cases) {
     XTestString name(c.name);
     XFileSpec spec(&parent, name, XFileSpec::kCreateFile);
@@ -128,9 +159,14 @@ TEST_F(XFileSpecTest, TemporaryNamesPutTheSuffixBeforeTheExtension) {
     EXPECT_EQ(ReadTextFile(SpecPath(*temporary)), "");
   }
 
+  // Without a suffix the name says who writes it: pid, start time and a UUID.
+  const auto self = qvdesktop::ReadProcessIdentity(getpid());
+  ASSERT_TRUE(self);
+  const std::string writer = "-" + std::to_string(self->pid) + "-" + std::to_string(self->startTime) + "-";
   XFileSpec recent(&parent, CFSTR("Quorvane Recent Applications.plist"), XFileSpec::kCreateFile);
   std::unique_ptr<XFileSpec> twin(recent.NewTemporarySpec(kTemporaryItemsFolderType, NULL));
-  EXPECT_TRUE(std::regex_match(Name(*twin), std::regex("Quorvane Recent Applications-[0-9A-F-]{36}\\.plist")))
+  EXPECT_TRUE(std::regex_match(Name(*twin), std::regex("Quorvane Recent Applications" + writer +
+                                                       "[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12}\\.plist")))
       << Name(*twin);
 }
 
@@ -153,14 +189,39 @@ TEST_F(XFileSpecTest, TemporaryFilesStayOnTheTargetsVolume) {
   std::filesystem::remove_all(runtime);
 }
 
-TEST_F(XFileSpecTest, UniqueTrashNameSkipsTakenNames) {
-  WriteTextFile(mRoot + "/data/Trash/files/a.txt", "");
-  WriteTextFile(mRoot + "/data/Trash/files/a 1.txt", "");
+TEST_F(XFileSpecTest, UniqueTrashNameSkipsTakenNamesAndReservesItsRecordFirst) {
+  const std::string trash = mRoot + "/data/Trash";
+  WriteTextFile(trash + "/files/a.txt", "");
+  WriteTextFile(trash + "/files/a 1.txt", "");
   const FSRef parent = RefOf(mRoot);
   XFileSpec spec(&parent, CFSTR("a.txt"), XFileSpec::kCreateFile);
   std::unique_ptr<XFileSpec> reserved(spec.NewUniqueTrashSpec());
   ASSERT_NE(reserved, nullptr);
-  EXPECT_EQ(SpecPath(*reserved), mRoot + "/data/Trash/files/a 2.txt");
+  EXPECT_EQ(SpecPath(*reserved), trash + "/files/a 2.txt");
+  EXPECT_EQ(ReadTextFile(SpecPath(*reserved)), "");
+  const std::string record = ReadTextFile(trash + "/info/a 2.txt.trashinfo");
+  EXPECT_EQ(record.rfind("[Trash Info]\nPath=" + mRoot + "/a.txt\nDeletionDate=", 0), 0u) << record;
+
+  // A record alone holds its name too; the records tried on the way are taken back.
+  WriteTextFile(trash + "/info/a 3.txt.trashinfo", "");
+  std::unique_ptr<XFileSpec> next(spec.NewUniqueTrashSpec());
+  ASSERT_NE(next, nullptr);
+  EXPECT_EQ(SpecPath(*next), trash + "/files/a 4.txt");
+  std::vector<std::string> records;
+  for (const auto& entry : std::filesystem::directory_iterator(trash + "/info"))
+    records.push_back(entry.path().filename());
+  std::sort(records.begin(), records.end());
+  EXPECT_EQ(records, (Messages{"a 2.txt.trashinfo", "a 3.txt.trashinfo", "a 4.txt.trashinfo"}));
+}
+
+TEST_F(XFileSpecTest, UniqueTrashNameWithoutATrashIsBesideTheItem) {
+  WriteTextFile(mRoot + "/blocker", "not a folder");
+  mEnvironment->Set("XDG_DATA_HOME", mRoot + "/blocker/data");
+  const FSRef parent = RefOf(mRoot);
+  XFileSpec spec(&parent, CFSTR("a.txt"), XFileSpec::kCreateFile);
+  std::unique_ptr<XFileSpec> reserved(spec.NewUniqueTrashSpec());
+  ASSERT_NE(reserved, nullptr);
+  EXPECT_EQ(SpecPath(*reserved), mRoot + "/a 1.txt");
 }
 
 TEST_F(XFileSpecTest, QuotedPathIsOneShellWord) {

@@ -7,7 +7,7 @@
 
 #include "Linux/ProcessStartTime.h"
 
-namespace qvdesktop::x11 {
+namespace qvdesktop {
 
 namespace {
 
@@ -43,4 +43,4 @@ std::string ReadCommandName(int inPid) {
   return name;
 }
 
-}  // namespace qvdesktop::x11
+}  // namespace qvdesktop

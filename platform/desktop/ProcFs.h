@@ -1,4 +1,5 @@
 // What /proc tells about a process: its identity (pid and start time), its program and name.
+// Plain Linux, not X11: the file layer asks it too, whether a file's writer still runs.
 #pragma once
 
 #include <optional>
@@ -6,7 +7,7 @@
 
 #include "DesktopTypes.h"
 
-namespace qvdesktop::x11 {
+namespace qvdesktop {
 
 std::optional<ProcessIdentity> ReadProcessIdentity(int inPid);
 // True while the pid still belongs to the process that had it when the identity was taken.
@@ -15,4 +16,4 @@ bool IsSameProcessRunning(ProcessIdentity inProcess);
 std::string ReadExecutable(int inPid);
 std::string ReadCommandName(int inPid);
 
-}  // namespace qvdesktop::x11
+}  // namespace qvdesktop
