@@ -10,6 +10,7 @@
 #include <regex>
 
 #include "CFUUID.h"
+#include "Linux/ProcessStartTime.h"
 #include "ProcFs.h"
 #include "internal/CFStringInternal.h"
 #include "internal/FileReferences.h"
@@ -47,10 +48,7 @@ std::optional<ProcessIdentity> WriterOf(const char* inName) {
 
 }  // namespace
 
-std::string SafeSaveSuffix() {
-  const ProcessIdentity self = OwnIdentity().value_or(ProcessIdentity{::getpid(), 0});
-  return "-" + std::to_string(self.pid) + "-" + std::to_string(self.startTime) + "-" + NewUUID();
-}
+std::string SafeSaveSuffix() { return "-" + qvlinux::CurrentWriterTag() + "-" + NewUUID(); }
 
 int SweepSafeSaveTemporaries(const FSRef* inFolder) {
   const std::optional<ProcessIdentity> self = OwnIdentity();
@@ -63,7 +61,7 @@ int SweepSafeSaveTemporaries(const FSRef* inFolder) {
   int removed = 0;
   while (const dirent* entry = readdir(folder)) {
     const std::optional<ProcessIdentity> writer = WriterOf(entry->d_name);
-    if (!writer || *writer == *self || qvdesktop::IsSameProcessRunning(*writer)) continue;
+    if (!writer || *writer == *self || !qvlinux::HasWriterEnded(writer->pid, writer->startTime)) continue;
     // Only what we could have made: our own plain files, never a link or a folder.
     struct stat st;
     if (fstatat(fd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) || st.st_uid != getuid())

@@ -69,19 +69,6 @@ int SyncAndClose(int fd) {
   return result;
 }
 
-// This process as it is named in its temporaries: the pid alone could be another program's
-// by the time the folder is swept. Worked out again in a child after fork.
-std::string WriterName() {
-  static pid_t sPid = 0;
-  static std::string sName;
-  const pid_t pid = getpid();
-  if (pid != sPid) {
-    sPid = pid;
-    sName = std::to_string(pid) + "-" + std::to_string(qvlinux::ReadProcessStartTime(pid).value_or(0));
-  }
-  return sName;
-}
-
 // A fresh name beside the domain file, "<file>.tmp-<pid>-<start time>-<random>", created
 // exclusively: a link or a file already there (another writer's, or left by a crash) is never
 // opened.
@@ -90,7 +77,7 @@ int CreateTemporaryFile(const std::string& path, std::string& outTemporaryPath) 
   for (int attempt = 0; attempt < 100; ++attempt) {
     char suffix[16];
     std::snprintf(suffix, sizeof suffix, "-%08x", unsigned(random()));
-    outTemporaryPath = path + kTemporaryInfix + WriterName() + suffix;
+    outTemporaryPath = path + kTemporaryInfix + qvlinux::CurrentWriterTag() + suffix;
     const int fd = open(outTemporaryPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
@@ -107,15 +94,6 @@ bool ParseWriter(const std::string& inName, pid_t& outPid, uint64_t& outStartTim
   outPid = pid_t(std::stol(match[1].str()));
   outStartTime = match[2].matched ? std::stoull(match[2].str().substr(1)) : 0;
   return outPid > 0;
-}
-
-// A writer is gone when its pid now belongs to a process that started at another time, or to
-// none. Without a start time to compare, only a pid no process has will do.
-bool IsWriterGone(pid_t inPid, uint64_t inStartTime) {
-  if (inStartTime != 0) {
-    if (const std::optional<uint64_t> now = qvlinux::ReadProcessStartTime(inPid)) return *now != inStartTime;
-  }
-  return kill(inPid, 0) != 0 && errno == ESRCH;
 }
 
 bool SyncFolder(const std::string& folder) {
@@ -252,7 +230,7 @@ void SweepTemporaries(int folderDescriptor) {
   while (const dirent* entry = readdir(folder)) {
     pid_t pid = 0;
     uint64_t startTime = 0;
-    if (!ParseWriter(entry->d_name, pid, startTime) || !IsWriterGone(pid, startTime)) continue;
+    if (!ParseWriter(entry->d_name, pid, startTime) || !qvlinux::HasWriterEnded(pid, startTime)) continue;
     struct stat info;
     if (fstatat(folderDescriptor, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode))
       unlinkat(folderDescriptor, entry->d_name, 0);

@@ -1,5 +1,9 @@
 #include "Linux/ProcessStartTime.h"
 
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -25,6 +29,25 @@ std::optional<uint64_t> ReadProcessStartTime(int inPid) {
   } catch (...) {
     return std::nullopt;
   }
+}
+
+std::string CurrentWriterTag() {
+  static pid_t sPid = 0;
+  static std::string sTag;
+  const pid_t pid = getpid();
+  if (pid != sPid) {
+    sPid = pid;
+    sTag = std::to_string(pid) + "-" + std::to_string(ReadProcessStartTime(pid).value_or(0));
+  }
+  return sTag;
+}
+
+bool HasWriterEnded(int inPid, uint64_t inStartTime) {
+  if (inPid <= 0) return false;
+  if (inStartTime != 0) {
+    if (const std::optional<uint64_t> now = ReadProcessStartTime(inPid)) return *now != inStartTime;
+  }
+  return kill(inPid, 0) != 0 && errno == ESRCH;
 }
 
 }  // namespace qvlinux
