@@ -5,6 +5,7 @@
 #include "../../platform/Carbon/TemporaryHome.h"
 #include "ChildTaskTestSupport.h"
 #include "RunLoop.h"
+#include "Utility/ChildProcessGroup.h"
 #include "Utility/KeepNSTaskRunning.h"
 
 namespace {
@@ -60,6 +61,8 @@ TEST_F(KeepNSTaskRunningTest, TerminateEndsARunningProgram) {
   const pid_t pid = helper->Pid();
   ASSERT_NE(pid, 0);
   helper.reset();
+  // The program is reaped once its group is past the grace for SIGKILL.
+  mClock.Advance(ChildProcessGroup::kTerminateGrace);
   ASSERT_TRUE(PumpUntil([&] { return kill(pid, 0) != 0; }));
 }
 
