@@ -4,29 +4,12 @@
 #include <signal.h>
 
 #include <QMetaObject>
-#include <fstream>
-#include <sstream>
 
 #include "ChildTaskTestSupport.h"
 #include "Utility/ChildProcess.h"
 #include "Utility/ChildProcessGroup.h"
 
 namespace {
-
-// Running or stopped; a zombie waiting for whoever adopted it has ended.
-bool IsAlive(pid_t inPid) {
-  std::ifstream stat("/proc/" + std::to_string(inPid) + "/stat");
-  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-  const size_t close = text.rfind(')');
-  return close != std::string::npos && close + 2 < text.size() && text[close + 2] != 'Z';
-}
-
-std::vector<pid_t> Pids(const std::string& inText) {
-  std::vector<pid_t> pids;
-  std::istringstream in(inText);
-  for (pid_t pid; in >> pid;) pids.push_back(pid);
-  return pids;
-}
 
 class ChildProcessTest : public ChildTaskTest {
  protected:

@@ -1,7 +1,14 @@
 // Tests of child processes: real programs on the real event loop, in a private log home.
 #pragma once
 
+#include <sys/types.h>
+
 #include <QCoreApplication>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "../XCAF/NotificationTestSupport.h"
 
@@ -17,3 +24,19 @@ class ChildTaskTest : public XLogTest {
     XLogTest::TearDown();
   }
 };
+
+// Running or stopped; a zombie waiting for whoever adopted it has ended.
+inline bool IsAlive(pid_t inPid) {
+  std::ifstream stat("/proc/" + std::to_string(inPid) + "/stat");
+  const std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  const size_t close = text.rfind(')');
+  return close != std::string::npos && close + 2 < text.size() && text[close + 2] != 'Z';
+}
+
+// The numbers in a text, such as the pids a script printed.
+inline std::vector<pid_t> Pids(const std::string& inText) {
+  std::vector<pid_t> pids;
+  std::istringstream in(inText);
+  for (pid_t pid; in >> pid;) pids.push_back(pid);
+  return pids;
+}
