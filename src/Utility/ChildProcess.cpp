@@ -66,7 +66,7 @@ struct ChildProcess::Streams {
 
   void ReadExit() {
     int status = 0;
-    if (!group->PollExit(status)) return;  // not yet
+    if (!group || !group->PollExit(status)) return;  // not yet
     Retire(exitNotifier);
     ExitHandler handler = owner ? owner->mExitHandler : ExitHandler();
     if (handler) handler(status);
