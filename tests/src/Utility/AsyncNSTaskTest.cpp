@@ -57,13 +57,7 @@ class AsyncNSTaskTest : public ChildTaskTest {
     return PumpUntil([&] { return !mCollector.reports.empty(); });
   }
 
-  void TearDown() override {
-    for (pid_t pid : mLeftRunning) kill(pid, SIGKILL);
-    ChildTaskTest::TearDown();
-  }
-
   Collector mCollector;
-  std::vector<pid_t> mLeftRunning;
 };
 
 TEST_F(AsyncNSTaskTest, ACommandThatPrintsNothingReportsEmptyOutput) {
@@ -242,6 +236,6 @@ INSTANTIATE_TEST_SUITE_P(
         StopCase{"TerminateWithWhatItLeftHoldingTheOutput", "echo partial; sleep 30 & echo $! > PIDS", 1, false},
         StopCase{"TerminateOfAShellIgnoringSigterm", "trap '' TERM; echo partial; sleep 30 & echo $$ $! > PIDS; wait", 2,
                  false}),
-    [](const ::testing::TestParamInfo<StopCase>& info) { return std::string(info.param.name); });
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -25,15 +25,9 @@ class ChildProcessTest : public ChildTaskTest {
     EXPECT_TRUE(PumpUntil([&] { return Pids(mOutput).size() >= inCount; })) << mOutput;
     return Pids(mOutput);
   }
-  void TearDown() override {
-    for (pid_t pid : mLeftRunning) kill(pid, SIGKILL);
-    ChildTaskTest::TearDown();
-  }
-
   std::unique_ptr<ChildProcess> mChild;
   std::string mOutput;
   bool mExited = false;
-  std::vector<pid_t> mLeftRunning;
 };
 
 struct GroupCase {
@@ -69,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
         GroupCase{"OrphanHoldingThePipes", "sleep 30 & echo $!", 1, false},
         GroupCase{"ShellIgnoringSigterm", "trap '' TERM; sleep 30 & echo $$; echo $!; wait", 2, false},
         GroupCase{"ShellIgnoringSigtermDestroyed", "trap '' TERM; sleep 30 & echo $$; echo $!; wait", 2, true}),
-    [](const ::testing::TestParamInfo<GroupCase>& info) { return std::string(info.param.name); });
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ChildProcessTest, AChildThatEndedLeavesWhatItStartedInTheBackgroundAlone) {
   Start("sleep 30 >/dev/null 2>&1 & echo $!");

@@ -1,6 +1,7 @@
 // Tests of child processes: real programs on the real event loop, in a private log home.
 #pragma once
 
+#include <signal.h>
 #include <sys/types.h>
 
 #include <QCoreApplication>
@@ -11,19 +12,6 @@
 #include <vector>
 
 #include "../XCAF/NotificationTestSupport.h"
-
-class ChildTaskTest : public XLogTest {
- protected:
-  void SetUp() override {
-    XLogTest::SetUp();
-  }
-  void TearDown() override {
-    // Children handed to the reaper end on this loop; notifiers retired with deleteLater go too.
-    PumpFor(50);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    XLogTest::TearDown();
-  }
-};
 
 // Running or stopped; a zombie waiting for whoever adopted it has ended.
 inline bool IsAlive(pid_t inPid) {
@@ -40,3 +28,21 @@ inline std::vector<pid_t> Pids(const std::string& inText) {
   for (pid_t pid; in >> pid;) pids.push_back(pid);
   return pids;
 }
+
+class ChildTaskTest : public XLogTest {
+ protected:
+  void SetUp() override {
+    XLogTest::SetUp();
+  }
+  void TearDown() override {
+    for (pid_t pid : mLeftRunning)
+      if (IsAlive(pid)) kill(pid, SIGKILL);
+    // Children handed to the reaper end on this loop; notifiers retired with deleteLater go too.
+    PumpFor(50);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    XLogTest::TearDown();
+  }
+
+  // Processes a test started that may still run at its end, whatever it asserted.
+  std::vector<pid_t> mLeftRunning;
+};
