@@ -82,7 +82,10 @@ void KeepNSTaskRunning::Terminated(int inStatus) {
 
 void KeepNSTaskRunning::KillTask() {
   i_relaunchTimer.Cancel();
-  i_task.reset();  // SIGTERM when it still runs
+  // The whole group, also once the helper itself has ended: what it left behind would hold on to
+  // what the next run needs.
+  if (i_task) i_task->Terminate();
+  i_task.reset();
 }
 
 void KeepNSTaskRunning::Terminate() {

@@ -1,6 +1,7 @@
 // Keeps a helper program running: starts it at once, and starts it again 5 seconds after every
-// exit, until Terminate (or destruction) stops it and cancels a pending restart. A program that
-// cannot be started counts as one that exited at once.
+// exit, until Terminate (or destruction) stops it and cancels a pending restart. Each exit and
+// the stop end the program's whole process group. A program that cannot be started counts as
+// one that exited at once.
 //
 // What the helper writes goes to the log under the debug category "WebServer" only, a line at a
 // time, each cut at a bounded length; lines that look like HTTP request lines or headers, which

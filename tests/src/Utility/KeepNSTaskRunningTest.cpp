@@ -72,6 +72,17 @@ TEST_F(KeepNSTaskRunningTest, TerminateEndsARunningProgram) {
   ASSERT_TRUE(PumpUntil([&] { return kill(pid, 0) != 0; }));
 }
 
+TEST_F(KeepNSTaskRunningTest, WhatAProgramLeftBehindEndsWithItsExit) {
+  std::unique_ptr<KeepNSTaskRunning> helper(KeepNSTaskRunning::NewWithCommandAndArguments(
+      CFSTR("/bin/sh"), CFSTR("-c"), CFSTR("trap '' TERM; sleep 30 >/dev/null 2>&1 & echo $!; exit 0"), NULL));
+  ASSERT_TRUE(PumpUntil([&] { return Count("terminated with status 0") == 1 && !HelperLines().empty(); }));
+  const std::vector<pid_t> pids = Pids(HelperLines().front());
+  ASSERT_EQ(pids.size(), 1u);
+  mLeftRunning = pids;
+  mClock.Advance(ChildProcessGroup::kTerminateGrace);
+  EXPECT_TRUE(PumpUntil([&] { return !IsAlive(pids[0]); }));
+}
+
 TEST_F(KeepNSTaskRunningTest, AProgramThatCannotStartIsTriedAgainLikeOneThatExited) {
   std::unique_ptr<KeepNSTaskRunning> helper(KeepNSTaskRunning::NewWithCommandAndArguments(CFSTR("/nonexistent/helper"), NULL));
   EXPECT_EQ(helper->Pid(), 0);
