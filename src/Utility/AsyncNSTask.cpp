@@ -1,5 +1,6 @@
 #include "Utility/AsyncNSTask.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,13 @@ void Append(CFMutableDataRef ioData, const QByteArray& inChunk) {
   CFDataAppendBytes(ioData, reinterpret_cast<const UInt8*>(inChunk.constData()), inChunk.size());
 }
 
+// A line of its own, after whatever the command wrote.
+void AppendNotice(CFMutableDataRef ioData, const QByteArray& inNotice) {
+  const CFIndex length = CFDataGetLength(ioData);
+  if (length > 0 && CFDataGetBytePtr(ioData)[length - 1] != '\n') Append(ioData, "\n");
+  Append(ioData, inNotice + "\n");
+}
+
 }  // namespace
 
 AsyncNSTask::AsyncNSTask(AsyncNSTaskProtocol* inDelegate, AsyncNSTaskInterface* inReceiver)
@@ -40,7 +48,13 @@ AsyncNSTask::AsyncNSTask(AsyncNSTaskProtocol* inDelegate, AsyncNSTaskInterface* 
       i_gotTerminate(false),
       i_logStdErr(false),
       i_mergeStdErr(false),
-      i_launchTimer([this] { Launch(); }) {}
+      i_dataCut(false),
+      i_errorCut(false),
+      i_timedOut(false),
+      i_timeout(kDefaultTimeout),
+      i_launchTimer([this] { Launch(); }),
+      i_timeoutTimer([this] { TimedOut(); }),
+      i_errorGraceTimer([this] { Finished(); }) {}
 
 std::shared_ptr<AsyncNSTask> AsyncNSTask::InitWithDelegate(AsyncNSTaskProtocol* inDelegate,
                                                            AsyncNSTaskInterface* inReceiver) {
@@ -80,6 +94,7 @@ void AsyncNSTask::Launch() {
   i_data = CFDataCreateMutable(kCFAllocatorDefault, 0);
   i_error = CFDataCreateMutable(kCFAllocatorDefault, 0);
   i_gotEOF = i_gotErrorEOF = i_gotTerminate = false;
+  i_dataCut = i_errorCut = i_timedOut = false;
 
   i_task = std::make_unique<ChildProcess>();
   i_task->SetExitHandler([this](int status) { Terminated(status); });
@@ -92,7 +107,9 @@ void AsyncNSTask::Launch() {
     Append(i_error, QByteArray::fromStdString(error));
     i_task.reset();
     Finished();
+    return;
   }
+  i_timeoutTimer.Schedule(i_timeout, 0);
 }
 
 void AsyncNSTask::ReadPipe(const QByteArray& inChunk) {
@@ -101,7 +118,7 @@ void AsyncNSTask::ReadPipe(const QByteArray& inChunk) {
     FinishIfDone();
     return;
   }
-  Append(i_data, inChunk);
+  Collect(i_data, i_dataCut, inChunk);
 }
 
 void AsyncNSTask::LogPipe(const QByteArray& inChunk) {
@@ -110,7 +127,10 @@ void AsyncNSTask::LogPipe(const QByteArray& inChunk) {
     FinishIfDone();
     return;
   }
-  Append(i_mergeStdErr ? i_data : i_error, inChunk);
+  if (i_mergeStdErr)
+    Collect(i_data, i_dataCut, inChunk);
+  else
+    Collect(i_error, i_errorCut, inChunk);
   if (i_logStdErr) {
     CFCS text(CreateChunkText(inChunk));
     if (text.IsValid()) XLogLineFormat(true, CFSTR(">%@"), text.Get());
@@ -124,12 +144,40 @@ void AsyncNSTask::Terminated(int inStatus) {
 }
 
 void AsyncNSTask::FinishIfDone() {
-  if (i_gotEOF && i_gotErrorEOF && i_gotTerminate) Finished();
+  if (!i_gotEOF || !i_gotTerminate) return;
+  if (i_gotErrorEOF)
+    Finished();
+  else if (!i_errorGraceTimer.IsScheduled())
+    i_errorGraceTimer.Schedule(kErrorOutputGrace, 0);
+}
+
+void AsyncNSTask::TimedOut() {
+  XLog(kCategory, CFSTR("AsyncNSTask timed out after %g seconds"), i_timeout);
+  i_timedOut = true;
+  // The whole group: what still holds the output may be something the command started.
+  i_task->Terminate();
+  Finished();
+}
+
+// What passes the limit is read and dropped, so that the command still runs to its end.
+void AsyncNSTask::Collect(CFMutableDataRef ioData, bool& ioCut, const QByteArray& inChunk) {
+  const CFIndex room = kOutputLimit - CFDataGetLength(ioData);
+  if (inChunk.size() > room) ioCut = true;
+  if (room > 0) Append(ioData, inChunk.first(std::min<CFIndex>(room, inChunk.size())));
 }
 
 void AsyncNSTask::Finished() {
   // Whatever the callers do, this object lives until the end of this call.
   std::shared_ptr<AsyncNSTask> keep = i_self;
+  // Its process has ended, or was terminated with its group: whatever else the command started
+  // in the background goes on.
+  i_task.reset();
+  i_timeoutTimer.Cancel();
+  i_errorGraceTimer.Cancel();
+  CFMutableDataRef notices = i_mergeStdErr ? i_data : i_error;
+  if (i_dataCut) AppendNotice(notices, QByteArray("[output cut after ") + QByteArray::number(qlonglong(kOutputLimit)) + " bytes]");
+  if (i_errorCut) AppendNotice(notices, QByteArray("[error output cut after ") + QByteArray::number(qlonglong(kOutputLimit)) + " bytes]");
+  if (i_timedOut) AppendNotice(notices, QByteArray("[stopped: no end after ") + QByteArray::number(i_timeout) + " seconds]");
   if (AsyncNSTaskProtocol* delegate = i_delegate) {
     i_delegate = NULL;
     delegate->AsyncNSTaskFinishedWithData(this, i_data, i_error);
@@ -143,8 +191,12 @@ void AsyncNSTask::Finished() {
 
 void AsyncNSTask::Terminate() {
   i_launchTimer.Cancel();
+  i_timeoutTimer.Cancel();
+  i_errorGraceTimer.Cancel();
   if (i_task) {
-    i_task.reset();  // a process still running gets SIGTERM
+    // Not yet reported: what it started may still hold its output, even when it has ended.
+    i_task->Terminate();
+    i_task.reset();
   }
   ReleaseAndClear(i_data);
   ReleaseAndClear(i_error);

@@ -1,7 +1,14 @@
 // Runs a command once without blocking the main loop, collects what it writes, and reports the
-// collected bytes exactly once, after the process has ended and both of its output streams have
-// been read to their ends (in whatever order those come). A command that cannot be started is
-// reported once too, at once, with empty output and the reason as its error output.
+// collected bytes exactly once, after the process has ended and its output has been read to its
+// end (in whichever order those come). The error output is read to its end too, but for a short
+// moment only after that: something the command left running in the background may hold it open.
+// A command that cannot be started is reported once too, at once, with empty output and the
+// reason as its error output.
+//
+// Bounds: each of the two collections keeps at most kOutputLimit bytes (the rest is read and
+// dropped), and a run that has not ended within its time-out is terminated, with its process
+// group, and reported with what it wrote so far. Either is said in the result, on a line of its
+// own where the error output goes.
 //
 // The task keeps itself alive while it runs: a caller may drop its reference after launching.
 #pragma once
@@ -30,6 +37,11 @@ class AsyncNSTaskInterface {
 
 class AsyncNSTask : public std::enable_shared_from_this<AsyncNSTask> {
  public:
+  static constexpr CFIndex kOutputLimit = 8 * 1024 * 1024;
+  static constexpr double kDefaultTimeout = 60.0;
+  // How long the error output is still read once the process has ended and closed its output.
+  static constexpr double kErrorOutputGrace = 0.2;
+
   // Neither is retained; each is told once, the delegate first.
   static std::shared_ptr<AsyncNSTask> InitWithDelegate(AsyncNSTaskProtocol* inDelegate, AsyncNSTaskInterface* inReceiver);
   static std::shared_ptr<AsyncNSTask> InitWithDelegate(AsyncNSTaskProtocol* inDelegate);
@@ -43,7 +55,8 @@ class AsyncNSTask : public std::enable_shared_from_this<AsyncNSTask> {
   void LaunchWithCommand(CFStringRef inCommand, CFArrayRef inArguments);
   // The arguments are strings, ended by NULL.
   void LaunchWithCommandAndArguments(CFStringRef inCommand, ...);
-  // Stops everything without a report: a pending launch, the process and the collecting.
+  // Stops everything without a report: a pending launch, the process with its group and the
+  // collecting.
   void Terminate();
 
   void SetDelegate(AsyncNSTaskProtocol* inDelegate) { i_delegate = inDelegate; }
@@ -52,8 +65,11 @@ class AsyncNSTask : public std::enable_shared_from_this<AsyncNSTask> {
   void SetLogStdErr(bool inLog) { i_logStdErr = inLog; }
   // Error output is collected with the output instead of on its own.
   void SetMergeStdErr(bool inMerge) { i_mergeStdErr = inMerge; }
+  // Seconds from the start of the process; set before the launch.
+  void SetTimeout(double inSeconds) { i_timeout = inSeconds; }
   bool LogStdErr() const { return i_logStdErr; }
   bool MergeStdErr() const { return i_mergeStdErr; }
+  double Timeout() const { return i_timeout; }
 
  private:
   AsyncNSTask(AsyncNSTaskProtocol* inDelegate, AsyncNSTaskInterface* inReceiver);
@@ -62,6 +78,8 @@ class AsyncNSTask : public std::enable_shared_from_this<AsyncNSTask> {
   void LogPipe(const QByteArray& inChunk);
   void Terminated(int inStatus);
   void FinishIfDone();
+  void TimedOut();
+  void Collect(CFMutableDataRef ioData, bool& ioCut, const QByteArray& inChunk);
   void Finished();
 
   AsyncNSTaskProtocol* i_delegate;
@@ -76,6 +94,12 @@ class AsyncNSTask : public std::enable_shared_from_this<AsyncNSTask> {
   bool i_gotTerminate;
   bool i_logStdErr;
   bool i_mergeStdErr;
+  bool i_dataCut;
+  bool i_errorCut;
+  bool i_timedOut;
+  double i_timeout;
   qvcf::RunLoopTimer i_launchTimer;
+  qvcf::RunLoopTimer i_timeoutTimer;
+  qvcf::RunLoopTimer i_errorGraceTimer;
   std::shared_ptr<AsyncNSTask> i_self;  // while launched and not yet finished
 };

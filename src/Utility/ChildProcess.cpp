@@ -12,42 +12,30 @@
 #include <cerrno>
 #include <cstring>
 
+#include "Utility/ChildProcessGroup.h"
+
 extern char** environ;
 
 namespace {
 
-int OpenPidfd(pid_t inPid) { return static_cast<int>(syscall(SYS_pidfd_open, inPid, 0)); }
+// A child's stream is read this much per wake-up of the main loop, so that one that writes
+// without pause never holds up timers and events.
+constexpr size_t kReadPerWakeUp = 65536;
 
 void CloseIfOpen(int& ioFd) {
   if (ioFd >= 0) close(ioFd);
   ioFd = -1;
 }
 
-// Reaps children whose owner went before they ended, whenever they end.
-void ReapLater(int inPidfd) {
-  auto* notifier = new QSocketNotifier(inPidfd, QSocketNotifier::Read);
-  QObject::connect(notifier, &QSocketNotifier::activated, [notifier, inPidfd] {
-    siginfo_t info;
-    std::memset(&info, 0, sizeof info);
-    if (waitid(static_cast<idtype_t>(P_PIDFD), static_cast<id_t>(inPidfd), &info, WEXITED | WNOHANG) != 0 ||
-        info.si_pid != 0) {
-      notifier->setEnabled(false);
-      notifier->deleteLater();
-      close(inPidfd);
-    }
-  });
-}
-
 }  // namespace
 
-// The pipes and the pidfd, with their notifiers. Shared with the notifiers' calls, which may
-// outlive the ChildProcess that a handler deleted.
+// The pipes and the process group, with their notifiers. Shared with the notifiers' calls,
+// which may outlive the ChildProcess that a handler deleted.
 struct ChildProcess::Streams {
   ChildProcess* owner = nullptr;  // cleared when the owner goes
   int output = -1;
   int error = -1;
-  int pidfd = -1;
-  bool exited = false;
+  std::shared_ptr<ChildProcessGroup> group;
   std::unique_ptr<QSocketNotifier> outputNotifier;
   std::unique_ptr<QSocketNotifier> errorNotifier;
   std::unique_ptr<QSocketNotifier> exitNotifier;
@@ -59,35 +47,29 @@ struct ChildProcess::Streams {
     ioNotifier.release()->deleteLater();
   }
 
-  void ReadAvailable(int& ioFd, std::unique_ptr<QSocketNotifier>& ioNotifier, ChunkHandler ChildProcess::*inHandler,
-                     const std::shared_ptr<Streams>& inSelf) {
-    char buffer[65536];
-    for (;;) {
-      const ssize_t n = read(ioFd, buffer, sizeof buffer);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
-      const bool ended = n <= 0;
-      if (ended) {
-        Retire(ioNotifier);
-        CloseIfOpen(ioFd);
-      }
-      ChunkHandler handler = owner ? owner->*inHandler : ChunkHandler();
-      if (handler) handler(ended ? QByteArray() : QByteArray(buffer, static_cast<int>(n)));
-      if (ended || !inSelf->owner) return;
+  // One read; the notifier calls again while more is waiting.
+  void ReadAvailable(int& ioFd, std::unique_ptr<QSocketNotifier>& ioNotifier, ChunkHandler ChildProcess::*inHandler) {
+    char buffer[kReadPerWakeUp];
+    ssize_t n;
+    do {
+      n = read(ioFd, buffer, sizeof buffer);
+    } while (n < 0 && errno == EINTR);
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
+    const bool ended = n <= 0;
+    if (ended) {
+      Retire(ioNotifier);
+      CloseIfOpen(ioFd);
     }
+    ChunkHandler handler = owner ? owner->*inHandler : ChunkHandler();
+    if (handler) handler(ended ? QByteArray() : QByteArray(buffer, static_cast<int>(n)));
   }
 
   void ReadExit() {
-    siginfo_t info;
-    std::memset(&info, 0, sizeof info);
-    if (waitid(static_cast<idtype_t>(P_PIDFD), static_cast<id_t>(pidfd), &info, WEXITED | WNOHANG) != 0) return;
-    if (info.si_pid == 0) return;  // not yet
-    exited = true;
+    int status = 0;
+    if (!group || !group->PollExit(status)) return;  // not yet
     Retire(exitNotifier);
-    CloseIfOpen(pidfd);
     ExitHandler handler = owner ? owner->mExitHandler : ExitHandler();
-    if (handler) handler(info.si_status);  // the exit code, or the signal for CLD_KILLED
-
+    if (handler) handler(status);
   }
 };
 
@@ -101,12 +83,9 @@ ChildProcess::~ChildProcess() {
   Streams::Retire(mStreams->exitNotifier);
   CloseIfOpen(mStreams->output);
   CloseIfOpen(mStreams->error);
-  if (mStreams->pidfd >= 0 && !mStreams->exited) {
-    syscall(SYS_pidfd_send_signal, mStreams->pidfd, SIGTERM, nullptr, 0);
-    ReapLater(mStreams->pidfd);
-    mStreams->pidfd = -1;
-  }
-  CloseIfOpen(mStreams->pidfd);
+  int status = 0;
+  if (!mStreams->group->PollExit(status)) mStreams->group->Terminate();
+  mStreams->group.reset();
 }
 
 bool ChildProcess::Start(const std::string& inProgram, const std::vector<std::string>& inArguments,
@@ -129,6 +108,11 @@ bool ChildProcess::Start(const std::string& inProgram, const std::vector<std::st
   // meanwhile elsewhere) stay out of the child.
   posix_spawn_file_actions_addclosefrom_np(&actions, 3);
   posix_spawn_file_actions_addchdir_np(&actions, inOptions.workingDirectory.c_str());
+  // A group of its own, which termination signals as a whole.
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+  posix_spawnattr_setpgroup(&attributes, 0);
 
   std::vector<char*> argv;
   argv.push_back(const_cast<char*>(inProgram.c_str()));
@@ -138,14 +122,26 @@ bool ChildProcess::Start(const std::string& inProgram, const std::vector<std::st
   pid_t pid = 0;
   // posix_spawn reports a program that cannot be run (missing, not executable, a bad working
   // folder) as its result, before anything of the child runs.
-  const int spawned = posix_spawn(&pid, inProgram.c_str(), &actions, nullptr, argv.data(), environ);
+  const int spawned = posix_spawn(&pid, inProgram.c_str(), &actions, &attributes, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attributes);
   close(outputPipe[1]);
   close(errorPipe[1]);
   if (spawned != 0) {
     close(outputPipe[0]);
     close(errorPipe[0]);
     outError = "cannot run " + inProgram + ": " + std::strerror(spawned);
+    return false;
+  }
+
+  // Its end is watched, and its group signalled, through the pidfd alone.
+  const int pidfd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+  if (pidfd < 0) {
+    outError = std::string("cannot watch ") + inProgram + ": " + std::strerror(errno);
+    kill(-pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    close(outputPipe[0]);
+    close(errorPipe[0]);
     return false;
   }
 
@@ -156,29 +152,27 @@ bool ChildProcess::Start(const std::string& inProgram, const std::vector<std::st
   streams->error = errorPipe[0];
   fcntl(streams->output, F_SETFL, O_NONBLOCK);
   fcntl(streams->error, F_SETFL, O_NONBLOCK);
-  streams->pidfd = OpenPidfd(pid);
+  streams->group = ChildProcessGroup::Create(pid, pidfd);
   mStreams = streams;
 
   std::weak_ptr<Streams> weak = streams;
   streams->outputNotifier = std::make_unique<QSocketNotifier>(streams->output, QSocketNotifier::Read);
   QObject::connect(streams->outputNotifier.get(), &QSocketNotifier::activated, [weak] {
-    if (auto s = weak.lock()) s->ReadAvailable(s->output, s->outputNotifier, &ChildProcess::mOutputHandler, s);
+    if (auto s = weak.lock()) s->ReadAvailable(s->output, s->outputNotifier, &ChildProcess::mOutputHandler);
   });
   streams->errorNotifier = std::make_unique<QSocketNotifier>(streams->error, QSocketNotifier::Read);
   QObject::connect(streams->errorNotifier.get(), &QSocketNotifier::activated, [weak] {
-    if (auto s = weak.lock()) s->ReadAvailable(s->error, s->errorNotifier, &ChildProcess::mErrorHandler, s);
+    if (auto s = weak.lock()) s->ReadAvailable(s->error, s->errorNotifier, &ChildProcess::mErrorHandler);
   });
-  if (streams->pidfd >= 0) {
-    streams->exitNotifier = std::make_unique<QSocketNotifier>(streams->pidfd, QSocketNotifier::Read);
-    QObject::connect(streams->exitNotifier.get(), &QSocketNotifier::activated, [weak] {
-      if (auto s = weak.lock()) s->ReadExit();
-    });
-  }
+  streams->exitNotifier = std::make_unique<QSocketNotifier>(streams->group->Pidfd(), QSocketNotifier::Read);
+  QObject::connect(streams->exitNotifier.get(), &QSocketNotifier::activated, [weak] {
+    if (auto s = weak.lock()) s->ReadExit();
+  });
   return true;
 }
 
-bool ChildProcess::IsRunning() const { return mStreams && mStreams->pidfd >= 0 && !mStreams->exited; }
+bool ChildProcess::IsRunning() const { return mStreams && !mStreams->group->HasExited(); }
 
 void ChildProcess::Terminate() {
-  if (IsRunning()) syscall(SYS_pidfd_send_signal, mStreams->pidfd, SIGTERM, nullptr, 0);
+  if (mStreams) mStreams->group->Terminate();
 }

@@ -1,6 +1,7 @@
 // One child process, started from an argument vector (never through a shell), with its
 // standard output and standard error on pipes read on the main loop and its end watched on the
-// main loop. The child inherits no descriptor of ours but its three standard ones.
+// main loop. The child inherits no descriptor of ours but its three standard ones, and leads a
+// process group of its own, which termination ends as a whole.
 #pragma once
 
 #include <sys/types.h>
@@ -17,7 +18,8 @@ class ChildProcess {
     std::string workingDirectory = "/";
     bool inheritStandardInput = false;  // else the child reads an empty input
   };
-  // Each chunk as it arrives; an empty chunk says the stream has ended (once).
+  // Each chunk as it arrives, one per wake-up of the main loop; an empty chunk says the stream
+  // has ended (once).
   using ChunkHandler = std::function<void(const QByteArray& inChunk)>;
   // The exit code, or the number of the signal that ended it.
   using ExitHandler = std::function<void(int inStatus)>;
@@ -25,7 +27,8 @@ class ChildProcess {
   ChildProcess();
   ChildProcess(const ChildProcess&) = delete;
   ChildProcess& operator=(const ChildProcess&) = delete;
-  // A child still running gets SIGTERM; it is reaped whenever it ends.
+  // A child still running is terminated as by Terminate. One that has ended leaves the rest of
+  // its group alone: what it started in the background goes on.
   ~ChildProcess();
 
   void SetOutputHandler(ChunkHandler inHandler) { mOutputHandler = std::move(inHandler); }
@@ -38,7 +41,8 @@ class ChildProcess {
              std::string& outError);
   bool IsRunning() const;
   pid_t Pid() const { return mPid; }
-  // SIGTERM, to this very child only.
+  // SIGTERM to the child's whole group, then SIGKILL to what is left after a short grace; also
+  // once the child itself has ended, for what it left holding its pipes.
   void Terminate();
 
   struct Streams;

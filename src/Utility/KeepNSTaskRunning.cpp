@@ -1,5 +1,6 @@
 #include "Utility/KeepNSTaskRunning.h"
 
+#include <QRegularExpression>
 #include <string>
 
 #include "CFArray.h"
@@ -11,7 +12,18 @@
 #include "XCAF/XErrorHandler.h"
 
 namespace {
+
 const char* const kCategory = "XTask";
+const char* const kOutputCategory = "WebServer";
+
+// "GET /path HTTP/1.1", or a header field "Name: value".
+bool LooksLikeHTTPRequestOrHeader(const QByteArray& inLine) {
+  static const QRegularExpression requestLine(QStringLiteral("^[A-Z]+ \\S+ HTTP/\\d"));
+  static const QRegularExpression header(QStringLiteral("^[A-Za-z][A-Za-z0-9!#$%&'*+.^_`|~-]*:"));
+  const QString text = QString::fromLatin1(inLine);
+  return requestLine.match(text).hasMatch() || header.match(text).hasMatch();
+}
+
 }  // namespace
 
 KeepNSTaskRunning::KeepNSTaskRunning(CFStringRef inCommand, CFArrayRef inArguments)
@@ -38,8 +50,10 @@ void KeepNSTaskRunning::Launch() {
   i_task.reset();
   i_task = std::make_unique<ChildProcess>();
   i_task->SetExitHandler([this](int status) { Terminated(status); });
-  i_task->SetOutputHandler([this](const QByteArray& chunk) { ReadPipe(chunk); });
-  i_task->SetErrorHandler([this](const QByteArray& chunk) { ReadPipe(chunk); });
+  i_outputLines = std::make_unique<OutputLineSplitter>(&KeepNSTaskRunning::LogLine);
+  i_errorLines = std::make_unique<OutputLineSplitter>(&KeepNSTaskRunning::LogLine);
+  i_task->SetOutputHandler([this](const QByteArray& chunk) { ReadPipe(*i_outputLines, chunk); });
+  i_task->SetErrorHandler([this](const QByteArray& chunk) { ReadPipe(*i_errorLines, chunk); });
   ChildProcess::Options options;
   options.inheritStandardInput = true;
   std::string error;
@@ -50,9 +64,14 @@ void KeepNSTaskRunning::Launch() {
   }
 }
 
-void KeepNSTaskRunning::ReadPipe(const QByteArray& inChunk) {
-  CFCS text(CreateChunkText(inChunk));
-  if (text.IsValid()) XLogLineFormat(true, CFSTR("From web server: %@"), text.Get());
+void KeepNSTaskRunning::ReadPipe(OutputLineSplitter& ioLines, const QByteArray& inChunk) {
+  if (XLogCategoryEnabled(kOutputCategory)) ioLines.Add(inChunk);
+}
+
+void KeepNSTaskRunning::LogLine(const QByteArray& inLine, bool inCut) {
+  if (LooksLikeHTTPRequestOrHeader(inLine)) return;
+  CFCS text(CreateChunkText(inLine));
+  if (text.IsValid()) XLog(kOutputCategory, CFSTR("From web server: %@%s"), text.Get(), inCut ? " [...]" : "");
 }
 
 void KeepNSTaskRunning::Terminated(int inStatus) {
@@ -63,7 +82,10 @@ void KeepNSTaskRunning::Terminated(int inStatus) {
 
 void KeepNSTaskRunning::KillTask() {
   i_relaunchTimer.Cancel();
-  i_task.reset();  // SIGTERM when it still runs
+  // The whole group, also once the helper itself has ended: what it left behind would hold on to
+  // what the next run needs.
+  if (i_task) i_task->Terminate();
+  i_task.reset();
 }
 
 void KeepNSTaskRunning::Terminate() {

@@ -1,6 +1,11 @@
-// Keeps a helper program running: starts it at once, logs what it writes, and starts it again
-// 5 seconds after every exit, until Terminate (or destruction) stops it and cancels a pending
-// restart. A program that cannot be started counts as one that exited at once.
+// Keeps a helper program running: starts it at once, and starts it again 5 seconds after every
+// exit, until Terminate (or destruction) stops it and cancels a pending restart. Each exit and
+// the stop end the program's whole process group. A program that cannot be started counts as
+// one that exited at once.
+//
+// What the helper writes goes to the log under the debug category "WebServer" only, a line at a
+// time, each cut at a bounded length; lines that look like HTTP request lines or headers, which
+// carry paths, cookies and credentials, never do.
 #pragma once
 
 #include <memory>
@@ -8,6 +13,7 @@
 #include "CFBase.h"
 #include "RunLoop.h"
 #include "Utility/ChildProcess.h"
+#include "Utility/OutputLineSplitter.h"
 
 class KeepNSTaskRunning {
  public:
@@ -28,7 +34,8 @@ class KeepNSTaskRunning {
 
  private:
   void Launch();
-  void ReadPipe(const QByteArray& inChunk);
+  void ReadPipe(OutputLineSplitter& ioLines, const QByteArray& inChunk);
+  static void LogLine(const QByteArray& inLine, bool inCut);
   void Terminated(int inStatus);
   void KillTask();
 
@@ -36,4 +43,7 @@ class KeepNSTaskRunning {
   CFArrayRef i_arguments;
   std::unique_ptr<ChildProcess> i_task;
   qvcf::RunLoopTimer i_relaunchTimer;
+  // One for each stream, so that their lines never mix; made again for every run.
+  std::unique_ptr<OutputLineSplitter> i_outputLines;
+  std::unique_ptr<OutputLineSplitter> i_errorLines;
 };

@@ -2,13 +2,16 @@
 #include <gmock/gmock.h>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include "CFArray.h"
 #include "CFData.h"
 #include "../../platform/Carbon/TemporaryHome.h"
 #include "ChildTaskTestSupport.h"
+#include "RunLoop.h"
 #include "Utility/AsyncNSTask.h"
+#include "Utility/ChildProcessGroup.h"
 
 namespace {
 
@@ -85,12 +88,36 @@ TEST_F(AsyncNSTaskTest, ErrorOutputIsCollectedApartOrWithTheOutput) {
   EXPECT_EQ(mCollector.error, "err\n");
 }
 
-TEST_F(AsyncNSTaskTest, TheReportWaitsForTheErrorOutputToEndToo) {
-  // The output closes and the shell ends; its child still writes to the error output.
-  RunShell("exec >&-; (sleep 0.3; echo late >&2) &");
+TEST_F(AsyncNSTaskTest, ErrorOutputHeldOpenInTheBackgroundIsReadOnlyAShortMomentLonger) {
+  // The shell ends and closes its output; what it started keeps the error output open.
+  RunShell("echo out; echo err >&2; sleep 30 >/dev/null & echo $!");
   ASSERT_TRUE(WaitForReport());
-  EXPECT_EQ(mCollector.error, "late\n");
-  EXPECT_EQ(mCollector.reports.size(), 1u);
+  const std::vector<pid_t> pids = Pids(mCollector.output.substr(4));
+  ASSERT_EQ(pids.size(), 1u) << mCollector.output;
+  mLeftRunning = pids;
+  EXPECT_EQ(mCollector.output.substr(0, 4), "out\n");
+  EXPECT_EQ(mCollector.error, "err\n");
+  // A command may start something in the background on purpose.
+  EXPECT_TRUE(IsAlive(pids[0]));
+}
+
+TEST_F(AsyncNSTaskTest, CollectedOutputIsCutAtItsLimitAndTheCutIsSaidWhereErrorOutputGoes) {
+  const std::string script =
+      "head -c " + std::to_string(AsyncNSTask::kOutputLimit + 100000) + " /dev/zero | tr '\\0' x; echo done >&2";
+  const std::string notice = "[output cut after " + std::to_string(AsyncNSTask::kOutputLimit) + " bytes]\n";
+  const std::string all(AsyncNSTask::kOutputLimit, 'x');
+
+  RunShell(script.c_str());
+  ASSERT_TRUE(WaitForReport());
+  EXPECT_TRUE(mCollector.output == all) << mCollector.output.size() << " bytes";
+  // The command still ran to its end.
+  EXPECT_EQ(mCollector.error, "done\n" + notice);
+
+  mCollector = Collector();
+  RunShell(script.c_str(), true);
+  ASSERT_TRUE(WaitForReport());
+  EXPECT_TRUE(mCollector.output == all + "\n" + notice) << mCollector.output.substr(AsyncNSTask::kOutputLimit);
+  EXPECT_EQ(mCollector.error, "");
 }
 
 TEST_F(AsyncNSTaskTest, DelegateAndReceiverAreEachToldOnceDelegateFirst) {
@@ -145,5 +172,70 @@ TEST_F(AsyncNSTaskTest, ErrorOutputCanAlsoGoToTheLog) {
   EXPECT_THAT(LogMessages(), Contains(">trouble"));
   EXPECT_EQ(mCollector.error, "trouble\n");
 }
+
+// Stopping a run that has not ended: by its time-out, or by Terminate. Each script writes
+// "partial", then the pids that must end to the file PIDS.
+struct StopCase {
+  const char* name;
+  const char* script;
+  size_t pids;
+  bool timeOut;  // else Terminate
+};
+
+void PrintTo(const StopCase& inCase, std::ostream* outStream) { *outStream << inCase.name; }
+
+class AsyncNSTaskStopTest : public AsyncNSTaskTest, public ::testing::WithParamInterface<StopCase> {
+ protected:
+  // The launch, the time-out and the grace before SIGKILL wait on run-loop time, which the
+  // test moves on.
+  qvcf::ManualRunLoopClock mClock;
+};
+
+TEST_P(AsyncNSTaskStopTest, NothingTheCommandStartedOutlivesTheStop) {
+  const std::string pidFile = mRoot + "/pids";
+  std::string script = GetParam().script;
+  script.replace(script.find("PIDS"), 4, "'" + pidFile + "'");
+  auto task = AsyncNSTask::InitWithReceiver(&mCollector);
+  task->SetTimeout(5.0);
+  XTestString cfScript(script);
+  task->LaunchWithCommandAndArguments(CFSTR("/bin/sh"), CFSTR("-c"), static_cast<CFStringRef>(cfScript), NULL);
+  mClock.Advance(0.001);
+
+  std::vector<pid_t> pids;
+  ASSERT_TRUE(PumpUntil([&] {
+    std::ifstream in(pidFile);
+    pids = Pids(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+    return pids.size() >= GetParam().pids;
+  }));
+  ASSERT_EQ(pids.size(), GetParam().pids);
+  mLeftRunning = pids;
+  // What the script wrote before its pids is in the pipe: a few turns of the loop read it.
+  PumpFor(100);
+
+  if (GetParam().timeOut) {
+    mClock.Advance(4.9);
+    EXPECT_TRUE(mCollector.reports.empty());
+    mClock.Advance(0.2);
+    ASSERT_EQ(mCollector.reports.size(), 1u);
+    EXPECT_EQ(mCollector.output, "partial\n");
+    EXPECT_EQ(mCollector.error, "[stopped: no end after 5 seconds]\n");
+  } else {
+    task->Terminate();
+  }
+  task.reset();
+  mClock.Advance(ChildProcessGroup::kTerminateGrace);
+  EXPECT_TRUE(PumpUntil([&] { return std::none_of(pids.begin(), pids.end(), IsAlive); }));
+  EXPECT_EQ(mCollector.reports.size(), GetParam().timeOut ? 1u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stops, AsyncNSTaskStopTest,
+    ::testing::Values(
+        StopCase{"TimeOutOfACommandThatNeverEnds", "echo partial; sleep 30 & echo $$ $! > PIDS; wait", 2, true},
+        StopCase{"TimeOutWithWhatItLeftHoldingTheOutput", "echo partial; sleep 30 & echo $! > PIDS", 1, true},
+        StopCase{"TerminateWithWhatItLeftHoldingTheOutput", "echo partial; sleep 30 & echo $! > PIDS", 1, false},
+        StopCase{"TerminateOfAShellIgnoringSigterm", "trap '' TERM; echo partial; sleep 30 & echo $$ $! > PIDS; wait", 2,
+                 false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
