@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTimer>
+#include <stdexcept>
 #include <vector>
 
 #include "CFDate.h"
@@ -35,6 +36,30 @@ TEST(ManualRunLoopClock, ATimerMayDestroyItselfWhileFiring) {
   clock.Advance(5.0);
   EXPECT_EQ(fired, 1);
   EXPECT_EQ(clock.ScheduledTimerCount(), 0u);
+}
+
+QStringList gMessages;
+
+TEST(ManualRunLoopClock, ATimerThatThrowsIsReportedAndEveryTimerGoesOn) {
+  qvcf::ManualRunLoopClock clock;
+  int thrown = 0, fired = 0;
+  qvcf::RunLoopTimer throwing([&] {
+    ++thrown;
+    throw std::runtime_error("broken timer");
+  });
+  qvcf::RunLoopTimer other([&] { ++fired; });
+  throwing.Schedule(1.0, 1.0);
+  other.Schedule(1.5, 1.0);
+
+  gMessages.clear();
+  const QtMessageHandler previous =
+      qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& inMessage) { gMessages << inMessage; });
+  clock.Advance(3.0);
+  qInstallMessageHandler(previous);
+
+  EXPECT_EQ(thrown, 3);
+  EXPECT_EQ(fired, 2);
+  EXPECT_EQ(gMessages.count("WARNING: Uncaught Exception in run-loop timer: broken timer"), 3) << gMessages.join('|').toStdString();
 }
 
 TEST(RunLoopTimer, FiresOnTheQtEventLoop) {
