@@ -52,14 +52,15 @@ TEST(ManualRunLoopClock, ATimerThatThrowsIsReportedAndEveryTimerGoesOn) {
   other.Schedule(1.5, 1.0);
 
   gMessages.clear();
-  const QtMessageHandler previous =
-      qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& inMessage) { gMessages << inMessage; });
+  const QtMessageHandler previous = qInstallMessageHandler(
+      [](QtMsgType, const QMessageLogContext&, const QString& inMessage) { gMessages << inMessage; });
   clock.Advance(3.0);
   qInstallMessageHandler(previous);
 
   EXPECT_EQ(thrown, 3);
   EXPECT_EQ(fired, 2);
-  EXPECT_EQ(gMessages.count("WARNING: Uncaught Exception in run-loop timer: broken timer"), 3) << gMessages.join('|').toStdString();
+  EXPECT_EQ(gMessages.count("WARNING: Uncaught Exception in run-loop timer: broken timer"), 3)
+      << gMessages.join('|').toStdString();
 }
 
 TEST(RunLoopTimer, FiresOnTheQtEventLoop) {

@@ -20,7 +20,8 @@ TEST_F(XLogTest, PlatformCategoriesReachTheLogAsOneLineAndOthersKeepQtsOutput) {
   qCWarning(lcForeign, "not for the log");
   const std::string console = ::testing::internal::GetCapturedStderr();
 
-  EXPECT_EQ(LogMessages(), (std::vector<std::string>{"X server did not answer GetGeometry\\nforged line", "file only"}));
+  EXPECT_EQ(LogMessages(),
+            (std::vector<std::string>{"X server did not answer GetGeometry\\nforged line", "file only"}));
   EXPECT_EQ(console.find("Quorvane Tests: X server did not answer GetGeometry\\nforged line\n"), 0u) << console;
   EXPECT_EQ(console.find("file only"), std::string::npos) << console;
 }
