@@ -7,6 +7,7 @@
 #include "CFMethods/CFFunctions.h"
 #include "XCAF/XErrorHandler.h"
 #include "XCAF/XEventLoopTimer.h"
+#include "XCAF/XLogMessageHandler.h"
 
 namespace {
 
@@ -27,6 +28,7 @@ std::string Text(CFStringRef s) { return MCString(s, kCFStringEncodingUTF8).GetC
 
 int main(int argc, char** argv) {
   unsetenv("SHLVL");
+  XInstallLogMessageHandler();
   QCoreApplication app(argc, argv);
 
   CFContainer<CFMutableDictionaryRef> macro(CreateMutableDictionary(0));

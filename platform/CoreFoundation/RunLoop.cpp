@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "CFDate.h"
+#include "CallBarrier.h"
 
 namespace qvcf {
 
@@ -157,7 +158,8 @@ void RunLoopTimer::State::Fire() {
     if (manual) Detach(manual, this);
   }
   firing = true;
-  callback();
+  // A callback that throws must not take the loop's other timers with it.
+  qvcf::SafeCall("run-loop timer", callback);
   firing = false;
   if (destroyed) delete this;
 }

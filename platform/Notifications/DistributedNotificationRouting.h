@@ -1,5 +1,5 @@
-// How the distributed centre routes each name, and where it reports what it drops. The system
-// sets both once, before its first registration or post.
+// How the distributed centre routes each name. The system sets it once, before its first
+// registration or post.
 #pragma once
 
 #include "CFBase.h"
@@ -18,9 +18,5 @@ struct NotificationRoute {
 typedef NotificationRoute (*NotificationRouteFunction)(CFStringRef name);
 // Until one is set, every name goes on the bus and only senders of this user are heard.
 void SetNotificationRouting(NotificationRouteFunction route);
-
-typedef void (*NotificationLogFunction)(CFStringRef message);
-// Until one is set, the lines go to standard error.
-void SetNotificationLog(NotificationLogFunction log);
 
 }  // namespace qvnotify

@@ -1,28 +1,11 @@
 #include "NotificationLog.h"
 
-#include <cstdio>
+#include <QLoggingCategory>
 
-#include "CFQt.h"
-#include "DistributedNotificationRouting.h"
+Q_LOGGING_CATEGORY(lcNotifications, "qv.notifications")
 
 namespace qvnotify {
 
-namespace {
-
-NotificationLogFunction gLog = nullptr;
-
-}  // namespace
-
-void SetNotificationLog(NotificationLogFunction log) { gLog = log; }
-
-void LogNotificationLine(const QString& line) {
-  if (!gLog) {
-    std::fprintf(stderr, "%s\n", line.toUtf8().constData());
-    return;
-  }
-  CFStringRef message = CFStringCreateWithQString(line);
-  gLog(message);
-  CFRelease(message);
-}
+void LogNotificationLine(const QString& line) { qCWarning(lcNotifications).noquote() << line; }
 
 }  // namespace qvnotify

@@ -1,4 +1,5 @@
-// The centre's report of notifications it drops or rejects.
+// The centre's report of notifications it drops or rejects, under the log category
+// qv.notifications.
 #pragma once
 
 #include <QString>

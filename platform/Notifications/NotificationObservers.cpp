@@ -1,11 +1,11 @@
 #include "NotificationObservers.h"
 
 #include <algorithm>
-#include <exception>
+#include <string>
 
 #include "CFQt.h"
 #include "CFString.h"
-#include "NotificationLog.h"
+#include "CallBarrier.h"
 
 namespace qvnotify {
 
@@ -48,6 +48,7 @@ std::vector<uint64_t> ObserverRegistry::Due(CFStringRef name, CFStringRef object
 
 void ObserverRegistry::Dispatch(CFNotificationCenterRef center, const std::vector<uint64_t>& due, CFStringRef name,
                                 CFStringRef object, CFDictionaryRef userInfo) {
+  const std::string context = "an observer of the distributed notification " + QStringFromCFString(name).toStdString();
   for (uint64_t id : due) {
     auto it = std::find_if(mRegistrations.begin(), mRegistrations.end(),
                            [id](const Registration& r) { return r.id == id; });
@@ -55,15 +56,7 @@ void ObserverRegistry::Dispatch(CFNotificationCenterRef center, const std::vecto
     // Copied out: the call may change the registrations.
     const CFNotificationCallback callBack = it->callBack;
     void* observer = const_cast<void*>(it->observer);
-    try {
-      callBack(center, observer, name, object, userInfo);
-    } catch (const std::exception& e) {
-      LogNotificationLine(QStringLiteral("An observer of the distributed notification %1 threw: %2")
-                              .arg(QStringFromCFString(name), QString::fromUtf8(e.what())));
-    } catch (...) {
-      LogNotificationLine(
-          QStringLiteral("An observer of the distributed notification %1 threw").arg(QStringFromCFString(name)));
-    }
+    qvcf::SafeCall(context.c_str(), [&] { callBack(center, observer, name, object, userInfo); });
   }
 }
 

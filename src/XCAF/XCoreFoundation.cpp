@@ -3,9 +3,9 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <cstring>
-#include <exception>
 
 #include "CFURL.h"
+#include "CallBarrier.h"
 #include "XCAF/XAssert.h"
 #include "XCAF/XErrorHandler.h"
 #include "XCAF/XException.h"
@@ -64,25 +64,12 @@ void XReportError(const char* message) {
 }
 
 void XLogUncaughtException(const XException& e, CFStringRef context) {
-  CFStringRef message = e.CopyMessage();
-  CFStringRef where = e.CopyWhere();
-  XLogLineFormat(true, CFSTR("WARNING: Uncaught Exception in %@: %@, %@"), context, message, where);
-  if (where) CFRelease(where);
-  if (message) CFRelease(message);
+  XLogLineFormat(true, CFSTR("WARNING: Uncaught Exception in %@: %s"), context, e.what());
 }
 
 void XLogUncaughtCurrentException(CFStringRef context) {
-  try {
-    throw;
-  } catch (const XException& e) {
-    XLogUncaughtException(e, context);
-  } catch (int value) {
-    XLogLineFormat(true, CFSTR("WARNING: Uncaught Exception in %@: int %d"), context, value);
-  } catch (const std::exception& e) {
-    XLogLineFormat(true, CFSTR("WARNING: Uncaught Exception in %@: %s"), context, e.what());
-  } catch (...) {
-    XLogLineFormat(true, CFSTR("WARNING: Uncaught Exception in %@: unknown exception"), context);
-  }
+  XLogLineFormat(true, CFSTR("WARNING: Uncaught Exception in %@: %s"), context,
+                 qvcf::DescribeCurrentException().c_str());
 }
 
 UInt32 HexStringToNumber(CFStringRef inString) {

@@ -20,8 +20,8 @@ void XReportError(const char* message);
 
 // "WARNING: Uncaught Exception in <context>: <message>, <where>", always, with a console copy.
 void XLogUncaughtException(const XException& e, CFStringRef context);
-// The same for whatever exception is being handled (XException, int, std::exception or
-// anything else); call it only inside a catch block.
+// The same for whatever exception is being handled, described as the call barrier describes
+// it (XException, int, std::exception or anything else); call it only inside a catch block.
 void XLogUncaughtCurrentException(CFStringRef context);
 
 // Hexadecimal digits to a number; any other character, or text that is not ASCII, gives 0.

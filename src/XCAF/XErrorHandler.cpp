@@ -22,6 +22,7 @@
 #include "CFPreferences.h"
 #include "Processes.h"
 #include "XCAF/XAssert.h"
+#include "XCAF/XLogLineText.h"
 
 namespace {
 
@@ -69,7 +70,7 @@ std::string LogFolder() {
   return state.empty() ? std::string() : state + "/Quorvane";
 }
 
-void WriteToConsole(CFStringRef message);
+void WriteToConsole(const std::string& text);
 
 // The log folder, made when missing; -1 when it cannot be used. Another user's folder is
 // refused, and the console told once, since its owner could read or replace what we log.
@@ -78,7 +79,7 @@ int OpenLogFolder(const std::string& folder) {
   if (opened.status == qvcf::OwnFolderStatus::kRefused && opened.firstRefusal) {
     CFContainer<CFStringRef> message(CFStringCreateWithFormat(
         kCFAllocatorDefault, nullptr, CFSTR("WARNING: %s; log lines go to the console"), opened.problem.c_str()));
-    WriteToConsole(message.Get());
+    WriteToConsole(XLogLineText(message.Get()));
   }
   return opened.descriptor;
 }
@@ -101,8 +102,19 @@ bool AppendToFile(const std::string& fileName, const std::string& text) {
   return close(fd) == 0 && written;
 }
 
+// Appends the text and a line feed to the named file of the log folder; what cannot be
+// written there goes to standard error, and nothing reaches the caller.
+void AppendLine(CFStringRef fileName, std::string text) {
+  try {
+    if (AppendToFile(UTF8Text(fileName), text + '\n')) return;
+  } catch (...) {
+    // Out of memory on the way: fall through to standard error with what there is.
+  }
+  WriteToStandardError(std::move(text));
+}
+
 // The console: standard error as "<process>: <message>", and the system log.
-void WriteToConsole(CFStringRef message) {
+void WriteToConsole(const std::string& text) {
   ProcessSerialNumber psn = {0, kCurrentProcess};
   GetCurrentProcess(&psn);
   CFStringRef processName = CreateProcessNameString(&psn);
@@ -110,7 +122,6 @@ void WriteToConsole(CFStringRef message) {
   static const bool sSystemLogOpened = (openlog(sSystemLogIdent.c_str(), LOG_PID, LOG_USER), true);
   (void) sSystemLogOpened;
 
-  const std::string text = UTF8Text(message);
   WriteToStandardError(UTF8Text(processName) + ": " + text);
   syslog(LOG_NOTICE, "%s", text.c_str());
   CFRelease(processName);
@@ -181,22 +192,12 @@ void XLogLine(bool alsoConsole, CFStringRef message) {
       strftime(stamp, sizeof stamp, "%F %T", &local);
   }
 
-  CFStringRef line = CFStringCreateWithFormat(kCFAllocatorDefault, nullptr, CFSTR("%s %@"), stamp, message);
-  XAppendToLogFile(XGetLogFileName(), line);
-  CFRelease(line);
-  if (alsoConsole) WriteToConsole(message);
+  const std::string text = XLogLineText(message);
+  AppendLine(XGetLogFileName(), std::string(stamp) + " " + text);
+  if (alsoConsole) WriteToConsole(text);
 }
 
-void XAppendToLogFile(CFStringRef fileName, CFStringRef line) {
-  std::string text;
-  try {
-    text = UTF8Text(line);
-    if (AppendToFile(UTF8Text(fileName), text + '\n')) return;
-  } catch (...) {
-    // Out of memory on the way: fall through to standard error with what there is.
-  }
-  WriteToStandardError(std::move(text));
-}
+void XAppendToLogFile(CFStringRef fileName, CFStringRef line) { AppendLine(fileName, XLogLineText(line)); }
 
 void XSetLogFileName(CFStringRef fileName) {
   if (!fileName) return;

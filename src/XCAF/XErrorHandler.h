@@ -16,10 +16,12 @@ void XLogString(const char* code, CFStringRef message);
 void XLogLineFormat(bool alsoConsole, CFStringRef format, ...);
 
 bool XLogCategoryEnabled(const char* code);
-// Writes "<local time> <message>" to the log file, and the message to the console when asked.
+// Writes "<local time> <message>" to the log file, and the message to the console when asked;
+// the message as XLogLineText gives it, so that it stays one line.
 void XLogLine(bool alsoConsole, CFStringRef message);
-// Appends the line and a line feed to the named file in the log folder; never fails to the
-// caller (the line goes to standard error when the file cannot be written).
+// Appends the line (as XLogLineText gives it) and a line feed to the named file in the log
+// folder; never fails to the caller (the line goes to standard error when the file cannot be
+// written).
 void XAppendToLogFile(CFStringRef fileName, CFStringRef line);
 
 // Which file of the log folder XLogLine writes: "Engine.log" unless the program's main says

@@ -1,12 +1,15 @@
 #include "XCAF/XException.h"
 
+#include "CFQt.h"
+
 XException::XException(CFStringRef inMessage, SInt32 inCode, const char* inFile, int inLine)
     : mWhere(CFStringCreateWithFormat(kCFAllocatorDefault, nullptr, CFSTR("%s, line %d"), inFile, inLine)),
       mMessage(inMessage ? CFStringCreateCopy(kCFAllocatorDefault, inMessage) : nullptr),
       mCode(inCode) {}
 
 XException::XException(const XException& inOther)
-    : mWhere(inOther.mWhere ? CFStringCreateCopy(kCFAllocatorDefault, inOther.mWhere) : nullptr),
+    : std::exception(inOther),
+      mWhere(inOther.mWhere ? CFStringCreateCopy(kCFAllocatorDefault, inOther.mWhere) : nullptr),
       mMessage(inOther.mMessage ? CFStringCreateCopy(kCFAllocatorDefault, inOther.mMessage) : nullptr),
       mCode(inOther.mCode) {}
 
@@ -21,6 +24,19 @@ CFStringRef XException::CopyWhere() const {
 
 CFStringRef XException::CopyMessage() const {
   return mMessage ? static_cast<CFStringRef>(CFRetain(mMessage)) : nullptr;
+}
+
+const char* XException::what() const noexcept {
+  if (mWhat.empty()) {
+    try {
+      CFStringRef text = CFStringCreateWithFormat(kCFAllocatorDefault, nullptr, CFSTR("%@, %@"), mMessage, mWhere);
+      mWhat = QStringFromCFString(text).toStdString();
+      CFRelease(text);
+    } catch (...) {
+      return "XException";
+    }
+  }
+  return mWhat.c_str();
 }
 
 void XThrowOSStatus(OSStatus inStatus, const char* inFile, int inLine) {

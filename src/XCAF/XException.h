@@ -1,10 +1,14 @@
 // The one exception type the system throws: a message, an error code and where it was thrown.
+// It is a std::exception, so that the layers below, which cannot name it, report it by what().
 #pragma once
+
+#include <exception>
+#include <string>
 
 #include "CFBase.h"
 #include "CFString.h"
 
-class XException {
+class XException : public std::exception {
  public:
   XException(CFStringRef inMessage, SInt32 inCode, const char* inFile, int inLine);
   XException(const XException& inOther);
@@ -16,11 +20,14 @@ class XException {
   // New references; the caller releases them.
   CFStringRef CopyWhere() const;
   CFStringRef CopyMessage() const;
+  // "<message>, <where>" in UTF-8, as the report of an uncaught exception names it.
+  const char* what() const noexcept override;
 
  private:
   CFStringRef mWhere;    // "<file>, line <n>"
   CFStringRef mMessage;  // owned copy
   SInt32 mCode;
+  mutable std::string mWhat;  // made at the first what(): most exceptions are caught unread
 };
 
 // Throws an XException with the status as code and "OSStatus Error = <status>" as message.

@@ -6,23 +6,19 @@
 
 #include "CFNotificationCenter.h"
 #include "XCAF/XCoreFoundation.h"
-#include "XCAF/XErrorHandler.h"
 #include "XCAF/XNotificationNames.h"
 
 namespace {
-
-void LogNotificationLine(CFStringRef inMessage) { XLogString("always", inMessage); }
 
 CFStringRef NotificationObject() {
   static const CFStringRef object = CFSTR("com.velmont.quorvane.notification");
   return object;
 }
 
-// Looked up once; the routing and the log are set before anything reaches the centre.
+// Looked up once; the routing is set before anything reaches the centre.
 CFNotificationCenterRef DistributedCenter() {
   static const CFNotificationCenterRef center = [] {
     qvnotify::SetNotificationRouting(XNotificationRoute);
-    qvnotify::SetNotificationLog(LogNotificationLine);
     return CFNotificationCenterGetDistributedCenter();
   }();
   return center;

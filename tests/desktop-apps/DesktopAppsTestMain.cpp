@@ -3,7 +3,10 @@
 
 #include <QCoreApplication>
 
+#include "XCAF/XLogMessageHandler.h"
+
 int main(int argc, char** argv) {
+  XInstallLogMessageHandler();
   ::testing::InitGoogleTest(&argc, argv);
   QCoreApplication app(argc, argv);
   return RUN_ALL_TESTS();

@@ -5,7 +5,10 @@
 
 #include <QApplication>
 
+#include "XCAF/XLogMessageHandler.h"
+
 int main(int argc, char** argv) {
+  XInstallLogMessageHandler();
   ::testing::InitGoogleTest(&argc, argv);
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
   QApplication app(argc, argv);

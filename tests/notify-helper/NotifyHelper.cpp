@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "CFQt.h"
+#include "XCAF/XLogMessageHandler.h"
 #include "NotificationBusNames.h"
 #include "XCAF/XNotificationCenter.h"
 
@@ -147,6 +148,7 @@ int PostRaw(const QStringList& triples) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  XInstallLogMessageHandler();
   QCoreApplication app(argc, argv);
   QStringList arguments = app.arguments().mid(1);
   if (arguments.isEmpty()) return 2;

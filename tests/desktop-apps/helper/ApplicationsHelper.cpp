@@ -15,9 +15,11 @@
 #include "InstallDefaultDesktop.h"
 #include "Utility/ApplicationURLs.h"
 #include "XCAF/XApplicationList.h"
+#include "XCAF/XLogMessageHandler.h"
 #include "XCAF/XRunningApplicationsList.h"
 
 int main(int argc, char** argv) {
+  XInstallLogMessageHandler();
   QCoreApplication app(argc, argv);
   const char* mode = argc > 1 ? argv[1] : "";
   if (std::strcmp(mode, "record") == 0 || std::strcmp(mode, "print") == 0 || std::strcmp(mode, "open-editor") == 0)

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTimer>
+#include <stdexcept>
 #include <vector>
 
 #include "../../support/EventLoopWaits.h"
@@ -52,6 +53,31 @@ TEST(ManualRunLoopClock, SteppingTheWallClockMovesNeitherMonotonicTimeNorTimers)
   clock.Advance(0.5);
   EXPECT_EQ(fires, std::vector<double>{1001.0});
   EXPECT_DOUBLE_EQ(CFAbsoluteTimeGetCurrent(), 1001.0 - 3600.0);
+}
+
+QStringList gMessages;
+
+TEST(ManualRunLoopClock, ATimerThatThrowsIsReportedAndEveryTimerGoesOn) {
+  qvcf::ManualRunLoopClock clock;
+  int thrown = 0, fired = 0;
+  qvcf::RunLoopTimer throwing([&] {
+    ++thrown;
+    throw std::runtime_error("broken timer");
+  });
+  qvcf::RunLoopTimer other([&] { ++fired; });
+  throwing.Schedule(1.0, 1.0);
+  other.Schedule(1.5, 1.0);
+
+  gMessages.clear();
+  const QtMessageHandler previous = qInstallMessageHandler(
+      [](QtMsgType, const QMessageLogContext&, const QString& inMessage) { gMessages << inMessage; });
+  clock.Advance(3.0);
+  qInstallMessageHandler(previous);
+
+  EXPECT_EQ(thrown, 3);
+  EXPECT_EQ(fired, 2);
+  EXPECT_EQ(gMessages.count("WARNING: Uncaught Exception in run-loop timer: broken timer"), 3)
+      << gMessages.join('|').toStdString();
 }
 
 TEST(RunLoopTimer, FiresOnTheQtEventLoop) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "CallBarrier.h"
 #include "Files.h"
 #include "XCAF/XCoreFoundation.h"
 #include "XCAF/XException.h"
@@ -85,6 +86,16 @@ TEST_P(XLogUncaughtTest, IsWrittenWithAConsoleCopyWhateverTheCategories) {
     XLogUncaughtCurrentException(CFSTR("scan"));
   }
   const std::string console = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(LogMessages(), Messages{GetParam().message});
+  EXPECT_EQ(console, "Quorvane Tests: " + GetParam().message + "\n");
+}
+
+// The layers below report through the same barrier, and name the system's exception by what().
+TEST_P(XLogUncaughtTest, TheCallBarrierReportsItInTheSameWords) {
+  ::testing::internal::CaptureStderr();
+  const bool returned = qvcf::SafeCall("scan", GetParam().thrower);
+  const std::string console = ::testing::internal::GetCapturedStderr();
+  EXPECT_FALSE(returned);
   EXPECT_EQ(LogMessages(), Messages{GetParam().message});
   EXPECT_EQ(console, "Quorvane Tests: " + GetParam().message + "\n");
 }
