@@ -2,7 +2,7 @@
 // A registered hot key sends kEventHotKeyPressed and kEventHotKeyReleased events of class
 // kEventClassKeyboard, with its EventHotKeyID as the direct object (typeEventHotKeyID), to the
 // target it was registered on. The release comes for every press, whatever modifiers are still
-// held; auto-repeated presses send nothing. Caps Lock and Num Lock do not matter.
+// held; auto-repeated presses send nothing. The lock keys (Caps Lock, Num Lock, Scroll Lock) do not matter.
 #pragma once
 
 #include "CarbonEvents.h"

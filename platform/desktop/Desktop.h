@@ -191,7 +191,7 @@ class HotKeys {
  public:
   virtual ~HotKeys() = default;
   // A global hot key: inHandler gets true on the press and false on the release; auto-repeat
-  // is filtered out. Caps Lock and Num Lock do not matter.
+  // is filtered out. The lock keys (Caps Lock, Num Lock, Scroll Lock, ...) do not matter.
   virtual HotKeyGrab Grab(uint16_t inMacKey, uint32_t inModifiers, std::function<void(bool inPressed)> inHandler) = 0;
   virtual void Ungrab(HotKeyId inId) = 0;
   // Takes the whole keyboard (for a HUD) until UngrabKeyboard. Keys that are hot keys still go

@@ -36,6 +36,12 @@ struct XkbAnyEvent {
   uint8_t deviceID;
 };
 
+// Keys that stay on once tapped; the modifiers they set are no part of a hot key.
+bool IsLockKeysym(xkb_keysym_t inSym) {
+  return inSym == XKB_KEY_Caps_Lock || inSym == XKB_KEY_Shift_Lock || inSym == XKB_KEY_Num_Lock ||
+         inSym == XKB_KEY_Scroll_Lock || inSym == XKB_KEY_Kana_Lock;
+}
+
 }  // namespace
 
 std::unique_ptr<XkbKeyboard> XkbKeyboard::Create(X11Connection& inConnection, std::string& outError) {
@@ -126,7 +132,7 @@ XkbKeyboard::KeymapLoad XkbKeyboard::LoadKeymap() {
 
 void XkbKeyboard::ReadModifierMapping() {
   mKeycodeMasks.fill(0);
-  uint16_t command = 0, option = 0, numLock = 0;
+  uint16_t command = 0, option = 0, numLock = 0, locks = 0;
   auto cookie = xcb_get_modifier_mapping(mConnection.Raw());
   auto reply = mConnection.Wait<xcb_get_modifier_mapping_reply_t>(cookie.sequence, "GetModifierMapping");
   if (reply) {
@@ -144,6 +150,7 @@ void XkbKeyboard::ReadModifierMapping() {
           if (syms[s] == XKB_KEY_Super_L || syms[s] == XKB_KEY_Super_R) command |= mask;
           if (syms[s] == XKB_KEY_Alt_L || syms[s] == XKB_KEY_Alt_R || syms[s] == XKB_KEY_Meta_L) option |= mask;
           if (syms[s] == XKB_KEY_Num_Lock) numLock |= mask;
+          if (IsLockKeysym(syms[s])) locks |= mask;
         }
       }
     }
@@ -156,6 +163,9 @@ void XkbKeyboard::ReadModifierMapping() {
   mCommandMask = realModifier(command, XCB_MOD_MASK_4);
   mOptionMask = realModifier(option, XCB_MOD_MASK_1);
   mNumLockMask = realModifier(numLock, XCB_MOD_MASK_2);
+  // A lock that shares a bit with a modifier of hot keys would make them ignore that modifier.
+  locks &= static_cast<uint16_t>(~(XCB_MOD_MASK_SHIFT | XCB_MOD_MASK_CONTROL | mCommandMask | mOptionMask));
+  mLockMasks = static_cast<uint16_t>(XCB_MOD_MASK_LOCK | mNumLockMask | locks);
 }
 
 void XkbKeyboard::ReadLayoutNames() {

@@ -35,7 +35,8 @@ class XkbKeyboard : public QObject, public Keyboard {
   uint16_t MacKeyForKeycode(xcb_keycode_t inKeycode) const;
   uint16_t XMaskForModifiers(uint32_t inModifiers) const;
   uint32_t ModifiersForXMask(uint16_t inMask) const;
-  uint16_t LockMasks() const { return XCB_MOD_MASK_LOCK | mNumLockMask; }
+  // Caps Lock and every modifier that a lock key of the keymap sets (Num Lock, Scroll Lock...).
+  uint16_t LockMasks() const { return mLockMasks; }
   // The modifier bit a key sets, 0 for keys that are no modifier.
   uint16_t XMaskOfKeycode(xcb_keycode_t inKeycode) const;
   char32_t CharacterForEvent(xcb_keycode_t inKeycode, uint16_t inState) const;
@@ -66,6 +67,7 @@ class XkbKeyboard : public QObject, public Keyboard {
   uint16_t mCommandMask = XCB_MOD_MASK_4;
   uint16_t mOptionMask = XCB_MOD_MASK_1;
   uint16_t mNumLockMask = XCB_MOD_MASK_2;
+  uint16_t mLockMasks = XCB_MOD_MASK_LOCK | XCB_MOD_MASK_2;
   std::array<uint16_t, 256> mKeycodeMasks{};
   std::string mKeymapText;
   std::vector<std::string> mLayoutIds;  // per group, from _XKB_RULES_NAMES
