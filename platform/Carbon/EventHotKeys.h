@@ -5,6 +5,7 @@
 // held; auto-repeated presses send nothing. The lock keys (Caps Lock, Num Lock, Scroll Lock) do not matter.
 #pragma once
 
+#include "CFString.h"
 #include "CarbonEvents.h"
 
 struct OpaqueEventHotKeyRef;
@@ -20,3 +21,9 @@ enum : OSStatus {
 OSStatus RegisterEventHotKey(UInt32 inHotKeyCode, UInt32 inHotKeyModifiers, EventHotKeyID inHotKeyID,
                              EventTargetRef inTarget, OptionBits inOptions, EventHotKeyRef* outRef);
 OSStatus UnregisterEventHotKey(EventHotKeyRef inHotKey);
+
+namespace qvhotkeys {
+// The window manager's name, the likeliest holder of a taken combination; NULL when there is no
+// desktop or it names no window manager. The caller releases it.
+CFStringRef CopyWindowManagerName();
+}  // namespace qvhotkeys

@@ -198,6 +198,9 @@ class HotKeys {
   // to their hot key; every other key goes to inHandler.
   virtual GrabStatus GrabKeyboard(std::function<void(const KeyEvent&)> inHandler) = 0;
   virtual void UngrabKeyboard() = 0;
+  // The window manager by the name it gives itself, "" when none runs or it gives none. The
+  // server does not say who holds a refused grab; the window manager often does.
+  virtual std::string WindowManagerName() = 0;
 };
 
 // Sees every key and button of every client without taking them away.

@@ -180,8 +180,10 @@ TEST_F(KeysOnDesktopTest, ACombinationAnotherClientHoldsIsReported) {
   mHotKeys.Add(kTab, optionKey, THotKeyTrigger::Pressed, "window manager's");
   EXPECT_EQ(HotKeyMacros::Manager()->RegisterHotKey(kKeyJ, controlKey | optionKey, 999999), eventHotKeyExistsErr);
   HotKeyMacros::Manager()->UnregisterHotKey(kKeyJ, controlKey | optionKey, 999999);
-  EXPECT_EQ(LogCount("Hot key \u2303+\u2325 J is not available: another program holds it"), 1u);
-  EXPECT_EQ(LogCount("Hot key \u2325 Tab is not available: another program holds it"), 1u);
+  // The server does not say who holds a grab: the window manager is named only as a guess.
+  const std::string advice = ", perhaps Openbox. Unbind it there or choose another hot key.";
+  EXPECT_EQ(LogCount("Hot key \u2303+\u2325 J is not available: another program holds it" + advice), 1u);
+  EXPECT_EQ(LogCount("Hot key \u2325 Tab is not available: another program holds it" + advice), 1u);
 }
 
 TEST_F(KeysOnDesktopTest, TheCommandTabTapTakesSuperTabAndLeavesEverythingElse) {

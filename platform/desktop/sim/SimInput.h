@@ -41,6 +41,7 @@ class SimInput : public Keyboard, public InputPoster, public HotKeys, public Key
   void Ungrab(HotKeyId inId) override;
   GrabStatus GrabKeyboard(std::function<void(const KeyEvent&)> inHandler) override;
   void UngrabKeyboard() override;
+  std::string WindowManagerName() override { return mWindowManagerName; }
 
   // KeyMonitor
   Subscription Monitor(std::function<void(const InputEvent&)> inObserver) override {
@@ -58,6 +59,7 @@ class SimInput : public Keyboard, public InputPoster, public HotKeys, public Key
   // Another program holds this combination (or, with no key, the whole keyboard).
   void HoldGrabElsewhere(uint16_t inMacKey, uint32_t inModifiers, bool inHeld);
   void HoldKeyboardElsewhere(bool inHeld) { mKeyboardHeldElsewhere = inHeld; }
+  void SetWindowManagerName(std::string inName) { mWindowManagerName = std::move(inName); }
 
  private:
   void Apply(uint16_t inMacKey, bool inDown);
@@ -75,6 +77,7 @@ class SimInput : public Keyboard, public InputPoster, public HotKeys, public Key
   HotKeyTable mHotKeys;
   std::set<std::pair<uint16_t, uint32_t>> mHeldElsewhere;
   bool mKeyboardHeldElsewhere = false;
+  std::string mWindowManagerName;
   std::function<void(const KeyEvent&)> mKeyboardHandler;
   ObserverList<> mLayoutObservers;
   ObserverList<InputEvent> mMonitors;

@@ -1,5 +1,6 @@
 #include "X11HotKeys.h"
 
+#include "EwmhProperties.h"
 #include "MacKeyCodes.h"
 #include "SafeCall.h"
 
@@ -126,6 +127,10 @@ void X11HotKeys::UngrabKeyboard() {
   if (!mConnection.IsUsable()) return;
   xcb_ungrab_keyboard(mConnection.Raw(), XCB_CURRENT_TIME);
   mConnection.Flush();
+}
+
+std::string X11HotKeys::WindowManagerName() {
+  return mConnection.IsUsable() ? ReadWindowManagerName(mConnection) : std::string();
 }
 
 void X11HotKeys::HandleEvent(const xcb_generic_event_t* inEvent) {

@@ -20,6 +20,7 @@ class X11HotKeys : public HotKeys {
   void Ungrab(HotKeyId inId) override;
   GrabStatus GrabKeyboard(std::function<void(const KeyEvent&)> inHandler) override;
   void UngrabKeyboard() override;
+  std::string WindowManagerName() override;
 
  private:
   // The passive grabs behind one hot key.
