@@ -170,6 +170,9 @@ class Keyboard {
   virtual Subscription ObserveLayout(std::function<void()> inChanged) = 0;
   // The keys that are down now, from the server.
   virtual std::vector<uint16_t> PressedKeys() = 0;
+  // The keys the user's own keyboards hold now, posted keys left out; nullopt when the server
+  // cannot tell the two apart.
+  virtual std::optional<std::vector<uint16_t>> KeysHeldByUser() = 0;
   // The modifiers in effect now, Carbon bits with caps lock (0x0400), from the server.
   virtual uint32_t Modifiers() = 0;
   virtual KeyRepeat Repeat() = 0;

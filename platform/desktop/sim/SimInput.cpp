@@ -41,6 +41,11 @@ std::vector<uint16_t> SimInput::PressedKeys() {
   return {mPressed.begin(), mPressed.end()};
 }
 
+std::optional<std::vector<uint16_t>> SimInput::KeysHeldByUser() {
+  if (!mContext.IsConnected()) return std::nullopt;
+  return std::vector<uint16_t>(mHeldByUser.begin(), mHeldByUser.end());
+}
+
 bool SimInput::LevelThreeHeld() const { return mPressed.contains(mKeymap->levelThreeKey); }
 
 // Like the X server with these layouts: the right option key is option unless it selects the

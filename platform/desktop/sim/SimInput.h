@@ -26,6 +26,7 @@ class SimInput : public Keyboard, public InputPoster, public HotKeys, public Key
   KeyboardLayout Layout() override;
   Subscription ObserveLayout(std::function<void()> inChanged) override { return mLayoutObservers.Add(std::move(inChanged)); }
   std::vector<uint16_t> PressedKeys() override;
+  std::optional<std::vector<uint16_t>> KeysHeldByUser() override;
   uint32_t Modifiers() override;
   KeyRepeat Repeat() override { return mRepeat; }
 
@@ -49,8 +50,14 @@ class SimInput : public Keyboard, public InputPoster, public HotKeys, public Key
   }
 
   // What the user does, for tests.
-  void PressKey(uint16_t inMacKey) { Apply(inMacKey, true); }
-  void ReleaseKey(uint16_t inMacKey) { Apply(inMacKey, false); }
+  void PressKey(uint16_t inMacKey) {
+    mHeldByUser.insert(inMacKey);
+    Apply(inMacKey, true);
+  }
+  void ReleaseKey(uint16_t inMacKey) {
+    mHeldByUser.erase(inMacKey);
+    Apply(inMacKey, false);
+  }
   // Presses the modifiers' keys, the key, and releases them all again.
   void TypeKey(uint16_t inMacKey, uint32_t inModifiers = 0);
   void Click(int inButton, Point inPoint);
@@ -71,6 +78,7 @@ class SimInput : public Keyboard, public InputPoster, public HotKeys, public Key
   SimWindowSystem& mWindows;
   const SimKeymap* mKeymap = &UsKeymap();
   std::set<uint16_t> mPressed;
+  std::set<uint16_t> mHeldByUser;  // the keyboard's own state: posted keys do not change it
   bool mCapsLock = false;
   Point mPointer{0, 0};
   KeyRepeat mRepeat;

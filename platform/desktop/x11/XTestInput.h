@@ -2,6 +2,8 @@
 // the pointer position.
 #pragma once
 
+#include <bitset>
+
 #include "Desktop.h"
 #include "XkbKeyboard.h"
 
@@ -20,9 +22,11 @@ class XTestInput : public InputPoster {
  private:
   XTestInput(X11Connection& inConnection, XkbKeyboard& inKeyboard) : mConnection(inConnection), mKeyboard(inKeyboard) {}
   bool Fake(uint8_t inType, uint8_t inDetail);
+  bool ServerHolds(xcb_keycode_t inKeycode);
 
   X11Connection& mConnection;
   XkbKeyboard& mKeyboard;
+  std::bitset<256> mPostedDown;  // keys pressed through XTest and not released through it since
 };
 
 }  // namespace qvdesktop::x11

@@ -1,6 +1,7 @@
 #include "XkbKeyboard.h"
 
 #include "DeadKeysyms.h"
+#include "DeviceKeyState.h"
 
 #include "XcbXkb.h"
 #include <xkbcommon/xkbcommon-x11.h>
@@ -327,6 +328,18 @@ std::vector<uint16_t> XkbKeyboard::PressedKeys() {
   if (!reply) return keys;
   for (int keycode = 8; keycode < 256; ++keycode) {
     if (!(reply->keys[keycode / 8] & (1 << (keycode % 8)))) continue;
+    uint16_t macKey = MacKeyForKeycode(static_cast<xcb_keycode_t>(keycode));
+    if (macKey != kNoKeyCode) keys.push_back(macKey);
+  }
+  return keys;
+}
+
+std::optional<std::vector<uint16_t>> XkbKeyboard::KeysHeldByUser() {
+  std::optional<std::bitset<256>> held = QueryKeysHeldOnKeyboards(mConnection, static_cast<uint16_t>(mDevice));
+  if (!held) return std::nullopt;
+  std::vector<uint16_t> keys;
+  for (int keycode = 8; keycode < 256; ++keycode) {
+    if (!held->test(static_cast<size_t>(keycode))) continue;
     uint16_t macKey = MacKeyForKeycode(static_cast<xcb_keycode_t>(keycode));
     if (macKey != kNoKeyCode) keys.push_back(macKey);
   }

@@ -27,6 +27,7 @@ class XkbKeyboard : public QObject, public Keyboard {
   KeyboardLayout Layout() override;
   Subscription ObserveLayout(std::function<void()> inChanged) override { return mLayoutObservers.Add(std::move(inChanged)); }
   std::vector<uint16_t> PressedKeys() override;
+  std::optional<std::vector<uint16_t>> KeysHeldByUser() override;
   uint32_t Modifiers() override;
   KeyRepeat Repeat() override;
 

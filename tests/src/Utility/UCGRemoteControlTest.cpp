@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "CGEventStateCombining.h"
 #include "Defines/ZXPreferenceKeys.h"
 #include "SimKeymaps.h"
 #include "SimulatedKeyboardTestSupport.h"
@@ -80,6 +81,18 @@ TEST_F(UCGRemoteControlTest, TheUsersModifiersDoNotCombineWithAPostedKeystroke) 
   mSim->Log().Clear();
   SimulateKeystroke(0, 9, true);
   EXPECT_EQ(Posted(), (Strings{"key 58 up", "key 59 up", "key 9 down", "key 9 up"}));
+}
+
+TEST_F(UCGRemoteControlTest, AModifierTheUserLetsGoWhileAKeystrokeIsPostedIsNotPutBack) {
+  Hold({58, 59});
+  CGEnableEventStateCombining(false);
+  mSim->Input().ReleaseKey(58);
+  CGPostKeyboardEvent(0, 9, true);
+  CGPostKeyboardEvent(0, 9, false);
+  CGEnableEventStateCombining(true);
+  EXPECT_EQ(Posted(), (Strings{"key 58 up", "key 59 up", "key 9 down", "key 9 up", "key 59 down"}));
+  Settle();
+  EXPECT_EQ(mSim->GetKeyboard().PressedKeys(), std::vector<uint16_t>{59});
 }
 
 TEST_F(UCGRemoteControlTest, TypingAThirdLevelCharacterPressesTheLevelThreeKey) {
