@@ -154,6 +154,13 @@ class ApplicationIndex {
   virtual Subscription Observe(std::function<void()> inChanged) = 0;
 };
 
+// What makes a dead key type its accent alone: the key pressed after it.
+enum class DeadKeyFinish {
+  None,   // nothing does
+  Space,  // the space bar
+  Again,  // the dead key once more, with the same modifiers
+};
+
 class Keyboard {
  public:
   virtual ~Keyboard() = default;
@@ -163,6 +170,10 @@ class Keyboard {
   // For a dead key, the accent it puts on the next character in its spacing form (´ for a dead
   // acute); 0 when the key is not a dead key with those modifiers.
   virtual char32_t DeadKeyAccent(uint16_t inMacKey, uint32_t inModifiers) = 0;
+  // How that accent is typed alone, as the compose rules of the user's locale (the ones the
+  // clients compose with) give it: space first, else the dead key twice. None for a key that is
+  // no dead key with those modifiers.
+  virtual DeadKeyFinish FinishOfDeadKey(uint16_t inMacKey, uint32_t inModifiers) = 0;
   // The key that selects the third level in this layout (to type option characters), or
   // kNoKeyCode.
   virtual uint16_t LevelThreeKey() = 0;

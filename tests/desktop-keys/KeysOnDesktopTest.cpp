@@ -312,14 +312,14 @@ TEST_F(KeysOnDesktopTest, UsAndGermanLayoutsGiveTheirCharactersAndNames) {
   EXPECT_EQ(Text(SystemDefinedKeys::CopyKeyName(50, true)), "^");
   EXPECT_EQ(Text(SystemDefinedKeys::CopyKeyName(83, false)), "[1]");
 
-  // Typed as the text-insertion actions type: the third level comes from AltGr.
-  for (UniChar c : {UniChar('@'), UniChar('z'), UniChar(0x20AC)}) {
-    const Keystroke k = keystroke(c);
-    SimulateKeystroke(k.second, k.first, false);
+  // Typed as the text-insertion actions type: the third level comes from AltGr, and accents of
+  // dead keys stand alone without changing the next character.
+  const QString text = QString::fromUtf8("@z\u20ac^a\u00b4e`o");
+  for (QChar c : text) {
+    EXPECT_TRUE(SimulateTypedCharacter(c.unicode())) << int(c.unicode());
     RunFor(50);
   }
-  EXPECT_TRUE(WaitUntil([&] { return mClient->TypedText(mTitle) == QString::fromUtf8("@z\u20ac"); }))
-      << mClient->TypedText(mTitle).toStdString();
+  EXPECT_TRUE(WaitUntil([&] { return mClient->TypedText(mTitle) == text; })) << mClient->TypedText(mTitle).toStdString();
   UseLayout("us");
 }
 

@@ -25,6 +25,10 @@ char32_t SimInput::DeadKeyAccent(uint16_t inMacKey, uint32_t inModifiers) {
   return SimDeadKeyAccent(*mKeymap, inMacKey, inModifiers & kModifierShift, inModifiers & kModifierOption);
 }
 
+DeadKeyFinish SimInput::FinishOfDeadKey(uint16_t inMacKey, uint32_t inModifiers) {
+  return SimFinishOfDeadKey(*mKeymap, inMacKey, inModifiers & kModifierShift, inModifiers & kModifierOption);
+}
+
 uint16_t SimInput::LevelThreeKey() { return mKeymap->levelThreeKey; }
 
 KeyboardLayout SimInput::Layout() { return mKeymap->layout; }

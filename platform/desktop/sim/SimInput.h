@@ -22,6 +22,7 @@ class SimInput : public Keyboard, public InputPoster, public HotKeys, public Key
   // Keyboard
   char32_t Character(uint16_t inMacKey, uint32_t inModifiers) override;
   char32_t DeadKeyAccent(uint16_t inMacKey, uint32_t inModifiers) override;
+  DeadKeyFinish FinishOfDeadKey(uint16_t inMacKey, uint32_t inModifiers) override;
   uint16_t LevelThreeKey() override;
   KeyboardLayout Layout() override;
   Subscription ObserveLayout(std::function<void()> inChanged) override { return mLayoutObservers.Add(std::move(inChanged)); }

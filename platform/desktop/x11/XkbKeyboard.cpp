@@ -96,6 +96,7 @@ XkbKeyboard::XkbKeyboard(X11Connection& inConnection, int32_t inDevice, uint8_t 
 
 XkbKeyboard::~XkbKeyboard() {
   DropScratchStates();
+  xkb_compose_table_unref(mComposeRules);
   xkb_state_unref(mState);
   xkb_keymap_unref(mKeymap);
   xkb_context_unref(mContext);
@@ -304,6 +305,17 @@ char32_t XkbKeyboard::DeadKeyAccent(uint16_t inMacKey, uint32_t inModifiers) {
   if (!keycode || !mKeymap) return 0;
   xkb_state* state = ScratchState(inModifiers & (kModifierShift | kModifierControl | kModifierOption));
   return SpacingAccentOfDeadKeysym(xkb_state_key_get_one_sym(state, keycode));
+}
+
+DeadKeyFinish XkbKeyboard::FinishOfDeadKey(uint16_t inMacKey, uint32_t inModifiers) {
+  xcb_keycode_t keycode = KeycodeForMacKey(inMacKey);
+  if (!keycode || !mKeymap) return DeadKeyFinish::None;
+  if (!mComposeRulesRead) {
+    mComposeRulesRead = true;
+    mComposeRules = NewComposeRulesOfLocale(mContext);
+  }
+  xkb_state* state = ScratchState(inModifiers & (kModifierShift | kModifierControl | kModifierOption));
+  return FinishOfDeadKeysym(mComposeRules, xkb_state_key_get_one_sym(state, keycode));
 }
 
 uint16_t XkbKeyboard::LevelThreeKey() {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <xcb/xcb.h>
+#include <xkbcommon/xkbcommon-compose.h>
 #include <xkbcommon/xkbcommon.h>
 
 #include <QObject>
@@ -23,6 +24,7 @@ class XkbKeyboard : public QObject, public Keyboard {
 
   char32_t Character(uint16_t inMacKey, uint32_t inModifiers) override;
   char32_t DeadKeyAccent(uint16_t inMacKey, uint32_t inModifiers) override;
+  DeadKeyFinish FinishOfDeadKey(uint16_t inMacKey, uint32_t inModifiers) override;
   uint16_t LevelThreeKey() override;
   KeyboardLayout Layout() override;
   Subscription ObserveLayout(std::function<void()> inChanged) override { return mLayoutObservers.Add(std::move(inChanged)); }
@@ -64,6 +66,8 @@ class XkbKeyboard : public QObject, public Keyboard {
   xkb_context* mContext = nullptr;
   xkb_keymap* mKeymap = nullptr;
   xkb_state* mState = nullptr;
+  xkb_compose_table* mComposeRules = nullptr;  // read on first use
+  bool mComposeRulesRead = false;
   std::map<uint32_t, xkb_state*> mScratch;  // by modifier combination, for Character
   uint16_t mCommandMask = XCB_MOD_MASK_4;
   uint16_t mOptionMask = XCB_MOD_MASK_1;

@@ -102,6 +102,27 @@ TEST_F(UCGRemoteControlTest, TypingAThirdLevelCharacterPressesTheLevelThreeKey) 
   EXPECT_EQ(Posted(), (Strings{"key 56 down", "key 61 down", "key 12 down", "key 12 up", "key 56 up", "key 61 up"}));
 }
 
+TEST_F(UCGRemoteControlTest, TypingAnAccentOfADeadKeyFinishesTheDeadKey) {
+  UseLayout(qvdesktop::sim::GermanKeymap());
+  const struct {
+    UniChar character;
+    Strings posted;
+  } cases[] = {
+      {'^', {"key 50 down", "key 50 up", "key 49 down", "key 49 up"}},
+      {0x00B4, {"key 24 down", "key 24 up", "key 24 down", "key 24 up"}},
+      {'a', {"key 0 down", "key 0 up"}},
+  };
+  for (const auto& c : cases) {
+    mSim->Log().Clear();
+    EXPECT_TRUE(SimulateTypedCharacter(c.character));
+    Settle();
+    EXPECT_EQ(Posted(), c.posted) << c.character;
+  }
+  mSim->Log().Clear();
+  EXPECT_FALSE(SimulateTypedCharacter(0x263A));
+  EXPECT_TRUE(Posted().empty());
+}
+
 TEST_F(UCGRemoteControlTest, TheKeystrokeDelayFollowsCommandAndThePreferences) {
   const struct {
     UInt32 modifiers;
