@@ -2,6 +2,8 @@
 
 #include <xcb/xtest.h>
 
+#include <algorithm>
+
 #include "MacKeyCodes.h"
 
 namespace qvdesktop::x11 {
@@ -28,15 +30,12 @@ bool XTestInput::PostKey(uint16_t inMacKey, bool inDown) {
   if (!keycode) return false;
   // A key this poster put down again for the user stays down on the XTest device after the user
   // lets go of it on the keyboard, and the device would swallow the next press as a repeat.
-  if (inDown && mPostedDown.test(keycode) && !ServerHolds(keycode)) Fake(XCB_KEY_RELEASE, keycode);
+  if (inDown && mPostedDown.test(keycode)) {
+    const std::vector<uint16_t> pressed = mKeyboard.PressedKeys();
+    if (std::find(pressed.begin(), pressed.end(), inMacKey) == pressed.end()) Fake(XCB_KEY_RELEASE, keycode);
+  }
   mPostedDown.set(keycode, inDown);
   return Fake(inDown ? XCB_KEY_PRESS : XCB_KEY_RELEASE, keycode);
-}
-
-bool XTestInput::ServerHolds(xcb_keycode_t inKeycode) {
-  auto cookie = xcb_query_keymap(mConnection.Raw());
-  auto reply = mConnection.Wait<xcb_query_keymap_reply_t>(cookie.sequence, "QueryKeymap");
-  return reply && (reply->keys[inKeycode / 8] & (1 << (inKeycode % 8)));
 }
 
 bool XTestInput::PostButton(int inButton, bool inDown) {

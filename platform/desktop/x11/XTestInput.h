@@ -22,7 +22,6 @@ class XTestInput : public InputPoster {
  private:
   XTestInput(X11Connection& inConnection, XkbKeyboard& inKeyboard) : mConnection(inConnection), mKeyboard(inKeyboard) {}
   bool Fake(uint8_t inType, uint8_t inDetail);
-  bool ServerHolds(xcb_keycode_t inKeycode);
 
   X11Connection& mConnection;
   XkbKeyboard& mKeyboard;
