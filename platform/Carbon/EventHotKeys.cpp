@@ -50,6 +50,17 @@ OSStatus RegisterEventHotKey(UInt32 inHotKeyCode, UInt32 inHotKeyModifiers, Even
   return noErr;
 }
 
+namespace qvhotkeys {
+
+CFStringRef CopyWindowManagerName() {
+  qvdesktop::Desktop* desktop = qvdesktop::CurrentDesktop();
+  if (!desktop) return NULL;
+  const std::string name = desktop->GetHotKeys().WindowManagerName();
+  return name.empty() ? NULL : CFStringCreateWithCString(NULL, name.c_str(), kCFStringEncodingUTF8);
+}
+
+}  // namespace qvhotkeys
+
 OSStatus UnregisterEventHotKey(EventHotKeyRef inHotKey) {
   if (!inHotKey) return paramErr;
   if (inHotKey->desktop == qvdesktop::CurrentDesktop()) inHotKey->desktop->GetHotKeys().Ungrab(inHotKey->id);

@@ -2,9 +2,10 @@
 // A registered hot key sends kEventHotKeyPressed and kEventHotKeyReleased events of class
 // kEventClassKeyboard, with its EventHotKeyID as the direct object (typeEventHotKeyID), to the
 // target it was registered on. The release comes for every press, whatever modifiers are still
-// held; auto-repeated presses send nothing. Caps Lock and Num Lock do not matter.
+// held; auto-repeated presses send nothing. The lock keys (Caps Lock, Num Lock, Scroll Lock) do not matter.
 #pragma once
 
+#include "CFString.h"
 #include "CarbonEvents.h"
 
 struct OpaqueEventHotKeyRef;
@@ -20,3 +21,9 @@ enum : OSStatus {
 OSStatus RegisterEventHotKey(UInt32 inHotKeyCode, UInt32 inHotKeyModifiers, EventHotKeyID inHotKeyID,
                              EventTargetRef inTarget, OptionBits inOptions, EventHotKeyRef* outRef);
 OSStatus UnregisterEventHotKey(EventHotKeyRef inHotKey);
+
+namespace qvhotkeys {
+// The window manager's name, the likeliest holder of a taken combination; NULL when there is no
+// desktop or it names no window manager. The caller releases it.
+CFStringRef CopyWindowManagerName();
+}  // namespace qvhotkeys

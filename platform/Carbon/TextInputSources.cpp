@@ -13,6 +13,7 @@ const CFStringRef kTISPropertyUnicodeKeyLayoutData = CFSTR("TISPropertyUnicodeKe
 namespace {
 
 constexpr uint16_t kMacKeypadEnter = 76;
+constexpr uint16_t kMacSpace = 49;
 constexpr UniChar kEnterCharacter = 3;
 
 // Carbon modifier bits from the key-translation modifier state (Carbon bits shifted right by 8,
@@ -100,6 +101,23 @@ namespace qvtis {
 UInt16 LevelThreeKeyCode() {
   qvdesktop::Desktop* desktop = qvdesktop::CurrentDesktop();
   return desktop ? desktop->GetKeyboard().LevelThreeKey() : qvdesktop::kNoKeyCode;
+}
+
+bool GetDeadKeyFinish(UInt16 inKeyCode, UInt32 inModifierKeyState, UInt16& outKeyCode, UInt32& outModifierKeyState) {
+  qvdesktop::Desktop* desktop = qvdesktop::CurrentDesktop();
+  if (!desktop) return false;
+  switch (desktop->GetKeyboard().FinishOfDeadKey(inKeyCode, DesktopModifiers(inModifierKeyState))) {
+    case qvdesktop::DeadKeyFinish::None: return false;
+    case qvdesktop::DeadKeyFinish::Space:
+      outKeyCode = kMacSpace;
+      outModifierKeyState = 0;
+      return true;
+    case qvdesktop::DeadKeyFinish::Again:
+      outKeyCode = inKeyCode;
+      outModifierKeyState = inModifierKeyState;
+      return true;
+  }
+  return false;
 }
 
 }  // namespace qvtis

@@ -43,4 +43,8 @@ UInt8 LMGetKbdType();
 namespace qvtis {
 // The key that selects the layout's third level (to type AltGr characters), 32767 for none.
 UInt16 LevelThreeKeyCode();
+// What is typed after the dead key inKeyCode with inModifierKeyState (as UCKeyTranslate takes
+// it) so that its accent stands alone: space without modifiers, or the dead key once more.
+// False when nothing does or the key is no dead key.
+bool GetDeadKeyFinish(UInt16 inKeyCode, UInt32 inModifierKeyState, UInt16& outKeyCode, UInt32& outModifierKeyState);
 }  // namespace qvtis

@@ -33,8 +33,11 @@ CGError CGEnableEventStateCombining(boolean_t inDoStateCombining) {
   }
   if (!gCombiningOff) return kCGErrorSuccess;
   gCombiningOff = false;
+  // Only what the user still holds goes down again: a key let go meanwhile would stay down.
+  const std::optional<std::vector<uint16_t>> held = desktop->GetKeyboard().KeysHeldByUser();
   bool posted = true;
-  for (CGKeyCode key : gSuspendedKeys) posted = poster.PostKey(key, true) && posted;
+  for (CGKeyCode key : gSuspendedKeys)
+    if (!held || std::find(held->begin(), held->end(), key) != held->end()) posted = poster.PostKey(key, true) && posted;
   gSuspendedKeys.clear();
   return posted ? kCGErrorSuccess : kCGErrorCannotComplete;
 }

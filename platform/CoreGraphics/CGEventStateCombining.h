@@ -1,8 +1,8 @@
 // Whether posted events combine with the keys the user holds. X11 always combines: a posted key
 // takes effect with every modifier that is down. Switching combining off therefore takes the
 // user's modifier keys up for the server while the events are posted, and switching it back on
-// puts them down again, so that a keystroke posted while the user still holds a hot key's
-// modifiers arrives with its own modifiers only.
+// puts down again those the user's keyboard still holds, so that a keystroke posted while the
+// user still holds a hot key's modifiers arrives with its own modifiers only.
 #pragma once
 
 #include "CGEventPosting.h"

@@ -154,6 +154,13 @@ class ApplicationIndex {
   virtual Subscription Observe(std::function<void()> inChanged) = 0;
 };
 
+// What makes a dead key type its accent alone: the key pressed after it.
+enum class DeadKeyFinish {
+  None,   // nothing does
+  Space,  // the space bar
+  Again,  // the dead key once more, with the same modifiers
+};
+
 class Keyboard {
  public:
   virtual ~Keyboard() = default;
@@ -163,6 +170,10 @@ class Keyboard {
   // For a dead key, the accent it puts on the next character in its spacing form (´ for a dead
   // acute); 0 when the key is not a dead key with those modifiers.
   virtual char32_t DeadKeyAccent(uint16_t inMacKey, uint32_t inModifiers) = 0;
+  // How that accent is typed alone, as the compose rules of the user's locale (the ones the
+  // clients compose with) give it: space first, else the dead key twice. None for a key that is
+  // no dead key with those modifiers.
+  virtual DeadKeyFinish FinishOfDeadKey(uint16_t inMacKey, uint32_t inModifiers) = 0;
   // The key that selects the third level in this layout (to type option characters), or
   // kNoKeyCode.
   virtual uint16_t LevelThreeKey() = 0;
@@ -170,6 +181,9 @@ class Keyboard {
   virtual Subscription ObserveLayout(std::function<void()> inChanged) = 0;
   // The keys that are down now, from the server.
   virtual std::vector<uint16_t> PressedKeys() = 0;
+  // The keys the user's own keyboards hold now, posted keys left out; nullopt when the server
+  // cannot tell the two apart.
+  virtual std::optional<std::vector<uint16_t>> KeysHeldByUser() = 0;
   // The modifiers in effect now, Carbon bits with caps lock (0x0400), from the server.
   virtual uint32_t Modifiers() = 0;
   virtual KeyRepeat Repeat() = 0;
@@ -191,13 +205,16 @@ class HotKeys {
  public:
   virtual ~HotKeys() = default;
   // A global hot key: inHandler gets true on the press and false on the release; auto-repeat
-  // is filtered out. Caps Lock and Num Lock do not matter.
+  // is filtered out. The lock keys (Caps Lock, Num Lock, Scroll Lock, ...) do not matter.
   virtual HotKeyGrab Grab(uint16_t inMacKey, uint32_t inModifiers, std::function<void(bool inPressed)> inHandler) = 0;
   virtual void Ungrab(HotKeyId inId) = 0;
   // Takes the whole keyboard (for a HUD) until UngrabKeyboard. Keys that are hot keys still go
   // to their hot key; every other key goes to inHandler.
   virtual GrabStatus GrabKeyboard(std::function<void(const KeyEvent&)> inHandler) = 0;
   virtual void UngrabKeyboard() = 0;
+  // The window manager by the name it gives itself, "" when none runs or it gives none. The
+  // server does not say who holds a refused grab; the window manager often does.
+  virtual std::string WindowManagerName() = 0;
 };
 
 // Sees every key and button of every client without taking them away.

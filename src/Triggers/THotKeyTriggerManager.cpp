@@ -118,8 +118,13 @@ OSStatus THotKeyTriggerManager::RegisterHotKey(UInt32 inKeyCode, UInt32 inModifi
 
 void THotKeyTriggerManager::ReportUnavailableHotKey(UInt32 inKeyCode, UInt32 inModifiers, OSStatus inStatus) {
   CFCS name(SystemDefinedKeys::CopyHotKeyString(inKeyCode, inModifiers, true));
-  if (inStatus == eventHotKeyExistsErr)
-    XLog("always", CFSTR("Hot key %@ is not available: another program holds it"), name.Get());
+  // X does not say who holds a grab; the window manager is named as a guess, never as fact.
+  CFCS windowManager(inStatus == eventHotKeyExistsErr ? qvhotkeys::CopyWindowManagerName() : NULL);
+  if (inStatus == eventHotKeyExistsErr && windowManager.IsValid())
+    XLog("always", CFSTR("Hot key %@ is not available: another program holds it, perhaps %@. Unbind it there or choose another hot key."),
+         name.Get(), windowManager.Get());
+  else if (inStatus == eventHotKeyExistsErr)
+    XLog("always", CFSTR("Hot key %@ is not available: another program holds it. Choose another hot key."), name.Get());
   else
     XLog("always", CFSTR("Hot key %@ is not available (error %d)"), name.Get(), static_cast<int>(inStatus));
 }

@@ -18,6 +18,10 @@ constexpr double kLayoutCheckInterval = 5.0;
 struct Keystroke {
   UInt16 keyCode;
   UInt16 modifiers;
+  // For a character that only a dead key gives: what is typed after it so that its accent stands
+  // alone. kNoKeyCode for every other character.
+  UInt16 finishKeyCode = static_cast<UInt16>(kNoKeyCode);
+  UInt16 finishModifiers = 0;
 };
 
 // Tried in this order when looking for the keystroke that types a character; the first
@@ -65,17 +69,18 @@ bool GetCurrentLayoutData(CFDataRef& outData, bool& outChanged) {
   return true;
 }
 
-// One UTF-16 unit, or 0: a fixed character, else what the layout gives without dead keys. In
-// display form letters are upper-case.
-UniChar TranslateKeyCode(const UCKeyboardLayout* inLayout, bool inDisplay, UInt16 inKeyCode, UInt32 inModifiers) {
+// One UTF-16 unit, or 0: a fixed character, else what the layout gives, a dead key its accent
+// unless inLiveOnly. In display form letters are upper-case.
+UniChar TranslateKeyCode(const UCKeyboardLayout* inLayout, bool inDisplay, UInt16 inKeyCode, UInt32 inModifiers,
+                         bool inLiveOnly = false) {
   if (UniChar fixed = SystemDefinedKeyTables::FixedCharacter(inKeyCode)) return fixed;
   if (!inLayout) return 0;
   UInt32 deadKeyState = 0;
   UniCharCount length = 0;
   UniChar output[256];
   OSStatus err = UCKeyTranslate(inLayout, inKeyCode, inDisplay ? kUCKeyActionDisplay : kUCKeyActionDown,
-                                (inModifiers >> 8) & 0xFF, LMGetKbdType() & 0xFF, kUCKeyTranslateNoDeadKeysMask,
-                                &deadKeyState, 256, &length, output);
+                                (inModifiers >> 8) & 0xFF, LMGetKbdType() & 0xFF,
+                                inLiveOnly ? 0 : kUCKeyTranslateNoDeadKeysMask, &deadKeyState, 256, &length, output);
   if (err != noErr || deadKeyState != 0 || length != 1) return 0;
   UniChar character = output[0];
   if (inDisplay && character >= 'a' && character <= 'z') character = static_cast<UniChar>(character - 'a' + 'A');
@@ -99,11 +104,23 @@ void FillTables(const UCKeyboardLayout* inLayout) {
 
   for (UInt32 combination : kTypingCombinations) {
     for (UInt16 key = 0; key < 256; ++key) {
-      const UniChar character = TranslateKeyCode(inLayout, false, key, combination);
+      const UniChar character = TranslateKeyCode(inLayout, false, key, combination, true);
       // The main keys type the digits and symbols that the keypad repeats.
       if (combination == 0 && IsKeypadKeyGiving(key, character)) continue;
       if (gCharToKeystroke[character].keyCode == kNoKeyCode)
         gCharToKeystroke[character] = {key, static_cast<UInt16>(combination)};
+    }
+  }
+  // A dead key typed alone types nothing and changes the next character, so it types its accent
+  // only with what finishes it, and only where no key types the accent by itself.
+  for (UInt32 combination : kTypingCombinations) {
+    for (UInt16 key = 0; key < 256; ++key) {
+      const UniChar accent = TranslateKeyCode(inLayout, false, key, combination);
+      if (!accent || gCharToKeystroke[accent].keyCode != kNoKeyCode) continue;
+      UInt16 finishKey = 0;
+      UInt32 finishState = 0;
+      if (!qvtis::GetDeadKeyFinish(key, (combination >> 8) & 0xFF, finishKey, finishState)) continue;
+      gCharToKeystroke[accent] = {key, static_cast<UInt16>(combination), finishKey, static_cast<UInt16>(finishState << 8)};
     }
   }
   gCharToKeystroke[10] = {36, 0};
@@ -182,6 +199,13 @@ bool GetKeyCodeAndModifiersFromUniChar(UniChar inCharacter, UInt16& outKeyCode, 
   BuildKeyMaps();
   outKeyCode = gCharToKeystroke[inCharacter].keyCode;
   outModifiers = gCharToKeystroke[inCharacter].modifiers;
+  return outKeyCode != kNoKeyCode;
+}
+
+bool GetDeadKeyFinishForUniChar(UniChar inCharacter, UInt16& outKeyCode, UInt16& outModifiers) {
+  BuildKeyMaps();
+  outKeyCode = gCharToKeystroke[inCharacter].finishKeyCode;
+  outModifiers = gCharToKeystroke[inCharacter].finishModifiers;
   return outKeyCode != kNoKeyCode;
 }
 

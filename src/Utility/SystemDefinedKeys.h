@@ -29,6 +29,9 @@ UniChar GetCommandUniCharFromKeyCode(UInt16 inKeyCode, UniChar inDefault);
 UInt16 GetKeyCodeFromUniChar(UniChar inCharacter);
 // Whether a keystroke types the character; outKeyCode is kNoKeyCode when none does.
 bool GetKeyCodeAndModifiersFromUniChar(UniChar inCharacter, UInt16& outKeyCode, UInt16& outModifiers);
+// When that keystroke is a dead key (the character is its accent and no key types it alone):
+// true, with the keystroke typed after it so that the accent stands alone.
+bool GetDeadKeyFinishForUniChar(UniChar inCharacter, UInt16& outKeyCode, UInt16& outModifiers);
 // The keypad character of a keypad key, else 0.
 UniChar GetNumberPadChar(UInt16 inKeyCode);
 // The key code of F1 to F20 for 1 to 20, else kNoKeyCode.

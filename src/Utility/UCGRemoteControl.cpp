@@ -111,6 +111,16 @@ void SimulateKeystroke(UInt32 inModifiers, UInt16 inKeyCode, bool inReleaseHeldK
   if (setAside) setAside->TempReenableMatchingHotKeys(reenableID);
 }
 
+bool SimulateTypedCharacter(UniChar inCharacter) {
+  UInt16 keyCode = 0, modifiers = 0;
+  if (!SystemDefinedKeys::GetKeyCodeAndModifiersFromUniChar(inCharacter, keyCode, modifiers)) return false;
+  SimulateKeystroke(modifiers, keyCode, false);
+  UInt16 finishKeyCode = 0, finishModifiers = 0;
+  if (SystemDefinedKeys::GetDeadKeyFinishForUniChar(inCharacter, finishKeyCode, finishModifiers))
+    SimulateKeystroke(finishModifiers, finishKeyCode, false);
+  return true;
+}
+
 void SimulateMouseMoveAndClick(UInt32 inModifiers, CGPoint inPoint, bool inMove, bool inClick) {
   XAssert( inMove || inClick );
   const UInt64 flags = EventFlagsOf(inModifiers);

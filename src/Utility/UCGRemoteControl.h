@@ -36,6 +36,10 @@ void SetHotKeySetAside(HotKeySetAside* inSetAside);
 // every key that is down, but for the held keys of repeating hot keys, is released first; the key
 // to be posted is released first in any case.
 void SimulateKeystroke(UInt32 inModifiers, UInt16 inKeyCode, bool inReleaseHeldKeys);
+// Types one character of text with the keystroke of the current layout that types it; a
+// character only a dead key gives is followed by what makes the accent stand alone, so that it
+// appears and the next character stays as it is. False when no keystroke types it.
+bool SimulateTypedCharacter(UniChar inCharacter);
 // At least one of inMove and inClick.
 void SimulateMouseMoveAndClick(UInt32 inModifiers, CGPoint inPoint, bool inMove, bool inClick);
 // Seconds: SimulateKeystrokeCommandKeyDelay with command on a key other than an arrow, else

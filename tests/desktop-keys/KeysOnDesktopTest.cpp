@@ -3,6 +3,8 @@
 // read from its log.
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
+#include <xcb/xinput.h>
+#include <xcb/xtest.h>
 
 #include <QElapsedTimer>
 #include <algorithm>
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "CFQt.h"
+#include "CGEventStateCombining.h"
 #include "DesktopTestSupport.h"
 #include "EventHotKeys.h"
 #include "MacKeyCodes.h"
@@ -41,6 +44,36 @@ std::string Text(CFStringRef inString) {
 
 // The X key code of a Mac key, as the test client logs it.
 int XKeycode(UInt16 inMacKey) { return *qvdesktop::EvdevCodeForMacKey(inMacKey) + 8; }
+
+// The server's own keyboard device, not XTest's: keys pressed here are held by the user's hands
+// as far as the server can tell.
+class KeyboardDevice {
+ public:
+  explicit KeyboardDevice(const OtherClient& inClient) : mClient(inClient) {
+    xcb_connection_t* c = mClient.Raw();
+    free(xcb_input_xi_query_version_reply(c, xcb_input_xi_query_version(c, 2, 2), nullptr));
+    auto* reply = xcb_input_xi_query_device_reply(c, xcb_input_xi_query_device(c, XCB_INPUT_DEVICE_ALL), nullptr);
+    for (auto it = xcb_input_xi_query_device_infos_iterator(reply); reply && it.rem; xcb_input_xi_device_info_next(&it)) {
+      const std::string name(xcb_input_xi_device_info_name(it.data), it.data->name_len);
+      if (it.data->type == XCB_INPUT_DEVICE_TYPE_SLAVE_KEYBOARD && name.find("XTEST") == std::string::npos)
+        mDevice = static_cast<uint8_t>(it.data->deviceid);
+    }
+    free(reply);
+    mFirstEvent = xcb_get_extension_data(c, &xcb_input_id)->first_event;
+  }
+  bool Found() const { return mDevice != 0; }
+  void Post(UInt16 inMacKey, bool inDown) {
+    const uint8_t type = mFirstEvent + (inDown ? XCB_INPUT_DEVICE_KEY_PRESS : XCB_INPUT_DEVICE_KEY_RELEASE);
+    free(xcb_request_check(mClient.Raw(), xcb_test_fake_input_checked(mClient.Raw(), type,
+                                                                       static_cast<uint8_t>(XKeycode(inMacKey)),
+                                                                       XCB_CURRENT_TIME, mClient.Root(), 0, 0, mDevice)));
+  }
+
+ private:
+  const OtherClient& mClient;
+  uint8_t mDevice = 0;
+  uint8_t mFirstEvent = 0;
+};
 
 class KeysOnDesktopTest : public XLogTest {
  protected:
@@ -180,8 +213,41 @@ TEST_F(KeysOnDesktopTest, ACombinationAnotherClientHoldsIsReported) {
   mHotKeys.Add(kTab, optionKey, THotKeyTrigger::Pressed, "window manager's");
   EXPECT_EQ(HotKeyMacros::Manager()->RegisterHotKey(kKeyJ, controlKey | optionKey, 999999), eventHotKeyExistsErr);
   HotKeyMacros::Manager()->UnregisterHotKey(kKeyJ, controlKey | optionKey, 999999);
-  EXPECT_EQ(LogCount("Hot key \u2303+\u2325 J is not available: another program holds it"), 1u);
-  EXPECT_EQ(LogCount("Hot key \u2325 Tab is not available: another program holds it"), 1u);
+  // The server does not say who holds a grab: the window manager is named only as a guess.
+  const std::string advice = ", perhaps Openbox. Unbind it there or choose another hot key.";
+  EXPECT_EQ(LogCount("Hot key \u2303+\u2325 J is not available: another program holds it" + advice), 1u);
+  EXPECT_EQ(LogCount("Hot key \u2325 Tab is not available: another program holds it" + advice), 1u);
+}
+
+TEST_F(KeysOnDesktopTest, TheUsersModifierGoesDownAgainAfterAKeystrokeOnlyWhileTheKeyboardHoldsIt) {
+  OpenFocusedWindow("Held");
+  KeyboardDevice keyboard(mOther);
+  ASSERT_TRUE(keyboard.Found());
+  const auto controlDown = [&] {
+    const std::vector<uint16_t> keys = mDesktop->GetKeyboard().PressedKeys();
+    return std::find(keys.begin(), keys.end(), kControl) != keys.end();
+  };
+  // Held through the keystroke: the keystroke goes without it, and it is down again after.
+  keyboard.Post(kControl, true);
+  SimulateKeystroke(0, kKeyK, false);
+  EXPECT_TRUE(controlDown());
+  // Let go after: a posted Control+V still has its Control.
+  keyboard.Post(kControl, false);
+  EXPECT_FALSE(controlDown());
+  SimulateKeystroke(kEditingShortcutModifiers, kKeyV, false);
+  // Let go while a keystroke is being posted: it stays up.
+  keyboard.Post(kControl, true);
+  CGEnableEventStateCombining(false);
+  keyboard.Post(kControl, false);
+  CGPostKeyboardEvent(0, kKeyJ, true);
+  CGPostKeyboardEvent(0, kKeyJ, false);
+  CGEnableEventStateCombining(true);
+  EXPECT_FALSE(controlDown());
+
+  ASSERT_TRUE(mClient->WaitForLine(QString::fromStdString("keyup Held " + std::to_string(XKeycode(kKeyJ)))));
+  EXPECT_EQ(ClientLinesFor("key", kKeyK), Strings{"key Held 45 k"});
+  EXPECT_EQ(ClientLinesFor("key", kKeyV), Strings{"key Held 55 %16"});
+  EXPECT_EQ(ClientLinesFor("key", kKeyJ), Strings{"key Held 44 j"});
 }
 
 TEST_F(KeysOnDesktopTest, TheCommandTabTapTakesSuperTabAndLeavesEverythingElse) {
@@ -246,14 +312,14 @@ TEST_F(KeysOnDesktopTest, UsAndGermanLayoutsGiveTheirCharactersAndNames) {
   EXPECT_EQ(Text(SystemDefinedKeys::CopyKeyName(50, true)), "^");
   EXPECT_EQ(Text(SystemDefinedKeys::CopyKeyName(83, false)), "[1]");
 
-  // Typed as the text-insertion actions type: the third level comes from AltGr.
-  for (UniChar c : {UniChar('@'), UniChar('z'), UniChar(0x20AC)}) {
-    const Keystroke k = keystroke(c);
-    SimulateKeystroke(k.second, k.first, false);
+  // Typed as the text-insertion actions type: the third level comes from AltGr, and accents of
+  // dead keys stand alone without changing the next character.
+  const QString text = QString::fromUtf8("@z\u20ac^a\u00b4e`o");
+  for (QChar c : text) {
+    EXPECT_TRUE(SimulateTypedCharacter(c.unicode())) << int(c.unicode());
     RunFor(50);
   }
-  EXPECT_TRUE(WaitUntil([&] { return mClient->TypedText(mTitle) == QString::fromUtf8("@z\u20ac"); }))
-      << mClient->TypedText(mTitle).toStdString();
+  EXPECT_TRUE(WaitUntil([&] { return mClient->TypedText(mTitle) == text; })) << mClient->TypedText(mTitle).toStdString();
   UseLayout("us");
 }
 

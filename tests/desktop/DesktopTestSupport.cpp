@@ -74,11 +74,15 @@ WindowId TestClient::Window(const std::string& inTitle, int inTimeoutMs) const {
 }
 
 QString TestClient::TypedText(const std::string& inTitle) const {
-  const QString prefix = "key " + QString::fromLatin1(QUrl::toPercentEncoding(QString::fromStdString(inTitle))) + " ";
+  const QString title = QString::fromLatin1(QUrl::toPercentEncoding(QString::fromStdString(inTitle)));
+  const QString keyPrefix = "key " + title + " ", composedPrefix = "text " + title + " ";
   QString text;
   for (const QString& line : Lines()) {
-    if (!line.startsWith(prefix)) continue;
-    QString encoded = line.mid(prefix.size()).section(' ', 1, 1);
+    QString encoded;
+    if (line.startsWith(keyPrefix))
+      encoded = line.mid(keyPrefix.size()).section(' ', 1, 1);
+    else if (line.startsWith(composedPrefix))
+      encoded = line.mid(composedPrefix.size());
     text += QUrl::fromPercentEncoding(encoded.toLatin1());
   }
   return text;

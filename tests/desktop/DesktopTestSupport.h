@@ -67,7 +67,7 @@ class TestClient {
   bool WaitForLine(const QString& inLine, int inTimeoutMs = 5000) const;
   // The window announced as "ready TITLE 0x...", kNoWindow until then.
   WindowId Window(const std::string& inTitle, int inTimeoutMs = 5000) const;
-  // The text of the key presses that reached the window, in order.
+  // The text of the key presses that reached the window and what dead keys composed, in order.
   QString TypedText(const std::string& inTitle) const;
   void Kill();
 

@@ -1,6 +1,6 @@
-// Hot keys as passive grabs: they fire on press and release whatever the lock keys, they take
-// the key away from the focused client, repeats are filtered, and a key another client holds is
-// reported. The keyboard grab of a HUD takes every other key until it is released.
+// Hot keys as passive grabs: they fire on press and release whatever the lock keys (those the
+// keymap puts on modifiers included), they take the key away from the focused client, repeats
+// are filtered, and a key another client holds is reported. The keyboard grab of a HUD takes every other key until it is released.
 #include <gmock/gmock.h>
 #include <xcb/xcb.h>
 
@@ -62,6 +62,24 @@ TEST_F(X11HotKeysTest, FiresOnPressAndReleaseAndTakesTheKeyFromTheClient) {
   PostKeystroke(kMacKeyTab, kModifierCommand);
   RunFor(100);
   EXPECT_TRUE(mCalls.empty());
+}
+
+TEST_F(X11HotKeysTest, ALockThatTheKeymapPutsOnAModifierDoesNotMatter) {
+  constexpr uint16_t kEvdevScrollLock = 70;
+  ASSERT_EQ(GrabRecording(kMacF5, kModifierControl).status, GrabStatus::Ok);
+  // Scroll Lock moves onto a modifier of its own after the grab: the grab follows the keymap.
+  bool reloaded = false;
+  Subscription layout = D().GetKeyboard().ObserveLayout([&] { reloaded = true; });
+  ASSERT_EQ(RunProgram("xmodmap", {"-e", "add mod3 = Scroll_Lock"}), 0);
+  ASSERT_TRUE(WaitUntil([&] { return reloaded; }));
+  OtherClient keyboard;
+  keyboard.PostEvdevKey(kEvdevScrollLock, true);
+  keyboard.PostEvdevKey(kEvdevScrollLock, false);
+  PostKeystroke(kMacF5, kModifierControl);
+  EXPECT_TRUE(WaitUntil([&] { return mCalls == std::vector<bool>{true, false}; })) << ::testing::PrintToString(mCalls);
+  keyboard.PostEvdevKey(kEvdevScrollLock, true);
+  keyboard.PostEvdevKey(kEvdevScrollLock, false);
+  RunProgram("xmodmap", {"-e", "clear mod3"});
 }
 
 TEST_F(X11HotKeysTest, AKeyHeldByAnotherClientIsReported) {

@@ -77,6 +77,12 @@ TEST_F(X11KeyboardTest, CharactersFollowTheLayout) {
   EXPECT_EQ(keyboard.DeadKeyAccent(24, 0), U'\u00b4');
   EXPECT_EQ(keyboard.DeadKeyAccent(24, kModifierShift), U'`');
   EXPECT_EQ(keyboard.DeadKeyAccent(kMacA, 0), 0u);
+  // What stands the accent alone, by the compose rules the clients use: space composes ' with
+  // the acute accent, so that one takes the dead key twice.
+  EXPECT_EQ(keyboard.FinishOfDeadKey(24, 0), DeadKeyFinish::Again);
+  EXPECT_EQ(keyboard.FinishOfDeadKey(24, kModifierShift), DeadKeyFinish::Space);
+  EXPECT_EQ(keyboard.FinishOfDeadKey(50, 0), DeadKeyFinish::Space);
+  EXPECT_EQ(keyboard.FinishOfDeadKey(kMacA, 0), DeadKeyFinish::None);
 }
 
 TEST_F(X11KeyboardTest, PostedKeysReachTheClientWithTheLayoutsCharacters) {

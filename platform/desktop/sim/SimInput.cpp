@@ -25,6 +25,10 @@ char32_t SimInput::DeadKeyAccent(uint16_t inMacKey, uint32_t inModifiers) {
   return SimDeadKeyAccent(*mKeymap, inMacKey, inModifiers & kModifierShift, inModifiers & kModifierOption);
 }
 
+DeadKeyFinish SimInput::FinishOfDeadKey(uint16_t inMacKey, uint32_t inModifiers) {
+  return SimFinishOfDeadKey(*mKeymap, inMacKey, inModifiers & kModifierShift, inModifiers & kModifierOption);
+}
+
 uint16_t SimInput::LevelThreeKey() { return mKeymap->levelThreeKey; }
 
 KeyboardLayout SimInput::Layout() { return mKeymap->layout; }
@@ -39,6 +43,11 @@ void SimInput::SetLayout(const SimKeymap& inKeymap) {
 std::vector<uint16_t> SimInput::PressedKeys() {
   if (!mContext.IsConnected()) return {};
   return {mPressed.begin(), mPressed.end()};
+}
+
+std::optional<std::vector<uint16_t>> SimInput::KeysHeldByUser() {
+  if (!mContext.IsConnected()) return std::nullopt;
+  return std::vector<uint16_t>(mHeldByUser.begin(), mHeldByUser.end());
 }
 
 bool SimInput::LevelThreeHeld() const { return mPressed.contains(mKeymap->levelThreeKey); }

@@ -22,10 +22,12 @@ class SimInput : public Keyboard, public InputPoster, public HotKeys, public Key
   // Keyboard
   char32_t Character(uint16_t inMacKey, uint32_t inModifiers) override;
   char32_t DeadKeyAccent(uint16_t inMacKey, uint32_t inModifiers) override;
+  DeadKeyFinish FinishOfDeadKey(uint16_t inMacKey, uint32_t inModifiers) override;
   uint16_t LevelThreeKey() override;
   KeyboardLayout Layout() override;
   Subscription ObserveLayout(std::function<void()> inChanged) override { return mLayoutObservers.Add(std::move(inChanged)); }
   std::vector<uint16_t> PressedKeys() override;
+  std::optional<std::vector<uint16_t>> KeysHeldByUser() override;
   uint32_t Modifiers() override;
   KeyRepeat Repeat() override { return mRepeat; }
 
@@ -41,6 +43,7 @@ class SimInput : public Keyboard, public InputPoster, public HotKeys, public Key
   void Ungrab(HotKeyId inId) override;
   GrabStatus GrabKeyboard(std::function<void(const KeyEvent&)> inHandler) override;
   void UngrabKeyboard() override;
+  std::string WindowManagerName() override { return mWindowManagerName; }
 
   // KeyMonitor
   Subscription Monitor(std::function<void(const InputEvent&)> inObserver) override {
@@ -48,8 +51,14 @@ class SimInput : public Keyboard, public InputPoster, public HotKeys, public Key
   }
 
   // What the user does, for tests.
-  void PressKey(uint16_t inMacKey) { Apply(inMacKey, true); }
-  void ReleaseKey(uint16_t inMacKey) { Apply(inMacKey, false); }
+  void PressKey(uint16_t inMacKey) {
+    mHeldByUser.insert(inMacKey);
+    Apply(inMacKey, true);
+  }
+  void ReleaseKey(uint16_t inMacKey) {
+    mHeldByUser.erase(inMacKey);
+    Apply(inMacKey, false);
+  }
   // Presses the modifiers' keys, the key, and releases them all again.
   void TypeKey(uint16_t inMacKey, uint32_t inModifiers = 0);
   void Click(int inButton, Point inPoint);
@@ -58,6 +67,7 @@ class SimInput : public Keyboard, public InputPoster, public HotKeys, public Key
   // Another program holds this combination (or, with no key, the whole keyboard).
   void HoldGrabElsewhere(uint16_t inMacKey, uint32_t inModifiers, bool inHeld);
   void HoldKeyboardElsewhere(bool inHeld) { mKeyboardHeldElsewhere = inHeld; }
+  void SetWindowManagerName(std::string inName) { mWindowManagerName = std::move(inName); }
 
  private:
   void Apply(uint16_t inMacKey, bool inDown);
@@ -69,12 +79,14 @@ class SimInput : public Keyboard, public InputPoster, public HotKeys, public Key
   SimWindowSystem& mWindows;
   const SimKeymap* mKeymap = &UsKeymap();
   std::set<uint16_t> mPressed;
+  std::set<uint16_t> mHeldByUser;  // the keyboard's own state: posted keys do not change it
   bool mCapsLock = false;
   Point mPointer{0, 0};
   KeyRepeat mRepeat;
   HotKeyTable mHotKeys;
   std::set<std::pair<uint16_t, uint32_t>> mHeldElsewhere;
   bool mKeyboardHeldElsewhere = false;
+  std::string mWindowManagerName;
   std::function<void(const KeyEvent&)> mKeyboardHandler;
   ObserverList<> mLayoutObservers;
   ObserverList<InputEvent> mMonitors;

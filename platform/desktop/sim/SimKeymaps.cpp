@@ -84,6 +84,12 @@ char32_t SimDeadKeyAccent(const SimKeymap& inKeymap, uint16_t inMacKey, bool inS
   return key == inKeymap.deadKeys.end() ? 0 : key->second[LevelIndex(key->second, inShift, inLevelThree)];
 }
 
+DeadKeyFinish SimFinishOfDeadKey(const SimKeymap& inKeymap, uint16_t inMacKey, bool inShift, bool inLevelThree) {
+  const char32_t accent = SimDeadKeyAccent(inKeymap, inMacKey, inShift, inLevelThree);
+  if (!accent) return DeadKeyFinish::None;
+  return accent == U'\u00b4' || accent == U'\u00a8' ? DeadKeyFinish::Again : DeadKeyFinish::Space;
+}
+
 char32_t SimCharacter(const SimKeymap& inKeymap, uint16_t inMacKey, bool inShift, bool inControl, bool inLevelThree,
                       bool inCapsLock) {
   char32_t character = 0;

@@ -5,7 +5,7 @@
 #include <array>
 #include <map>
 
-#include "DesktopTypes.h"
+#include "Desktop.h"
 
 namespace qvdesktop::sim {
 
@@ -28,5 +28,10 @@ char32_t SimCharacter(const SimKeymap& inKeymap, uint16_t inMacKey, bool inShift
 
 // The accent of a dead key at that level, or 0.
 char32_t SimDeadKeyAccent(const SimKeymap& inKeymap, uint16_t inMacKey, bool inShift, bool inLevelThree);
+
+// How the accent of that dead key is typed alone, as the compose rules of the C and en_US.UTF-8
+// locales give it: acute and diaeresis by the dead key twice (with space they compose ' and "),
+// the others with space.
+DeadKeyFinish SimFinishOfDeadKey(const SimKeymap& inKeymap, uint16_t inMacKey, bool inShift, bool inLevelThree);
 
 }  // namespace qvdesktop::sim

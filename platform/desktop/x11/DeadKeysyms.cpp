@@ -2,6 +2,8 @@
 
 #include <xkbcommon/xkbcommon-keysyms.h>
 
+#include <cstdlib>
+#include <string>
 #include <utility>
 
 namespace qvdesktop::x11 {
@@ -28,6 +30,40 @@ char32_t SpacingAccentOfDeadKeysym(xkb_keysym_t inKeysym) {
   for (const auto& [keysym, accent] : kAccents)
     if (keysym == inKeysym) return accent;
   return 0;
+}
+
+DeadKeyFinish FinishOfDeadKeysym(xkb_compose_table* inRules, xkb_keysym_t inKeysym) {
+  const char32_t accent = SpacingAccentOfDeadKeysym(inKeysym);
+  if (!accent) return DeadKeyFinish::None;
+  if (!inRules) return DeadKeyFinish::Space;
+  xkb_compose_state* state = xkb_compose_state_new(inRules, XKB_COMPOSE_STATE_NO_FLAGS);
+  if (!state) return DeadKeyFinish::Space;
+  auto composes = [&](xkb_keysym_t inNext) {
+    xkb_compose_state_reset(state);
+    xkb_compose_state_feed(state, inKeysym);
+    xkb_compose_state_feed(state, inNext);
+    return xkb_compose_state_get_status(state) == XKB_COMPOSE_COMPOSED &&
+           xkb_keysym_to_utf32(xkb_compose_state_get_one_sym(state)) == accent;
+  };
+  // Space is what users press; the rules give some accents only twice (dead acute and space
+  // compose an apostrophe).
+  const DeadKeyFinish finish = composes(XKB_KEY_space) ? DeadKeyFinish::Space
+                               : composes(inKeysym)    ? DeadKeyFinish::Again
+                                                       : DeadKeyFinish::None;
+  xkb_compose_state_unref(state);
+  return finish;
+}
+
+xkb_compose_table* NewComposeRulesOfLocale(xkb_context* inContext) {
+  const char* locale = nullptr;
+  for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    const char* value = std::getenv(name);
+    if (value && *value) {
+      locale = value;
+      break;
+    }
+  }
+  return xkb_compose_table_new_from_locale(inContext, locale ? locale : "C", XKB_COMPOSE_COMPILE_NO_FLAGS);
 }
 
 }  // namespace qvdesktop::x11

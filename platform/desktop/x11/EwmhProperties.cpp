@@ -280,6 +280,26 @@ std::vector<std::array<uint32_t, 12>> QueryStruts(X11Connection& inConnection, c
   return struts;
 }
 
+std::string ReadWindowManagerName(X11Connection& inConnection) {
+  auto readCheck = [&](xcb_window_t inWindow) -> xcb_window_t {
+    auto cookie = xcb_get_property(inConnection.Raw(), 0, inWindow, inConnection.Ewmh()._NET_SUPPORTING_WM_CHECK,
+                                   XCB_ATOM_WINDOW, 0, 1);
+    uint8_t errorCode = 0;
+    auto reply = inConnection.Wait<xcb_get_property_reply_t>(cookie.sequence, "_NET_SUPPORTING_WM_CHECK", errorCode);
+    auto values = PropertyValues<xcb_window_t>(reply.get());
+    return values.empty() ? XCB_NONE : values.front();
+  };
+  const xcb_window_t check = readCheck(inConnection.Root());
+  // A window manager that has gone may leave the root's property behind; its window then no
+  // longer names itself.
+  if (check == XCB_NONE || readCheck(check) != check) return {};
+  auto cookie = xcb_get_property(inConnection.Raw(), 0, check, inConnection.Ewmh()._NET_WM_NAME, XCB_GET_PROPERTY_TYPE_ANY,
+                                 0, 256);
+  uint8_t errorCode = 0;
+  auto reply = inConnection.Wait<xcb_get_property_reply_t>(cookie.sequence, "_NET_WM_NAME", errorCode);
+  return PropertyText(inConnection, reply.get());
+}
+
 void SendRootMessage(X11Connection& inConnection, xcb_window_t inWindow, xcb_atom_t inType,
                      std::array<uint32_t, 5> inData) {
   xcb_client_message_event_t message{};

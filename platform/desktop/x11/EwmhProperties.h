@@ -5,6 +5,7 @@
 
 #include <array>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "DesktopTypes.h"
@@ -51,6 +52,10 @@ std::vector<WindowIcon> QueryIcons(X11Connection& inConnection, xcb_window_t inW
 // The struts the windows reserve: _NET_WM_STRUT_PARTIAL, or _NET_WM_STRUT widened to the
 // partial form; windows without one add nothing.
 std::vector<std::array<uint32_t, 12>> QueryStruts(X11Connection& inConnection, const std::vector<xcb_window_t>& inWindows);
+
+// The window manager's name (_NET_WM_NAME of its _NET_SUPPORTING_WM_CHECK window), "" when
+// none runs or it gives none.
+std::string ReadWindowManagerName(X11Connection& inConnection);
 
 // Sends a client message to the root as EWMH asks of pagers and other tools.
 void SendRootMessage(X11Connection& inConnection, xcb_window_t inWindow, xcb_atom_t inType,

@@ -1,5 +1,6 @@
 #include "X11HotKeys.h"
 
+#include "EwmhProperties.h"
 #include "MacKeyCodes.h"
 #include "SafeCall.h"
 
@@ -23,19 +24,23 @@ X11HotKeys::~X11HotKeys() {
   if (mKeyboardHandler) UngrabKeyboard();
 }
 
-// One grab per combination of the lock modifiers, so that Caps Lock and Num Lock do not matter.
-std::array<uint16_t, 4> X11HotKeys::LockCombinations() const {
-  const uint16_t caps = XCB_MOD_MASK_LOCK;
-  const uint16_t num = static_cast<uint16_t>(mKeyboard.LockMasks() & ~XCB_MOD_MASK_LOCK);
-  return {0, caps, num, static_cast<uint16_t>(caps | num)};
+// One grab per combination of the lock modifiers, so that no lock that is on kills a hot key.
+std::vector<uint16_t> X11HotKeys::LockCombinations(uint16_t inLocks) {
+  std::vector<uint16_t> combinations;
+  for (uint16_t subset = inLocks;; subset = static_cast<uint16_t>((subset - 1) & inLocks)) {
+    combinations.push_back(subset);
+    if (!subset) break;
+  }
+  return combinations;
 }
 
 GrabStatus X11HotKeys::GrabPassive(KeyGrab& ioEntry) {
-  std::array<xcb_void_cookie_t, 4> cookies{};
-  const std::array<uint16_t, 4> locks = LockCombinations();
-  for (size_t i = 0; i < locks.size(); ++i)
-    cookies[i] = xcb_grab_key_checked(mConnection.Raw(), 0, mConnection.Root(), ioEntry.mask | locks[i],
-                                      ioEntry.keycode, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
+  ioEntry.locks = mKeyboard.LockMasks();
+  const std::vector<uint16_t> locks = LockCombinations(ioEntry.locks);
+  std::vector<xcb_void_cookie_t> cookies;
+  for (uint16_t lock : locks)
+    cookies.push_back(xcb_grab_key_checked(mConnection.Raw(), 0, mConnection.Root(), ioEntry.mask | lock,
+                                           ioEntry.keycode, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
   GrabStatus status = GrabStatus::Ok;
   uint8_t error = 0;
   if (!mConnection.Check(cookies, "GrabKey", &error)) {
@@ -55,8 +60,9 @@ void X11HotKeys::UngrabPassive(KeyGrab& ioEntry) {
   ioEntry.grabbed = false;
 }
 
+// The combinations it was grabbed with: the locks may have moved since.
 void X11HotKeys::ReleaseLockCombinations(const KeyGrab& inEntry) {
-  for (uint16_t lock : LockCombinations())
+  for (uint16_t lock : LockCombinations(inEntry.locks))
     xcb_ungrab_key(mConnection.Raw(), inEntry.keycode, mConnection.Root(), inEntry.mask | lock);
   mConnection.Flush();
 }
@@ -65,7 +71,7 @@ HotKeyGrab X11HotKeys::Grab(uint16_t inMacKey, uint32_t inModifiers, std::functi
   inModifiers &= HotKeyTable::kModifierMask;
   if (!mConnection.IsUsable()) return {GrabStatus::NotConnected, 0};
   if (mTable.Contains(inMacKey, inModifiers)) return {GrabStatus::AlreadyRegistered, 0};
-  KeyGrab grab{inMacKey, inModifiers, mKeyboard.KeycodeForMacKey(inMacKey), mKeyboard.XMaskForModifiers(inModifiers), false};
+  KeyGrab grab{inMacKey, inModifiers, mKeyboard.KeycodeForMacKey(inMacKey), mKeyboard.XMaskForModifiers(inModifiers)};
   if (!grab.keycode) return {GrabStatus::NoSuchKey, 0};
   GrabStatus status = GrabPassive(grab);
   if (status != GrabStatus::Ok) {
@@ -85,12 +91,12 @@ void X11HotKeys::Ungrab(HotKeyId inId) {
   mTable.Remove(inId);
 }
 
-// Key codes and modifier bits may have moved with the new keymap.
+// Key codes, modifier bits and the lock modifiers may have moved with the new keymap.
 void X11HotKeys::Regrab() {
   for (auto& [id, grab] : mGrabs) {
     xcb_keycode_t keycode = mKeyboard.KeycodeForMacKey(grab.macKey);
     uint16_t mask = mKeyboard.XMaskForModifiers(grab.modifiers);
-    if (grab.grabbed && keycode == grab.keycode && mask == grab.mask) continue;
+    if (grab.grabbed && keycode == grab.keycode && mask == grab.mask && grab.locks == mKeyboard.LockMasks()) continue;
     UngrabPassive(grab);
     grab.keycode = keycode;
     grab.mask = mask;
@@ -121,6 +127,10 @@ void X11HotKeys::UngrabKeyboard() {
   if (!mConnection.IsUsable()) return;
   xcb_ungrab_keyboard(mConnection.Raw(), XCB_CURRENT_TIME);
   mConnection.Flush();
+}
+
+std::string X11HotKeys::WindowManagerName() {
+  return mConnection.IsUsable() ? ReadWindowManagerName(mConnection) : std::string();
 }
 
 void X11HotKeys::HandleEvent(const xcb_generic_event_t* inEvent) {

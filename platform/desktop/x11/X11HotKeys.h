@@ -2,7 +2,6 @@
 // HUD. Key presses and releases of both arrive here as core key events.
 #pragma once
 
-#include <array>
 #include <map>
 #include <set>
 
@@ -21,6 +20,7 @@ class X11HotKeys : public HotKeys {
   void Ungrab(HotKeyId inId) override;
   GrabStatus GrabKeyboard(std::function<void(const KeyEvent&)> inHandler) override;
   void UngrabKeyboard() override;
+  std::string WindowManagerName() override;
 
  private:
   // The passive grabs behind one hot key.
@@ -29,10 +29,11 @@ class X11HotKeys : public HotKeys {
     uint32_t modifiers = 0;
     xcb_keycode_t keycode = 0;
     uint16_t mask = 0;
+    uint16_t locks = 0;  // the lock modifiers it was grabbed under
     bool grabbed = false;
   };
 
-  std::array<uint16_t, 4> LockCombinations() const;
+  static std::vector<uint16_t> LockCombinations(uint16_t inLocks);
   GrabStatus GrabPassive(KeyGrab& ioGrab);
   void UngrabPassive(KeyGrab& ioGrab);
   void ReleaseLockCombinations(const KeyGrab& inGrab);

@@ -2,6 +2,8 @@
 
 #include <xcb/xtest.h>
 
+#include <algorithm>
+
 #include "MacKeyCodes.h"
 
 namespace qvdesktop::x11 {
@@ -26,6 +28,13 @@ bool XTestInput::Fake(uint8_t inType, uint8_t inDetail) {
 bool XTestInput::PostKey(uint16_t inMacKey, bool inDown) {
   xcb_keycode_t keycode = mKeyboard.KeycodeForMacKey(inMacKey);
   if (!keycode) return false;
+  // A key this poster put down again for the user stays down on the XTest device after the user
+  // lets go of it on the keyboard, and the device would swallow the next press as a repeat.
+  if (inDown && mPostedDown.test(keycode)) {
+    const std::vector<uint16_t> pressed = mKeyboard.PressedKeys();
+    if (std::find(pressed.begin(), pressed.end(), inMacKey) == pressed.end()) Fake(XCB_KEY_RELEASE, keycode);
+  }
+  mPostedDown.set(keycode, inDown);
   return Fake(inDown ? XCB_KEY_PRESS : XCB_KEY_RELEASE, keycode);
 }
 

@@ -2,6 +2,8 @@
 // the pointer position.
 #pragma once
 
+#include <bitset>
+
 #include "Desktop.h"
 #include "XkbKeyboard.h"
 
@@ -23,6 +25,7 @@ class XTestInput : public InputPoster {
 
   X11Connection& mConnection;
   XkbKeyboard& mKeyboard;
+  std::bitset<256> mPostedDown;  // keys pressed through XTest and not released through it since
 };
 
 }  // namespace qvdesktop::x11

@@ -1,6 +1,7 @@
 #include "XkbKeyboard.h"
 
 #include "DeadKeysyms.h"
+#include "DeviceKeyState.h"
 
 #include "XcbXkb.h"
 #include <xkbcommon/xkbcommon-x11.h>
@@ -35,6 +36,12 @@ struct XkbAnyEvent {
   xcb_timestamp_t time;
   uint8_t deviceID;
 };
+
+// Keys that stay on once tapped; the modifiers they set are no part of a hot key.
+bool IsLockKeysym(xkb_keysym_t inSym) {
+  return inSym == XKB_KEY_Caps_Lock || inSym == XKB_KEY_Shift_Lock || inSym == XKB_KEY_Num_Lock ||
+         inSym == XKB_KEY_Scroll_Lock || inSym == XKB_KEY_Kana_Lock;
+}
 
 }  // namespace
 
@@ -89,6 +96,7 @@ XkbKeyboard::XkbKeyboard(X11Connection& inConnection, int32_t inDevice, uint8_t 
 
 XkbKeyboard::~XkbKeyboard() {
   DropScratchStates();
+  xkb_compose_table_unref(mComposeRules);
   xkb_state_unref(mState);
   xkb_keymap_unref(mKeymap);
   xkb_context_unref(mContext);
@@ -126,7 +134,7 @@ XkbKeyboard::KeymapLoad XkbKeyboard::LoadKeymap() {
 
 void XkbKeyboard::ReadModifierMapping() {
   mKeycodeMasks.fill(0);
-  uint16_t command = 0, option = 0, numLock = 0;
+  uint16_t command = 0, option = 0, numLock = 0, locks = 0;
   auto cookie = xcb_get_modifier_mapping(mConnection.Raw());
   auto reply = mConnection.Wait<xcb_get_modifier_mapping_reply_t>(cookie.sequence, "GetModifierMapping");
   if (reply) {
@@ -144,6 +152,7 @@ void XkbKeyboard::ReadModifierMapping() {
           if (syms[s] == XKB_KEY_Super_L || syms[s] == XKB_KEY_Super_R) command |= mask;
           if (syms[s] == XKB_KEY_Alt_L || syms[s] == XKB_KEY_Alt_R || syms[s] == XKB_KEY_Meta_L) option |= mask;
           if (syms[s] == XKB_KEY_Num_Lock) numLock |= mask;
+          if (IsLockKeysym(syms[s])) locks |= mask;
         }
       }
     }
@@ -156,6 +165,9 @@ void XkbKeyboard::ReadModifierMapping() {
   mCommandMask = realModifier(command, XCB_MOD_MASK_4);
   mOptionMask = realModifier(option, XCB_MOD_MASK_1);
   mNumLockMask = realModifier(numLock, XCB_MOD_MASK_2);
+  // A lock that shares a bit with a modifier of hot keys would make them ignore that modifier.
+  locks &= static_cast<uint16_t>(~(XCB_MOD_MASK_SHIFT | XCB_MOD_MASK_CONTROL | mCommandMask | mOptionMask));
+  mLockMasks = static_cast<uint16_t>(XCB_MOD_MASK_LOCK | mNumLockMask | locks);
 }
 
 void XkbKeyboard::ReadLayoutNames() {
@@ -295,6 +307,17 @@ char32_t XkbKeyboard::DeadKeyAccent(uint16_t inMacKey, uint32_t inModifiers) {
   return SpacingAccentOfDeadKeysym(xkb_state_key_get_one_sym(state, keycode));
 }
 
+DeadKeyFinish XkbKeyboard::FinishOfDeadKey(uint16_t inMacKey, uint32_t inModifiers) {
+  xcb_keycode_t keycode = KeycodeForMacKey(inMacKey);
+  if (!keycode || !mKeymap) return DeadKeyFinish::None;
+  if (!mComposeRulesRead) {
+    mComposeRulesRead = true;
+    mComposeRules = NewComposeRulesOfLocale(mContext);
+  }
+  xkb_state* state = ScratchState(inModifiers & (kModifierShift | kModifierControl | kModifierOption));
+  return FinishOfDeadKeysym(mComposeRules, xkb_state_key_get_one_sym(state, keycode));
+}
+
 uint16_t XkbKeyboard::LevelThreeKey() {
   xcb_keycode_t keycode = KeycodeWithSym(XKB_KEY_ISO_Level3_Shift, kRightAlt);
   return keycode ? MacKeyForKeycode(keycode) : kNoKeyCode;
@@ -317,6 +340,18 @@ std::vector<uint16_t> XkbKeyboard::PressedKeys() {
   if (!reply) return keys;
   for (int keycode = 8; keycode < 256; ++keycode) {
     if (!(reply->keys[keycode / 8] & (1 << (keycode % 8)))) continue;
+    uint16_t macKey = MacKeyForKeycode(static_cast<xcb_keycode_t>(keycode));
+    if (macKey != kNoKeyCode) keys.push_back(macKey);
+  }
+  return keys;
+}
+
+std::optional<std::vector<uint16_t>> XkbKeyboard::KeysHeldByUser() {
+  std::optional<std::bitset<256>> held = QueryKeysHeldOnKeyboards(mConnection, static_cast<uint16_t>(mDevice));
+  if (!held) return std::nullopt;
+  std::vector<uint16_t> keys;
+  for (int keycode = 8; keycode < 256; ++keycode) {
+    if (!held->test(static_cast<size_t>(keycode))) continue;
     uint16_t macKey = MacKeyForKeycode(static_cast<xcb_keycode_t>(keycode));
     if (macKey != kNoKeyCode) keys.push_back(macKey);
   }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <xcb/xcb.h>
+#include <xkbcommon/xkbcommon-compose.h>
 #include <xkbcommon/xkbcommon.h>
 
 #include <QObject>
@@ -23,10 +24,12 @@ class XkbKeyboard : public QObject, public Keyboard {
 
   char32_t Character(uint16_t inMacKey, uint32_t inModifiers) override;
   char32_t DeadKeyAccent(uint16_t inMacKey, uint32_t inModifiers) override;
+  DeadKeyFinish FinishOfDeadKey(uint16_t inMacKey, uint32_t inModifiers) override;
   uint16_t LevelThreeKey() override;
   KeyboardLayout Layout() override;
   Subscription ObserveLayout(std::function<void()> inChanged) override { return mLayoutObservers.Add(std::move(inChanged)); }
   std::vector<uint16_t> PressedKeys() override;
+  std::optional<std::vector<uint16_t>> KeysHeldByUser() override;
   uint32_t Modifiers() override;
   KeyRepeat Repeat() override;
 
@@ -35,7 +38,8 @@ class XkbKeyboard : public QObject, public Keyboard {
   uint16_t MacKeyForKeycode(xcb_keycode_t inKeycode) const;
   uint16_t XMaskForModifiers(uint32_t inModifiers) const;
   uint32_t ModifiersForXMask(uint16_t inMask) const;
-  uint16_t LockMasks() const { return XCB_MOD_MASK_LOCK | mNumLockMask; }
+  // Caps Lock and every modifier that a lock key of the keymap sets (Num Lock, Scroll Lock...).
+  uint16_t LockMasks() const { return mLockMasks; }
   // The modifier bit a key sets, 0 for keys that are no modifier.
   uint16_t XMaskOfKeycode(xcb_keycode_t inKeycode) const;
   char32_t CharacterForEvent(xcb_keycode_t inKeycode, uint16_t inState) const;
@@ -62,10 +66,13 @@ class XkbKeyboard : public QObject, public Keyboard {
   xkb_context* mContext = nullptr;
   xkb_keymap* mKeymap = nullptr;
   xkb_state* mState = nullptr;
+  xkb_compose_table* mComposeRules = nullptr;  // read on first use
+  bool mComposeRulesRead = false;
   std::map<uint32_t, xkb_state*> mScratch;  // by modifier combination, for Character
   uint16_t mCommandMask = XCB_MOD_MASK_4;
   uint16_t mOptionMask = XCB_MOD_MASK_1;
   uint16_t mNumLockMask = XCB_MOD_MASK_2;
+  uint16_t mLockMasks = XCB_MOD_MASK_LOCK | XCB_MOD_MASK_2;
   std::array<uint16_t, 256> mKeycodeMasks{};
   std::string mKeymapText;
   std::vector<std::string> mLayoutIds;  // per group, from _XKB_RULES_NAMES

@@ -6,13 +6,15 @@
 //                          [--dock-top HEIGHT] --window TITLE [--window TITLE...]
 //
 // Log lines: "ready TITLE 0xWINDOW", "key TITLE KEYCODE TEXT", "keyup TITLE KEYCODE",
-// "click TITLE BUTTON X Y", "close TITLE", "refused TITLE", "quit". TEXT is percent-encoded.
+// "text TITLE TEXT" (what dead keys composed), "click TITLE BUTTON X Y", "close TITLE",
+// "refused TITLE", "quit". TEXT is percent-encoded.
 #include <xcb/xcb.h>
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScreen>
@@ -67,12 +69,18 @@ class TestWindow : public QWidget {
   TestWindow(const QString& inTitle, bool inRefuseClose) : mTitle(inTitle), mRefuseClose(inRefuseClose) {
     setWindowTitle(inTitle);
     setFocusPolicy(Qt::StrongFocus);
+    // Keys go through the input method, as in a text field: dead keys compose.
+    setAttribute(Qt::WA_InputMethodEnabled);
     resize(320, 200);
   }
 
  protected:
   void keyPressEvent(QKeyEvent* inEvent) override {
     Log(QString("key %1 %2 %3").arg(Encoded(mTitle)).arg(inEvent->nativeScanCode()).arg(Encoded(inEvent->text())));
+  }
+  void inputMethodEvent(QInputMethodEvent* inEvent) override {
+    if (!inEvent->commitString().isEmpty())
+      Log(QString("text %1 %2").arg(Encoded(mTitle)).arg(Encoded(inEvent->commitString())));
   }
   void keyReleaseEvent(QKeyEvent* inEvent) override {
     Log(QString("keyup %1 %2").arg(Encoded(mTitle)).arg(inEvent->nativeScanCode()));

@@ -9,7 +9,7 @@ namespace {
 
 using Strings = std::vector<std::string>;
 constexpr UInt32 kControlOption = controlKey | optionKey;
-constexpr UInt16 kKeyK = 40;
+constexpr UInt16 kKeyK = 40, kKeyJ = 38;
 
 // Every ZX_HotKeyTriggerPressed that arrives.
 struct PressAnnouncements : RecordingObserver {
@@ -121,8 +121,18 @@ TEST_F(THotKeyTriggerManagerTest, ACombinationAnotherProgramHoldsIsReported) {
   mSim->Input().HoldGrabElsewhere(kKeyK, kControlOption, true);
   RecordingHotKeyTrigger* trigger = AddHotKey(kKeyK, kControlOption, THotKeyTrigger::Pressed, "taken");
   EXPECT_TRUE(trigger->IsRegistered());
-  EXPECT_EQ(LogLinesWith("Hot key \u2303+\u2325 K is not available: another program holds it").size(), 1u);
+  EXPECT_EQ(LogLinesWith("Hot key \u2303+\u2325 K is not available: another program holds it. Choose another hot key.")
+                .size(),
+            1u);
   EXPECT_EQ(LogLinesWith("Assertion Failed: err == 0 ").size(), 1u);
+  // X does not say who holds it: the window manager is offered as the likely holder.
+  mSim->Input().SetWindowManagerName("Openbox");
+  mSim->Input().HoldGrabElsewhere(kKeyJ, cmdKey, true);
+  AddHotKey(kKeyJ, cmdKey, THotKeyTrigger::Pressed, "taken by the window manager");
+  EXPECT_EQ(LogLinesWith("Hot key \u2318 J is not available: another program holds it, perhaps Openbox. Unbind it "
+                         "there or choose another hot key.")
+                .size(),
+            1u);
   EXPECT_EQ(Manager()->RegisterHotKey(kKeyK, kControlOption, 999999), eventHotKeyExistsErr);
   Manager()->UnregisterHotKey(kKeyK, kControlOption, 999999);
   EXPECT_EQ(Manager()->RegisterHotKey(kNoKeyCode, 0, 999998), eventHotKeyInvalidErr);

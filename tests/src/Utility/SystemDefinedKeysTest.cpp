@@ -92,6 +92,30 @@ TEST_F(SystemDefinedKeysTest, GermanLayoutTypesThirdLevelCharactersWithTheLevelT
   EXPECT_EQ(Text(SystemDefinedKeys::CopyKeyName(33, true)), "\u00fc");
 }
 
+TEST_F(SystemDefinedKeysTest, AnAccentOnlyADeadKeyGivesIsTypedWithWhatMakesItStandAlone) {
+  UseLayout(qvdesktop::sim::GermanKeymap());
+  constexpr UInt16 kNone = static_cast<UInt16>(kNoKeyCode);
+  const struct {
+    UniChar character;
+    Keystroke keystroke;
+    Keystroke finish;
+  } cases[] = {
+      {'^', {50, 0}, {49, 0}},                // dead circumflex, then space
+      {'`', {24, shiftKey}, {49, 0}},         // dead grave
+      {0x00B4, {24, 0}, {24, 0}},             // dead acute twice: with space it composes '
+      {'a', {0, 0}, {kNone, 0}},
+      {'~', {30, kLevelThreeModifier}, {kNone, 0}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(KeystrokeOf(c.character), c.keystroke) << c.character;
+    Keystroke finish{0, 0};
+    EXPECT_EQ(SystemDefinedKeys::GetDeadKeyFinishForUniChar(c.character, finish.keyCode, finish.modifiers),
+              c.finish.keyCode != kNone)
+        << c.character;
+    EXPECT_EQ(finish, c.finish) << c.character;
+  }
+}
+
 TEST_F(SystemDefinedKeysTest, KeyNames) {
   const struct {
     UInt32 keyCode;

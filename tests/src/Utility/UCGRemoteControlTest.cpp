@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "CGEventStateCombining.h"
 #include "Defines/ZXPreferenceKeys.h"
 #include "SimKeymaps.h"
 #include "SimulatedKeyboardTestSupport.h"
@@ -82,11 +83,44 @@ TEST_F(UCGRemoteControlTest, TheUsersModifiersDoNotCombineWithAPostedKeystroke) 
   EXPECT_EQ(Posted(), (Strings{"key 58 up", "key 59 up", "key 9 down", "key 9 up"}));
 }
 
+TEST_F(UCGRemoteControlTest, AModifierTheUserLetsGoWhileAKeystrokeIsPostedIsNotPutBack) {
+  Hold({58, 59});
+  CGEnableEventStateCombining(false);
+  mSim->Input().ReleaseKey(58);
+  CGPostKeyboardEvent(0, 9, true);
+  CGPostKeyboardEvent(0, 9, false);
+  CGEnableEventStateCombining(true);
+  EXPECT_EQ(Posted(), (Strings{"key 58 up", "key 59 up", "key 9 down", "key 9 up", "key 59 down"}));
+  Settle();
+  EXPECT_EQ(mSim->GetKeyboard().PressedKeys(), std::vector<uint16_t>{59});
+}
+
 TEST_F(UCGRemoteControlTest, TypingAThirdLevelCharacterPressesTheLevelThreeKey) {
   UseLayout(qvdesktop::sim::GermanKeymap());
   mSim->Log().Clear();
   SimulateKeystroke(kLevelThreeModifier | shiftKey, 12, false);
   EXPECT_EQ(Posted(), (Strings{"key 56 down", "key 61 down", "key 12 down", "key 12 up", "key 56 up", "key 61 up"}));
+}
+
+TEST_F(UCGRemoteControlTest, TypingAnAccentOfADeadKeyFinishesTheDeadKey) {
+  UseLayout(qvdesktop::sim::GermanKeymap());
+  const struct {
+    UniChar character;
+    Strings posted;
+  } cases[] = {
+      {'^', {"key 50 down", "key 50 up", "key 49 down", "key 49 up"}},
+      {0x00B4, {"key 24 down", "key 24 up", "key 24 down", "key 24 up"}},
+      {'a', {"key 0 down", "key 0 up"}},
+  };
+  for (const auto& c : cases) {
+    mSim->Log().Clear();
+    EXPECT_TRUE(SimulateTypedCharacter(c.character));
+    Settle();
+    EXPECT_EQ(Posted(), c.posted) << c.character;
+  }
+  mSim->Log().Clear();
+  EXPECT_FALSE(SimulateTypedCharacter(0x263A));
+  EXPECT_TRUE(Posted().empty());
 }
 
 TEST_F(UCGRemoteControlTest, TheKeystrokeDelayFollowsCommandAndThePreferences) {
