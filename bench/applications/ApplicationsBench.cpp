@@ -23,10 +23,10 @@
 #include <string>
 #include <vector>
 
-#include "../support/PrivateHome.h"
-#include "../support/XServerFloor.h"
-#include "Desktop.h"
-#include "X11Desktop.h"
+#include "support/PrivateHome.h"
+#include "support/XServerFloor.h"
+#include "desktop/Desktop.h"
+#include "desktop/x11/X11Desktop.h"
 #include "XCAF/XRunningApplicationsList.h"
 
 namespace {

@@ -12,8 +12,8 @@
 #include <cstring>
 #include <vector>
 
-#include "../support/XServerFloor.h"
-#include "X11Desktop.h"
+#include "support/XServerFloor.h"
+#include "desktop/x11/X11Desktop.h"
 
 namespace {
 

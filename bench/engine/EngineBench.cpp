@@ -16,8 +16,8 @@
 #include "Actions/HBaseAction.h"
 #include "Actions/HExecuteActionListManager.h"
 #include "Actions/TimeSavedHolder.h"
-#include "CFDate.h"
-#include "PrivateHome.h"
+#include "CoreFoundation/CFDate.h"
+#include "support/PrivateHome.h"
 
 namespace {
 

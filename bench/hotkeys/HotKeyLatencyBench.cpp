@@ -23,13 +23,13 @@
 #include <string>
 #include <vector>
 
-#include "CarbonEvents.h"
-#include "MacKeyCodes.h"
-#include "PrivateHome.h"
+#include "Carbon/CarbonEvents.h"
+#include "desktop/MacKeyCodes.h"
+#include "support/PrivateHome.h"
 #include "Triggers/THotKeyTrigger.h"
 #include "Triggers/TTriggerManagerDomain.h"
-#include "X11Desktop.h"
-#include "XServerFloor.h"
+#include "desktop/x11/X11Desktop.h"
+#include "support/XServerFloor.h"
 
 extern char** environ;
 

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "PrivateHome.h"
+#include "support/PrivateHome.h"
 #include "XCAF/XErrorHandler.h"
 
 namespace {

@@ -22,7 +22,7 @@
 #include <cstring>
 #include <vector>
 
-#include "CFQt.h"
+#include "CoreFoundation/CFQt.h"
 #include "XCAF/XNotificationCenter.h"
 
 namespace {

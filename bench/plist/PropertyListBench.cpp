@@ -8,7 +8,7 @@
 #include <map>
 #include <string>
 
-#include "CoreFoundation.h"
+#include "CoreFoundation/CoreFoundation.h"
 
 namespace {
 

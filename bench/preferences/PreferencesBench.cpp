@@ -13,7 +13,7 @@
 #include <string>
 
 #include "Defines/ZXPreferenceKeys.h"
-#include "PrivateHome.h"
+#include "support/PrivateHome.h"
 #include "Defines/ZXPreferences.h"
 
 namespace {

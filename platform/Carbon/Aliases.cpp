@@ -1,4 +1,4 @@
-#include "Aliases.h"
+#include "Carbon/Aliases.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -9,12 +9,12 @@
 #include <string>
 #include <utility>
 
-#include "CFData.h"
-#include "CFDictionary.h"
-#include "CFNumber.h"
-#include "CFPropertyList.h"
-#include "CFString.h"
-#include "internal/FileReferences.h"
+#include "CoreFoundation/CFData.h"
+#include "CoreFoundation/CFDictionary.h"
+#include "CoreFoundation/CFNumber.h"
+#include "CoreFoundation/CFPropertyList.h"
+#include "CoreFoundation/CFString.h"
+#include "Carbon/internal/FileReferences.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 // to nothing.
 #pragma once
 
-#include "CFBase.h"
-#include "Files.h"
-#include "MacMemory.h"
+#include "CoreFoundation/CFBase.h"
+#include "Carbon/Files.h"
+#include "Carbon/MacMemory.h"
 
 typedef Handle AliasHandle;
 

@@ -1,9 +1,9 @@
-#include "ApplicationEventSource.h"
+#include "Carbon/ApplicationEventSource.h"
 
-#include "CarbonEvents.h"
-#include "Desktop.h"
-#include "Processes.h"
-#include "internal/ProcessSerialNumbers.h"
+#include "Carbon/CarbonEvents.h"
+#include "desktop/Desktop.h"
+#include "Carbon/Processes.h"
+#include "Carbon/internal/ProcessSerialNumbers.h"
 
 namespace {
 

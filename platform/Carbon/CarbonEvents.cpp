@@ -1,4 +1,4 @@
-#include "CarbonEvents.h"
+#include "Carbon/CarbonEvents.h"
 
 #include <algorithm>
 #include <cstring>

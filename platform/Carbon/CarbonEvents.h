@@ -3,9 +3,9 @@
 // application, dispatcher and monitor targets.
 #pragma once
 
-#include "CFBase.h"
+#include "CoreFoundation/CFBase.h"
 #include "CoreGraphics/CGGeometry.h"
-#include "OSTypes.h"
+#include "Carbon/OSTypes.h"
 
 typedef CGPoint HIPoint;
 typedef UInt32 EventParamName;

@@ -1,8 +1,8 @@
-#include "internal/DesktopEntryFiles.h"
+#include "Carbon/internal/DesktopEntryFiles.h"
 
-#include "DesktopEntryFile.h"
+#include "desktop/DesktopEntryFile.h"
 #include "Linux/WholeFileRead.h"
-#include "internal/FileReferences.h"
+#include "Carbon/internal/FileReferences.h"
 
 namespace qvcarbon {
 

@@ -1,10 +1,10 @@
-#include "DisplayNames.h"
+#include "Carbon/DisplayNames.h"
 
 #include <string>
 
-#include "CFString.h"
-#include "internal/DesktopEntryFiles.h"
-#include "internal/FileReferences.h"
+#include "CoreFoundation/CFString.h"
+#include "Carbon/internal/DesktopEntryFiles.h"
+#include "Carbon/internal/FileReferences.h"
 
 OSStatus LSCopyDisplayNameForRef(const FSRef* inRef, CFStringRef* outDisplayName) {
   if (!outDisplayName) return paramErr;

@@ -1,8 +1,8 @@
 // Launch Services' display names: what a file manager shows for an item.
 #pragma once
 
-#include "CFBase.h"
-#include "Files.h"
+#include "CoreFoundation/CFBase.h"
+#include "Carbon/Files.h"
 
 // An application's .desktop file shows its Name for the user's locale; every other item its
 // file name, extension included, as Linux file managers show it. The caller releases the name.

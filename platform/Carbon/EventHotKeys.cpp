@@ -1,7 +1,7 @@
-#include "EventHotKeys.h"
+#include "Carbon/EventHotKeys.h"
 
-#include "Desktop.h"
-#include "EventLoopTimers.h"
+#include "desktop/Desktop.h"
+#include "Carbon/EventLoopTimers.h"
 
 struct OpaqueEventHotKeyRef {
   // The desktop that holds the grab: one installed later never sees an ungrab of its ids.

@@ -5,8 +5,8 @@
 // held; auto-repeated presses send nothing. The lock keys (Caps Lock, Num Lock, Scroll Lock) do not matter.
 #pragma once
 
-#include "CFString.h"
-#include "CarbonEvents.h"
+#include "CoreFoundation/CFString.h"
+#include "Carbon/CarbonEvents.h"
 
 struct OpaqueEventHotKeyRef;
 typedef OpaqueEventHotKeyRef* EventHotKeyRef;

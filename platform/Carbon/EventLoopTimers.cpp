@@ -1,6 +1,6 @@
-#include "EventLoopTimers.h"
+#include "Carbon/EventLoopTimers.h"
 
-#include "RunLoop.h"
+#include "CoreFoundation/RunLoop.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Event-loop timers with the Carbon call shapes, on the run loop's timers.
 #pragma once
 
-#include "CFBase.h"
+#include "CoreFoundation/CFBase.h"
 
 typedef double EventTime;
 typedef EventTime EventTimerInterval;

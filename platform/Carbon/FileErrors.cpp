@@ -1,8 +1,8 @@
-#include "internal/FileErrors.h"
+#include "Carbon/internal/FileErrors.h"
 
 #include <cerrno>
 
-#include "Files.h"
+#include "Carbon/Files.h"
 
 namespace qvcarbon {
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <unordered_set>
 
-#include "Files.h"
-#include "internal/FileErrors.h"
-#include "internal/FileReferences.h"
+#include "Carbon/Files.h"
+#include "Carbon/internal/FileErrors.h"
+#include "Carbon/internal/FileReferences.h"
 
 using qvcarbon::FileErrorFromErrno;
 

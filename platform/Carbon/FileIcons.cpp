@@ -6,11 +6,11 @@
 
 #include <string>
 
-#include "CFString.h"
-#include "CFQt.h"
-#include "internal/DesktopEntryFiles.h"
-#include "internal/FileReferences.h"
-#include "internal/IconRefs.h"
+#include "CoreFoundation/CFString.h"
+#include "CoreFoundation/CFQt.h"
+#include "Carbon/internal/DesktopEntryFiles.h"
+#include "Carbon/internal/FileReferences.h"
+#include "Carbon/internal/IconRefs.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "internal/FileReferences.h"
+#include "Carbon/internal/FileReferences.h"
 
 #include <sys/stat.h>
 
@@ -7,8 +7,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "CFString.h"
-#include "internal/FileErrors.h"
+#include "CoreFoundation/CFString.h"
+#include "Carbon/internal/FileErrors.h"
 
 namespace qvcarbon {
 

@@ -1,4 +1,4 @@
-#include "Files.h"
+#include "Carbon/Files.h"
 
 #include <fcntl.h>
 #include <stdio.h>
@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "CFString.h"
-#include "CFURL.h"
-#include "internal/FileErrors.h"
-#include "internal/FileReferences.h"
-#include "internal/SafeSaveTemporaries.h"
+#include "CoreFoundation/CFString.h"
+#include "CoreFoundation/CFURL.h"
+#include "Carbon/internal/FileErrors.h"
+#include "Carbon/internal/FileReferences.h"
+#include "Carbon/internal/SafeSaveTemporaries.h"
 
 using qvcarbon::FileErrorFromErrno;
 

@@ -2,7 +2,7 @@
 // creation, deletion, exchange of two files and data-fork access.
 #pragma once
 
-#include "CFBase.h"
+#include "CoreFoundation/CFBase.h"
 
 // Identifies a file system object: its device and inode, and the path it was found at.
 // Plain data of a fixed size, so it can be copied and stored like the original.

@@ -1,4 +1,4 @@
-#include "Folders.h"
+#include "Carbon/Folders.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "internal/FileErrors.h"
-#include "internal/FileReferences.h"
-#include "XdgBaseDirectories.h"
-#include "internal/Trash.h"
-#include "internal/UserFolders.h"
+#include "Carbon/internal/FileErrors.h"
+#include "Carbon/internal/FileReferences.h"
+#include "CoreFoundation/XdgBaseDirectories.h"
+#include "Carbon/internal/Trash.h"
+#include "Carbon/internal/UserFolders.h"
 
 namespace qvcarbon {
 

@@ -1,9 +1,9 @@
 // The Folder Manager's lookup of standard folders, on the XDG base directories.
 #pragma once
 
-#include "CFBase.h"
-#include "Files.h"
-#include "OSTypes.h"
+#include "CoreFoundation/CFBase.h"
+#include "Carbon/Files.h"
+#include "Carbon/OSTypes.h"
 
 // Domains stand where a volume reference number may stand.
 enum : FSVolumeRefNum {

@@ -1,4 +1,4 @@
-#include "Icons.h"
+#include "Carbon/Icons.h"
 
 #include <QByteArray>
 
@@ -7,9 +7,9 @@
 #include <utility>
 
 #include "Linux/WholeFileRead.h"
-#include "internal/FileReferences.h"
-#include "internal/IconRefs.h"
-#include "internal/ImageFileIconEngine.h"
+#include "Carbon/internal/FileReferences.h"
+#include "Carbon/internal/IconRefs.h"
+#include "Carbon/internal/ImageFileIconEngine.h"
 
 struct OpaqueIconRef {
   int count;

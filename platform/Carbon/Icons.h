@@ -7,9 +7,9 @@
 
 #include <QIcon>
 
-#include "CFBase.h"
-#include "Files.h"
-#include "OSTypes.h"
+#include "CoreFoundation/CFBase.h"
+#include "Carbon/Files.h"
+#include "Carbon/OSTypes.h"
 
 struct OpaqueIconRef;
 typedef OpaqueIconRef* IconRef;

@@ -1,4 +1,4 @@
-#include "internal/ImageFileIconEngine.h"
+#include "Carbon/internal/ImageFileIconEngine.h"
 
 #include <QBuffer>
 #include <QImageReader>

@@ -1,6 +1,6 @@
-#include "KeyRepeatThresholds.h"
+#include "Carbon/KeyRepeatThresholds.h"
 
-#include "Desktop.h"
+#include "desktop/Desktop.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "LaunchServices.h"
+#include "Carbon/LaunchServices.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -6,14 +6,14 @@
 #include <optional>
 #include <string>
 
-#include "CFBundle.h"
-#include "CFString.h"
-#include "CFURL.h"
-#include "Desktop.h"
-#include "internal/CFStringInternal.h"
-#include "internal/DesktopEntryFiles.h"
-#include "internal/FileReferences.h"
-#include "internal/ProcessSerialNumbers.h"
+#include "CoreFoundation/CFBundle.h"
+#include "CoreFoundation/CFString.h"
+#include "CoreFoundation/CFURL.h"
+#include "desktop/Desktop.h"
+#include "CoreFoundation/internal/CFStringInternal.h"
+#include "Carbon/internal/DesktopEntryFiles.h"
+#include "Carbon/internal/FileReferences.h"
+#include "Carbon/internal/ProcessSerialNumbers.h"
 
 namespace {
 

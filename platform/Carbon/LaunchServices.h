@@ -4,9 +4,9 @@
 // Creator codes and file types do not exist here: they are always 0.
 #pragma once
 
-#include "CFBase.h"
-#include "Files.h"
-#include "Processes.h"
+#include "CoreFoundation/CFBase.h"
+#include "Carbon/Files.h"
+#include "Carbon/Processes.h"
 
 enum : OSStatus { kLSApplicationNotFoundErr = -10814, kLSLaunchFailedErr = -10810 };
 

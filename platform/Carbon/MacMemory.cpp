@@ -1,4 +1,4 @@
-#include "MacMemory.h"
+#include "Carbon/MacMemory.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -1,7 +1,7 @@
 // Relocatable memory blocks ("handles") with the Memory Manager call shapes.
 #pragma once
 
-#include "CFBase.h"
+#include "CoreFoundation/CFBase.h"
 
 typedef char* Ptr;
 typedef Ptr* Handle;

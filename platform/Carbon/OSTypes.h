@@ -1,7 +1,7 @@
 // Four-character codes (creators, file types, folder types, icon types) written as text.
 #pragma once
 
-#include "CFBase.h"
+#include "CoreFoundation/CFBase.h"
 
 // "macs" packs to 0x6D616373, the first character in the high byte, as the codes are stored.
 // A literal of exactly four characters is required at compile time.

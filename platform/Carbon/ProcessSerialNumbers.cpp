@@ -1,4 +1,4 @@
-#include "internal/ProcessSerialNumbers.h"
+#include "Carbon/internal/ProcessSerialNumbers.h"
 
 #include <map>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "Processes.h"
+#include "Carbon/Processes.h"
 
 #include <unistd.h>
 
@@ -7,16 +7,16 @@
 #include <string>
 #include <vector>
 
-#include "CFBundle.h"
-#include "CFDictionary.h"
-#include "CFNumber.h"
-#include "RunningExecutable.h"
-#include "CFString.h"
-#include "Desktop.h"
-#include "internal/CFStringInternal.h"
-#include "OSTypes.h"
-#include "internal/FileReferences.h"
-#include "internal/ProcessSerialNumbers.h"
+#include "CoreFoundation/CFBundle.h"
+#include "CoreFoundation/CFDictionary.h"
+#include "CoreFoundation/CFNumber.h"
+#include "CoreFoundation/RunningExecutable.h"
+#include "CoreFoundation/CFString.h"
+#include "desktop/Desktop.h"
+#include "CoreFoundation/internal/CFStringInternal.h"
+#include "Carbon/OSTypes.h"
+#include "Carbon/internal/FileReferences.h"
+#include "Carbon/internal/ProcessSerialNumbers.h"
 
 namespace {
 

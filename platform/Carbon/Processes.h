@@ -9,8 +9,8 @@
 
 #include <sys/types.h>
 
-#include "CFBase.h"
-#include "Files.h"
+#include "CoreFoundation/CFBase.h"
+#include "Carbon/Files.h"
 
 struct ProcessSerialNumber {
   UInt32 highLongOfPSN;

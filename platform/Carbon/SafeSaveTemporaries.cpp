@@ -1,4 +1,4 @@
-#include "internal/SafeSaveTemporaries.h"
+#include "Carbon/internal/SafeSaveTemporaries.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -9,11 +9,11 @@
 #include <optional>
 #include <regex>
 
-#include "CFUUID.h"
+#include "CoreFoundation/CFUUID.h"
 #include "Linux/ProcessStartTime.h"
-#include "ProcFs.h"
-#include "internal/CFStringInternal.h"
-#include "internal/FileReferences.h"
+#include "desktop/ProcFs.h"
+#include "CoreFoundation/internal/CFStringInternal.h"
+#include "Carbon/internal/FileReferences.h"
 
 namespace qvcarbon {
 

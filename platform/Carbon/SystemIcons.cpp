@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "internal/IconRefs.h"
+#include "Carbon/internal/IconRefs.h"
 
 namespace qvcarbon {
 

@@ -1,11 +1,11 @@
-#include "TextInputSources.h"
+#include "Carbon/TextInputSources.h"
 
 #include <string>
 
-#include "CFData.h"
-#include "CFDictionary.h"
-#include "Desktop.h"
-#include "MacKeyCodes.h"
+#include "CoreFoundation/CFData.h"
+#include "CoreFoundation/CFDictionary.h"
+#include "desktop/Desktop.h"
+#include "desktop/MacKeyCodes.h"
 
 const CFStringRef kTISPropertyInputSourceID = CFSTR("TISPropertyInputSourceID");
 const CFStringRef kTISPropertyUnicodeKeyLayoutData = CFSTR("TISPropertyUnicodeKeyLayoutData");

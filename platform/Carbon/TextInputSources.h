@@ -4,8 +4,8 @@
 // desktop's keymap. Without a desktop there is no current layout.
 #pragma once
 
-#include "CFBase.h"
-#include "CFString.h"
+#include "CoreFoundation/CFBase.h"
+#include "CoreFoundation/CFString.h"
 
 typedef const struct __TISInputSource* TISInputSourceRef;
 typedef UInt32 UniCharCount;

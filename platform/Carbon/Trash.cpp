@@ -8,11 +8,11 @@
 #include <functional>
 #include <string>
 
-#include "Files.h"
-#include "internal/FileErrors.h"
-#include "internal/FileReferences.h"
-#include "internal/Trash.h"
-#include "internal/UserFolders.h"
+#include "Carbon/Files.h"
+#include "Carbon/internal/FileErrors.h"
+#include "Carbon/internal/FileReferences.h"
+#include "Carbon/internal/Trash.h"
+#include "Carbon/internal/UserFolders.h"
 
 namespace qvcarbon {
 

@@ -1,4 +1,4 @@
-#include "AutoreleasePool.h"
+#include "CoreFoundation/AutoreleasePool.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>

@@ -2,7 +2,7 @@
 // or at an explicit drain.
 #pragma once
 
-#include "CFBase.h"
+#include "CoreFoundation/CFBase.h"
 
 namespace qvcf {
 

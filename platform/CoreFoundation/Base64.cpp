@@ -1,4 +1,4 @@
-#include "internal/Base64.h"
+#include "CoreFoundation/internal/Base64.h"
 
 #include <array>
 

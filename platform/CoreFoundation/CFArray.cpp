@@ -1,11 +1,11 @@
-#include "CFArray.h"
+#include "CoreFoundation/CFArray.h"
 
 #include <algorithm>
 #include <vector>
 
-#include "CFString.h"
-#include "internal/CFRuntime.h"
-#include "internal/CFStringInternal.h"
+#include "CoreFoundation/CFString.h"
+#include "CoreFoundation/internal/CFRuntime.h"
+#include "CoreFoundation/internal/CFStringInternal.h"
 
 namespace qvcf {
 namespace {

@@ -1,10 +1,10 @@
-#include "CFBase.h"
+#include "CoreFoundation/CFBase.h"
 
 #include <cstdio>
 
-#include "CFString.h"
-#include "internal/CFRuntime.h"
-#include "internal/CFStringInternal.h"
+#include "CoreFoundation/CFString.h"
+#include "CoreFoundation/internal/CFRuntime.h"
+#include "CoreFoundation/internal/CFStringInternal.h"
 
 namespace qvcf {
 

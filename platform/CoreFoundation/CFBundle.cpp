@@ -1,5 +1,5 @@
 // Bundles: a folder with Info.plist, resources and localisation folders ("<language>.lproj").
-#include "CFBundle.h"
+#include "CoreFoundation/CFBundle.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -11,18 +11,18 @@
 #include <string_view>
 #include <vector>
 
-#include "CFArray.h"
-#include "CFData.h"
-#include "CFDictionary.h"
-#include "CFNumber.h"
-#include "CFPropertyList.h"
-#include "CFString.h"
-#include "CFURL.h"
-#include "RunningExecutable.h"
-#include "internal/CFOwnedRef.h"
-#include "internal/CFRuntime.h"
-#include "internal/CFStringInternal.h"
-#include "internal/CFStringsTable.h"
+#include "CoreFoundation/CFArray.h"
+#include "CoreFoundation/CFData.h"
+#include "CoreFoundation/CFDictionary.h"
+#include "CoreFoundation/CFNumber.h"
+#include "CoreFoundation/CFPropertyList.h"
+#include "CoreFoundation/CFString.h"
+#include "CoreFoundation/CFURL.h"
+#include "CoreFoundation/RunningExecutable.h"
+#include "CoreFoundation/internal/CFOwnedRef.h"
+#include "CoreFoundation/internal/CFRuntime.h"
+#include "CoreFoundation/internal/CFStringInternal.h"
+#include "CoreFoundation/internal/CFStringsTable.h"
 
 const CFStringRef kCFBundleInfoDictionaryVersionKey = CFSTR("CFBundleInfoDictionaryVersion");
 const CFStringRef kCFBundleExecutableKey = CFSTR("CFBundleExecutable");

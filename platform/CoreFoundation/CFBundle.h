@@ -1,7 +1,7 @@
 // Bundles: a folder tree <Name>.app/Contents/{Info.plist, MacOS/<executable>, Resources/...}.
 #pragma once
 
-#include "CFBase.h"
+#include "CoreFoundation/CFBase.h"
 
 extern const CFStringRef kCFBundleInfoDictionaryVersionKey;
 extern const CFStringRef kCFBundleExecutableKey;

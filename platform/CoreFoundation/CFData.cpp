@@ -1,11 +1,11 @@
-#include "CFData.h"
+#include "CoreFoundation/CFData.h"
 
 #include <algorithm>
 #include <cstring>
 #include <vector>
 
-#include "internal/CFRuntime.h"
-#include "internal/CFStringInternal.h"
+#include "CoreFoundation/internal/CFRuntime.h"
+#include "CoreFoundation/internal/CFStringInternal.h"
 
 namespace qvcf {
 namespace {

@@ -1,11 +1,11 @@
-#include "CFDate.h"
+#include "CoreFoundation/CFDate.h"
 
 #include <cmath>
 #include <ctime>
 
-#include "RunLoop.h"
-#include "internal/CFRuntime.h"
-#include "internal/CFStringInternal.h"
+#include "CoreFoundation/RunLoop.h"
+#include "CoreFoundation/internal/CFRuntime.h"
+#include "CoreFoundation/internal/CFStringInternal.h"
 
 const CFTimeInterval kCFAbsoluteTimeIntervalSince1970 = 978307200.0;
 const CFTimeInterval kCFAbsoluteTimeIntervalSince1904 = 3061152000.0;

@@ -1,7 +1,7 @@
 // Absolute time (seconds since 2001-01-01 00:00:00 UTC), dates and Gregorian calendar helpers.
 #pragma once
 
-#include "CFBase.h"
+#include "CoreFoundation/CFBase.h"
 
 extern const CFTimeInterval kCFAbsoluteTimeIntervalSince1970;
 extern const CFTimeInterval kCFAbsoluteTimeIntervalSince1904;

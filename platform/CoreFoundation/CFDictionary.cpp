@@ -1,10 +1,10 @@
-#include "CFDictionary.h"
+#include "CoreFoundation/CFDictionary.h"
 
 #include <vector>
 
-#include "CFString.h"
-#include "internal/CFRuntime.h"
-#include "internal/CFStringInternal.h"
+#include "CoreFoundation/CFString.h"
+#include "CoreFoundation/internal/CFRuntime.h"
+#include "CoreFoundation/internal/CFStringInternal.h"
 
 namespace qvcf {
 namespace {

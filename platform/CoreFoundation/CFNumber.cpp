@@ -1,12 +1,12 @@
-#include "CFNumber.h"
+#include "CoreFoundation/CFNumber.h"
 
 #include <charconv>
 #include <cmath>
 #include <cstring>
 #include <limits>
 
-#include "internal/CFRuntime.h"
-#include "internal/CFStringInternal.h"
+#include "CoreFoundation/internal/CFRuntime.h"
+#include "CoreFoundation/internal/CFStringInternal.h"
 
 namespace qvcf {
 namespace {

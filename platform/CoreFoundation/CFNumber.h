@@ -1,7 +1,7 @@
 // Numbers that keep the type they were made with, and the two booleans.
 #pragma once
 
-#include "CFBase.h"
+#include "CoreFoundation/CFBase.h"
 
 typedef CFIndex CFNumberType;
 enum : CFNumberType {

@@ -1,9 +1,9 @@
 // The preferences store: each domain file's values as last read, re-read when its stamp
 // changes, and changes written through at once under the domain's lock.
-#include "CFPreferences.h"
+#include "CoreFoundation/CFPreferences.h"
 
-#include "OwnFolders.h"
-#include "XdgBaseDirectories.h"
+#include "CoreFoundation/OwnFolders.h"
+#include "CoreFoundation/XdgBaseDirectories.h"
 
 #include <unistd.h>
 
@@ -14,12 +14,12 @@
 #include <utility>
 #include <vector>
 
-#include "CFBundle.h"
-#include "CFDictionary.h"
-#include "CFPropertyList.h"
-#include "CFString.h"
-#include "internal/CFStringInternal.h"
-#include "internal/PreferencesFile.h"
+#include "CoreFoundation/CFBundle.h"
+#include "CoreFoundation/CFDictionary.h"
+#include "CoreFoundation/CFPropertyList.h"
+#include "CoreFoundation/CFString.h"
+#include "CoreFoundation/internal/CFStringInternal.h"
+#include "CoreFoundation/internal/PreferencesFile.h"
 
 const CFStringRef kCFPreferencesCurrentApplication = CFSTR("kCFPreferencesCurrentApplication");
 

@@ -5,7 +5,7 @@
 // torn file.
 #pragma once
 
-#include "CFBase.h"
+#include "CoreFoundation/CFBase.h"
 
 extern const CFStringRef kCFPreferencesCurrentApplication;
 

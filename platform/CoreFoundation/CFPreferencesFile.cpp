@@ -1,6 +1,6 @@
 // Domain files: stamps, whole-file reads, the writers' lock, the crash-safe replacement and
 // the sweep of what crashed writers left.
-#include "internal/PreferencesFile.h"
+#include "CoreFoundation/internal/PreferencesFile.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -17,13 +17,13 @@
 #include <random>
 #include <regex>
 
-#include "CFData.h"
-#include "CFDictionary.h"
-#include "CFPropertyList.h"
-#include "CFString.h"
+#include "CoreFoundation/CFData.h"
+#include "CoreFoundation/CFDictionary.h"
+#include "CoreFoundation/CFPropertyList.h"
+#include "CoreFoundation/CFString.h"
 #include "Linux/ProcessStartTime.h"
 #include "Linux/WholeFileRead.h"
-#include "internal/CFStringInternal.h"
+#include "CoreFoundation/internal/CFStringInternal.h"
 
 namespace qvcf::prefs {
 

@@ -1,15 +1,15 @@
 // Checking and deep-copying property-list trees.
-#include "CFPropertyList.h"
+#include "CoreFoundation/CFPropertyList.h"
 
 #include <vector>
 
-#include "CFArray.h"
-#include "CFData.h"
-#include "CFDictionary.h"
-#include "CFString.h"
-#include "internal/CFOwnedRef.h"
-#include "internal/CFRuntime.h"
-#include "internal/PropertyListXMLFormat.h"
+#include "CoreFoundation/CFArray.h"
+#include "CoreFoundation/CFData.h"
+#include "CoreFoundation/CFDictionary.h"
+#include "CoreFoundation/CFString.h"
+#include "CoreFoundation/internal/CFOwnedRef.h"
+#include "CoreFoundation/internal/CFRuntime.h"
+#include "CoreFoundation/internal/PropertyListXMLFormat.h"
 
 namespace {
 

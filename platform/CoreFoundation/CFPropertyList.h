@@ -2,7 +2,7 @@
 // read from and written to the XML form.
 #pragma once
 
-#include "CFBase.h"
+#include "CoreFoundation/CFBase.h"
 
 typedef CFOptionFlags CFPropertyListMutabilityOptions;
 enum : CFPropertyListMutabilityOptions {

@@ -9,17 +9,17 @@
 #include <string_view>
 #include <vector>
 
-#include "CFArray.h"
-#include "CFData.h"
-#include "CFDate.h"
-#include "CFDictionary.h"
-#include "CFNumber.h"
-#include "CFPropertyList.h"
-#include "CFString.h"
-#include "internal/Base64.h"
-#include "internal/CFStringInternal.h"
-#include "internal/ISO8601Date.h"
-#include "internal/PropertyListXMLFormat.h"
+#include "CoreFoundation/CFArray.h"
+#include "CoreFoundation/CFData.h"
+#include "CoreFoundation/CFDate.h"
+#include "CoreFoundation/CFDictionary.h"
+#include "CoreFoundation/CFNumber.h"
+#include "CoreFoundation/CFPropertyList.h"
+#include "CoreFoundation/CFString.h"
+#include "CoreFoundation/internal/Base64.h"
+#include "CoreFoundation/internal/CFStringInternal.h"
+#include "CoreFoundation/internal/ISO8601Date.h"
+#include "CoreFoundation/internal/PropertyListXMLFormat.h"
 
 namespace {
 

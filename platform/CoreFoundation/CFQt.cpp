@@ -1,6 +1,6 @@
-#include "CFQt.h"
+#include "CoreFoundation/CFQt.h"
 
-#include "internal/CFStringInternal.h"
+#include "CoreFoundation/internal/CFStringInternal.h"
 
 QString QStringFromCFString(CFStringRef string) {
   if (!string) return QString();

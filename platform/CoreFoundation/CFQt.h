@@ -3,7 +3,7 @@
 
 #include <QString>
 
-#include "CFString.h"
+#include "CoreFoundation/CFString.h"
 
 // A NULL string gives a null QString; an empty one an empty, non-null QString.
 QString QStringFromCFString(CFStringRef string);

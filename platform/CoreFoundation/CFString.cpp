@@ -1,5 +1,5 @@
 // The string object: creation, access, change, the constant strings, numbers and case.
-#include "CFString.h"
+#include "CoreFoundation/CFString.h"
 
 #include <unicode/uchar.h>
 #include <unicode/ustring.h>
@@ -14,10 +14,10 @@
 #include <unordered_map>
 #include <vector>
 
-#include "CFArray.h"
-#include "internal/CFStringInternal.h"
-#include "internal/CFStringObject.h"
-#include "internal/ICUTransform.h"
+#include "CoreFoundation/CFArray.h"
+#include "CoreFoundation/internal/CFStringInternal.h"
+#include "CoreFoundation/internal/CFStringObject.h"
+#include "CoreFoundation/internal/ICUTransform.h"
 
 namespace qvcf {
 

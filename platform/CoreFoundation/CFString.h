@@ -3,7 +3,7 @@
 
 #include <cstdarg>
 
-#include "CFBase.h"
+#include "CoreFoundation/CFBase.h"
 
 typedef UInt32 CFStringEncoding;
 enum : CFStringEncoding {

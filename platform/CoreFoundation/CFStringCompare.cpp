@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "CFString.h"
-#include "internal/CFStringInternal.h"
-#include "internal/CFStringObject.h"
-#include "internal/ICUTransform.h"
+#include "CoreFoundation/CFString.h"
+#include "CoreFoundation/internal/CFStringInternal.h"
+#include "CoreFoundation/internal/CFStringObject.h"
+#include "CoreFoundation/internal/ICUTransform.h"
 
 namespace qvcf {
 namespace {

@@ -5,10 +5,10 @@
 #include <string>
 #include <utility>
 
-#include "CFData.h"
-#include "CFString.h"
-#include "internal/CFStringInternal.h"
-#include "internal/CFStringObject.h"
+#include "CoreFoundation/CFData.h"
+#include "CoreFoundation/CFString.h"
+#include "CoreFoundation/internal/CFStringInternal.h"
+#include "CoreFoundation/internal/CFStringObject.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "CFString.h"
-#include "internal/CFStringInternal.h"
-#include "internal/CFStringObject.h"
+#include "CoreFoundation/CFString.h"
+#include "CoreFoundation/internal/CFStringInternal.h"
+#include "CoreFoundation/internal/CFStringObject.h"
 
 namespace qvcf {
 namespace {

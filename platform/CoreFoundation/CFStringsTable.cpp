@@ -2,16 +2,16 @@
 //   /* comment */  "key" = "value";   // comment
 //   "key";                            (the value is the key)
 //   word_key = word.value;            (unquoted words need no quotes)
-#include "internal/CFStringsTable.h"
+#include "CoreFoundation/internal/CFStringsTable.h"
 
 #include <string_view>
 
-#include "CFData.h"
-#include "CFDictionary.h"
-#include "CFPropertyList.h"
-#include "internal/CFOwnedRef.h"
-#include "internal/CFRuntime.h"
-#include "internal/CFStringInternal.h"
+#include "CoreFoundation/CFData.h"
+#include "CoreFoundation/CFDictionary.h"
+#include "CoreFoundation/CFPropertyList.h"
+#include "CoreFoundation/internal/CFOwnedRef.h"
+#include "CoreFoundation/internal/CFRuntime.h"
+#include "CoreFoundation/internal/CFStringInternal.h"
 
 namespace qvcf {
 

@@ -1,5 +1,5 @@
 // URLs as the system uses them: mostly file URLs standing for paths, plus whole-file I/O.
-#include "CFURL.h"
+#include "CoreFoundation/CFURL.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,11 +11,11 @@
 #include <string>
 #include <string_view>
 
-#include "CFData.h"
-#include "CFString.h"
+#include "CoreFoundation/CFData.h"
+#include "CoreFoundation/CFString.h"
 #include "Linux/WholeFileRead.h"
-#include "internal/CFRuntime.h"
-#include "internal/CFStringInternal.h"
+#include "CoreFoundation/internal/CFRuntime.h"
+#include "CoreFoundation/internal/CFStringInternal.h"
 
 namespace qvcf {
 

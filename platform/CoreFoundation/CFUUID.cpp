@@ -1,13 +1,13 @@
-#include "CFUUID.h"
+#include "CoreFoundation/CFUUID.h"
 
 #include <sys/random.h>
 
 #include <cstring>
 #include <string>
 
-#include "CFString.h"
-#include "internal/CFRuntime.h"
-#include "internal/CFStringInternal.h"
+#include "CoreFoundation/CFString.h"
+#include "CoreFoundation/internal/CFRuntime.h"
+#include "CoreFoundation/internal/CFStringInternal.h"
 
 namespace qvcf {
 namespace {

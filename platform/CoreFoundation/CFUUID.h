@@ -1,7 +1,7 @@
 // Universally unique identifiers; their strings are upper-case.
 #pragma once
 
-#include "CFBase.h"
+#include "CoreFoundation/CFBase.h"
 
 struct CFUUIDBytes {
   UInt8 byte0, byte1, byte2, byte3, byte4, byte5, byte6, byte7;

@@ -1,4 +1,4 @@
-#include "CallBarrier.h"
+#include "CoreFoundation/CallBarrier.h"
 
 #include <exception>
 

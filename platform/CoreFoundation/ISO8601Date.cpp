@@ -1,4 +1,4 @@
-#include "internal/ISO8601Date.h"
+#include "CoreFoundation/internal/ISO8601Date.h"
 
 #include <cmath>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "OwnFolders.h"
+#include "CoreFoundation/OwnFolders.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

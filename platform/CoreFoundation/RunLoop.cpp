@@ -1,4 +1,4 @@
-#include "RunLoop.h"
+#include "CoreFoundation/RunLoop.h"
 
 #include <sys/timerfd.h>
 #include <unistd.h>
@@ -11,8 +11,8 @@
 #include <tuple>
 #include <vector>
 
-#include "CFDate.h"
-#include "CallBarrier.h"
+#include "CoreFoundation/CFDate.h"
+#include "CoreFoundation/CallBarrier.h"
 
 namespace qvcf {
 

@@ -3,7 +3,7 @@
 
 #include <functional>
 
-#include "CFBase.h"
+#include "CoreFoundation/CFBase.h"
 
 namespace qvcf {
 

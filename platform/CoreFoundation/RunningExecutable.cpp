@@ -1,4 +1,4 @@
-#include "RunningExecutable.h"
+#include "CoreFoundation/RunningExecutable.h"
 
 #include <unistd.h>
 

@@ -1,4 +1,4 @@
-#include "XdgBaseDirectories.h"
+#include "CoreFoundation/XdgBaseDirectories.h"
 
 #include <pwd.h>
 #include <unistd.h>

@@ -1,10 +1,10 @@
-#include "CGEventPosting.h"
+#include "CoreGraphics/CGEventPosting.h"
 
 #include <cmath>
 #include <optional>
 
-#include "Desktop.h"
-#include "MacKeyCodes.h"
+#include "desktop/Desktop.h"
+#include "desktop/MacKeyCodes.h"
 
 static_assert(kEditingShortcutModifiers == qvdesktop::kEditingModifier,
               "the editing modifier is the desktop layer's one constant");

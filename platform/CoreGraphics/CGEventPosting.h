@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "CFBase.h"
+#include "CoreFoundation/CFBase.h"
 #include "CoreGraphics/CGGeometry.h"
 
 typedef UInt16 CGCharCode;

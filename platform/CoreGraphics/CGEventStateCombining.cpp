@@ -1,8 +1,8 @@
-#include "CGEventStateCombining.h"
+#include "CoreGraphics/CGEventStateCombining.h"
 
 #include <algorithm>
 
-#include "Desktop.h"
+#include "desktop/Desktop.h"
 
 namespace {
 

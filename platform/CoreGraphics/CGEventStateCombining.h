@@ -5,7 +5,7 @@
 // user still holds a hot key's modifiers arrives with its own modifiers only.
 #pragma once
 
-#include "CGEventPosting.h"
+#include "CoreGraphics/CGEventPosting.h"
 
 CGError CGEnableEventStateCombining(boolean_t inDoStateCombining);
 

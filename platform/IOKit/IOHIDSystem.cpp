@@ -1,7 +1,7 @@
-#include "IOHIDSystem.h"
+#include "IOKit/IOHIDSystem.h"
 
-#include "CFString.h"
-#include "Desktop.h"
+#include "CoreFoundation/CFString.h"
+#include "desktop/Desktop.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 // alone would repeat until the next event), and a key-up of one posts nothing more.
 #pragma once
 
-#include "CFBase.h"
-#include "CFDictionary.h"
+#include "CoreFoundation/CFBase.h"
+#include "CoreFoundation/CFDictionary.h"
 
 typedef int kern_return_t;
 typedef UInt32 mach_port_t;

@@ -1,21 +1,21 @@
 // The distributed centre: this process's observers are called from a queue on the main loop,
 // other programs' through the session bus.
-#include "CFNotificationCenter.h"
+#include "Notifications/CFNotificationCenter.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <deque>
 
-#include "CFDictionary.h"
-#include "CFPropertyList.h"
-#include "CFQt.h"
-#include "CFString.h"
-#include "DistributedNotificationRouting.h"
-#include "NotificationBus.h"
-#include "NotificationLog.h"
-#include "NotificationObservers.h"
-#include "NotificationUserInfo.h"
-#include "SameUserGate.h"
+#include "CoreFoundation/CFDictionary.h"
+#include "CoreFoundation/CFPropertyList.h"
+#include "CoreFoundation/CFQt.h"
+#include "CoreFoundation/CFString.h"
+#include "Notifications/DistributedNotificationRouting.h"
+#include "Notifications/NotificationBus.h"
+#include "Notifications/NotificationLog.h"
+#include "Notifications/NotificationObservers.h"
+#include "Notifications/NotificationUserInfo.h"
+#include "Notifications/SameUserGate.h"
 
 namespace qvnotify {
 

@@ -3,7 +3,7 @@
 // program, which senders observers hear) is set in DistributedNotificationRouting.h.
 #pragma once
 
-#include "CFBase.h"
+#include "CoreFoundation/CFBase.h"
 
 struct __CFNotificationCenter;
 typedef __CFNotificationCenter* CFNotificationCenterRef;

@@ -1,11 +1,11 @@
-#include "DesktopNotifications.h"
+#include "Notifications/DesktopNotifications.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QStringList>
 #include <QVariantMap>
 
-#include "CFQt.h"
+#include "CoreFoundation/CFQt.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 // nothing waits for the server, and a desktop without one simply shows nothing.
 #pragma once
 
-#include "CFBase.h"
-#include "CFString.h"
+#include "CoreFoundation/CFBase.h"
+#include "CoreFoundation/CFString.h"
 
 class GrowlApplicationBridge {
  public:

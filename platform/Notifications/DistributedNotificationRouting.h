@@ -2,7 +2,7 @@
 // registration or post.
 #pragma once
 
-#include "CFBase.h"
+#include "CoreFoundation/CFBase.h"
 
 namespace qvnotify {
 

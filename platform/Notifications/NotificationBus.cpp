@@ -1,9 +1,9 @@
-#include "NotificationBus.h"
+#include "Notifications/NotificationBus.h"
 
 #include <QDBusMessage>
 
-#include "NotificationBusNames.h"
-#include "NotificationLog.h"
+#include "Notifications/NotificationBusNames.h"
+#include "Notifications/NotificationLog.h"
 
 namespace qvnotify {
 

@@ -1,4 +1,4 @@
-#include "NotificationLog.h"
+#include "Notifications/NotificationLog.h"
 
 #include <QLoggingCategory>
 

@@ -1,11 +1,11 @@
-#include "NotificationObservers.h"
+#include "Notifications/NotificationObservers.h"
 
 #include <algorithm>
 #include <string>
 
-#include "CFQt.h"
-#include "CFString.h"
-#include "CallBarrier.h"
+#include "CoreFoundation/CFQt.h"
+#include "CoreFoundation/CFString.h"
+#include "CoreFoundation/CallBarrier.h"
 
 namespace qvnotify {
 

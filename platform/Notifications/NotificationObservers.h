@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "CFNotificationCenter.h"
-#include "internal/CFOwnedRef.h"
+#include "Notifications/CFNotificationCenter.h"
+#include "CoreFoundation/internal/CFOwnedRef.h"
 
 namespace qvnotify {
 

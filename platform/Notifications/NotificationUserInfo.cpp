@@ -1,9 +1,9 @@
-#include "NotificationUserInfo.h"
+#include "Notifications/NotificationUserInfo.h"
 
-#include "CFData.h"
-#include "CFDictionary.h"
-#include "CFPropertyList.h"
-#include "CFQt.h"
+#include "CoreFoundation/CFData.h"
+#include "CoreFoundation/CFDictionary.h"
+#include "CoreFoundation/CFPropertyList.h"
+#include "CoreFoundation/CFQt.h"
 
 namespace qvnotify {
 

@@ -5,8 +5,8 @@
 #include <QByteArray>
 #include <QString>
 
-#include "CFBase.h"
-#include "internal/CFOwnedRef.h"
+#include "CoreFoundation/CFBase.h"
+#include "CoreFoundation/internal/CFOwnedRef.h"
 
 namespace qvnotify {
 

@@ -1,4 +1,4 @@
-#include "SameUserGate.h"
+#include "Notifications/SameUserGate.h"
 
 #include <unistd.h>
 
@@ -6,8 +6,8 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 
-#include "CFQt.h"
-#include "NotificationLog.h"
+#include "CoreFoundation/CFQt.h"
+#include "Notifications/NotificationLog.h"
 
 namespace qvnotify {
 

@@ -15,7 +15,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "internal/CFOwnedRef.h"
+#include "CoreFoundation/internal/CFOwnedRef.h"
 
 class QDBusPendingCallWatcher;
 

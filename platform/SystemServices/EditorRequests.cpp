@@ -1,11 +1,11 @@
-#include "EditorRequests.h"
+#include "SystemServices/EditorRequests.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 
-#include "CFQt.h"
+#include "CoreFoundation/CFQt.h"
 
 namespace qvservices {
 

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "CFBase.h"
+#include "CoreFoundation/CFBase.h"
 
 namespace qvservices {
 

@@ -1,4 +1,4 @@
-#include "FileManagerRequests.h"
+#include "SystemServices/FileManagerRequests.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>

@@ -1,4 +1,4 @@
-#include "IOPowerManagement.h"
+#include "SystemServices/IOPowerManagement.h"
 
 #include <QDBusConnection>
 #include <QObject>

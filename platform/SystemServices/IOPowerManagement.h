@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "CFBase.h"
+#include "CoreFoundation/CFBase.h"
 
 typedef UInt32 natural_t;
 typedef int kern_return_t;

@@ -1,8 +1,8 @@
-#include "ActivationWaiter.h"
+#include "desktop/ActivationWaiter.h"
 
 #include <cstdio>
 
-#include "SafeCall.h"
+#include "desktop/SafeCall.h"
 
 namespace qvdesktop {
 

@@ -5,8 +5,8 @@
 #include <list>
 #include <string>
 
-#include "DeferredCalls.h"
-#include "Desktop.h"
+#include "desktop/DeferredCalls.h"
+#include "desktop/Desktop.h"
 
 namespace qvdesktop {
 

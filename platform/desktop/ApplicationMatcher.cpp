@@ -1,10 +1,10 @@
-#include "ApplicationMatcher.h"
+#include "desktop/ApplicationMatcher.h"
 
 #include <algorithm>
 #include <cctype>
 #include <functional>
 
-#include "ExecLine.h"
+#include "desktop/ExecLine.h"
 
 namespace qvdesktop {
 

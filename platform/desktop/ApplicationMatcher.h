@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "DesktopTypes.h"
+#include "desktop/DesktopTypes.h"
 
 namespace qvdesktop {
 

@@ -1,4 +1,4 @@
-#include "ApplicationTracker.h"
+#include "desktop/ApplicationTracker.h"
 
 #include <algorithm>
 

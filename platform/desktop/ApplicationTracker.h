@@ -9,7 +9,7 @@
 #include <set>
 #include <vector>
 
-#include "Desktop.h"
+#include "desktop/Desktop.h"
 
 namespace qvdesktop {
 

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "Subscription.h"
+#include "desktop/Subscription.h"
 
 namespace qvdesktop {
 

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "DesktopTypes.h"
-#include "Subscription.h"
+#include "desktop/DesktopTypes.h"
+#include "desktop/Subscription.h"
 
 namespace qvdesktop {
 

@@ -1,4 +1,4 @@
-#include "DesktopEntryFile.h"
+#include "desktop/DesktopEntryFile.h"
 
 #include <cstdlib>
 #include <map>

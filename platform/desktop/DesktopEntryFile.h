@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "DesktopTypes.h"
+#include "desktop/DesktopTypes.h"
 
 namespace qvdesktop {
 

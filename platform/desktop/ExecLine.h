@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "Desktop.h"
+#include "desktop/Desktop.h"
 
 namespace qvdesktop {
 

@@ -1,8 +1,8 @@
-#include "HotKeyTable.h"
+#include "desktop/HotKeyTable.h"
 
 #include <algorithm>
 
-#include "SafeCall.h"
+#include "desktop/SafeCall.h"
 
 namespace qvdesktop {
 

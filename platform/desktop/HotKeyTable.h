@@ -7,8 +7,8 @@
 #include <optional>
 #include <vector>
 
-#include "Desktop.h"
-#include "MacKeyCodes.h"
+#include "desktop/Desktop.h"
+#include "desktop/MacKeyCodes.h"
 
 namespace qvdesktop {
 

@@ -1,4 +1,4 @@
-#include "MacKeyCodes.h"
+#include "desktop/MacKeyCodes.h"
 
 #include <array>
 

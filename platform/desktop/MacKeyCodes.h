@@ -6,7 +6,7 @@
 #include <optional>
 #include <span>
 
-#include "Desktop.h"
+#include "desktop/Desktop.h"
 
 namespace qvdesktop {
 

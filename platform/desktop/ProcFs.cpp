@@ -1,4 +1,4 @@
-#include "ProcFs.h"
+#include "desktop/ProcFs.h"
 
 #include <unistd.h>
 

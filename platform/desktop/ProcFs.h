@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "DesktopTypes.h"
+#include "desktop/DesktopTypes.h"
 
 namespace qvdesktop {
 

@@ -4,7 +4,7 @@
 
 #include <QLoggingCategory>
 
-#include "CallBarrier.h"
+#include "CoreFoundation/CallBarrier.h"
 
 Q_DECLARE_LOGGING_CATEGORY(lcDesktop)
 

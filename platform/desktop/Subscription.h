@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "SafeCall.h"
+#include "desktop/SafeCall.h"
 
 namespace qvdesktop {
 

@@ -1,4 +1,4 @@
-#include "TrackedApplicationList.h"
+#include "desktop/TrackedApplicationList.h"
 
 #include <cstdio>
 

@@ -2,9 +2,9 @@
 // application-wide requests (activate, hide, show, quit) made of requests on their windows.
 #pragma once
 
-#include "ActivationWaiter.h"
-#include "ApplicationTracker.h"
-#include "Desktop.h"
+#include "desktop/ActivationWaiter.h"
+#include "desktop/ApplicationTracker.h"
+#include "desktop/Desktop.h"
 
 namespace qvdesktop {
 

@@ -1,7 +1,7 @@
 // HBaseAction::GetIconForActionType and GetGrowlIcon: the icon of each action type.
 #include "Actions/HBaseAction.h"
 #include "Defines/ZXIconRegistry.h"
-#include "OSTypes.h"
+#include "Carbon/OSTypes.h"
 #include "XCAF/XAssert.h"
 
 namespace {

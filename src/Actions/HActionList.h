@@ -3,7 +3,7 @@
 // dictionaries in list order.
 #pragma once
 
-#include "CFBase.h"
+#include "CoreFoundation/CFBase.h"
 #include "XCAF/XCFArray.h"
 
 class HBaseAction;

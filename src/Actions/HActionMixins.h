@@ -2,7 +2,7 @@
 // and an action about one file. Each class implements them on its own identifier or alias.
 #pragma once
 
-#include "Files.h"
+#include "Carbon/Files.h"
 
 class XApplicationIdentifier;
 

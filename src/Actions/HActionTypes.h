@@ -1,8 +1,8 @@
 // The action types: their numbers, the names they are stored under and their title keys.
 #pragma once
 
-#include "CFBase.h"
-#include "CFString.h"
+#include "CoreFoundation/CFBase.h"
+#include "CoreFoundation/CFString.h"
 
 enum HActionType : SInt32 {
   hkaNone = 0,

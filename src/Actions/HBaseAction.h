@@ -4,8 +4,8 @@
 #pragma once
 
 #include "Actions/HActionTypes.h"
-#include "CFBase.h"
-#include "CFString.h"
+#include "CoreFoundation/CFBase.h"
+#include "CoreFoundation/CFString.h"
 #include "XCAF/XIcon.h"
 
 class HBaseAction {

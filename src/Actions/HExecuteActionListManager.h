@@ -5,7 +5,7 @@
 #pragma once
 
 #include "Actions/HActionList.h"
-#include "CFBase.h"
+#include "CoreFoundation/CFBase.h"
 #include "CFMethods/CFContainer.h"
 #include "XCAF/XEventLoopTimer.h"
 

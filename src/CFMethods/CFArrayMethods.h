@@ -1,7 +1,7 @@
 // Methods on CFArray references.
 #pragma once
 
-#include "CFTypeMethods.h"
+#include "CFMethods/CFTypeMethods.h"
 
 struct __CFArray : __CFType {
   CFArrayRef GetCFRef() const { return this; }

@@ -2,10 +2,10 @@
 // MCString one UTF-8 copy of a string.
 #pragma once
 
-#include "CFArrayMethods.h"
-#include "CFDictionaryMethods.h"
-#include "CFStringMethods.h"
-#include "CFTypeMethods.h"
+#include "CFMethods/CFArrayMethods.h"
+#include "CFMethods/CFDictionaryMethods.h"
+#include "CFMethods/CFStringMethods.h"
+#include "CFMethods/CFTypeMethods.h"
 
 template <class T>
 class CFContainer {

@@ -2,8 +2,8 @@
 // hands out belongs to the dictionary, and a value of the wrong type counts as missing.
 #pragma once
 
-#include "CFStringMethods.h"
-#include "CFTypeMethods.h"
+#include "CFMethods/CFStringMethods.h"
+#include "CFMethods/CFTypeMethods.h"
 
 struct __CFDictionary : __CFType {
   CFDictionaryRef GetCFRef() const { return this; }

@@ -1,9 +1,9 @@
-#include "CFFunctions.h"
+#include "CFMethods/CFFunctions.h"
 
 #include <cstdarg>
 
-#include "AutoreleasePool.h"
-#include "Files.h"
+#include "CoreFoundation/AutoreleasePool.h"
+#include "Carbon/Files.h"
 
 CFStringRef CreateStringWithFormat(CFStringRef inFormat, ...) {
   va_list args;

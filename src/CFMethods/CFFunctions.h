@@ -1,9 +1,9 @@
 // Free create functions. Every result follows the create rule: the caller owns it.
 #pragma once
 
-#include "CFContainer.h"
-#include "MacMemory.h"
-#include "Processes.h"
+#include "CFMethods/CFContainer.h"
+#include "Carbon/MacMemory.h"
+#include "Carbon/Processes.h"
 
 struct FSRef;
 struct HFSUniStr255;

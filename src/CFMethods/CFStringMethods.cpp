@@ -1,4 +1,4 @@
-#include "CFStringMethods.h"
+#include "CFMethods/CFStringMethods.h"
 
 namespace {
 CFStringRef CreateEmpty() { return static_cast<CFStringRef>(CFRetain(CFSTR(""))); }

@@ -3,7 +3,7 @@
 
 #include <cstdarg>
 
-#include "CFTypeMethods.h"
+#include "CFMethods/CFTypeMethods.h"
 
 struct __CFString : __CFType {
   CFStringRef GetCFRef() const { return this; }

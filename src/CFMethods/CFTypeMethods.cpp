@@ -1,5 +1,5 @@
-#include "CFTypeMethods.h"
+#include "CFMethods/CFTypeMethods.h"
 
-#include "Files.h"
+#include "Carbon/Files.h"
 
 bool __CFURL::GetFSRef(FSRef* outRef) const { return CFURLGetFSRef(this, outRef); }

@@ -2,7 +2,7 @@
 // `number->GetValue(out)`, `data->GetLength()`. Inside a method `this` is the reference.
 #pragma once
 
-#include "CoreFoundation.h"
+#include "CoreFoundation/CoreFoundation.h"
 #include "XCAF/XAssert.h"
 
 struct FSRef;

@@ -1,6 +1,6 @@
 #include <new>
 
-#include "CFContainer.h"
+#include "CFMethods/CFContainer.h"
 
 MCString::MCString(CFStringRef inString, CFStringEncoding inEncoding) : mString(NULL) {
   CFIndex theStringLength = CFStringGetMaximumSizeForEncoding(inString ? CFStringGetLength(inString) : 0, inEncoding) + 1;

@@ -1,10 +1,10 @@
 #include "Defines/ZXIconRegistry.h"
 
-#include "CFBundle.h"
-#include "CFURL.h"
+#include "CoreFoundation/CFBundle.h"
+#include "CoreFoundation/CFURL.h"
 #include "CFMethods/CFContainer.h"
-#include "Files.h"
-#include "Icons.h"
+#include "Carbon/Files.h"
+#include "Carbon/Icons.h"
 #include "XCAF/XAssert.h"
 #include "XCAF/XIcon.h"
 

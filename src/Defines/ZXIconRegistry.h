@@ -3,8 +3,8 @@
 // reachable as (creator, type).
 #pragma once
 
-#include "CFBase.h"
-#include "OSTypes.h"
+#include "CoreFoundation/CFBase.h"
+#include "Carbon/OSTypes.h"
 
 enum : OSType { kZXIconCreator = MakeOSType("zQVE") };
 

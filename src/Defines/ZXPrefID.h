@@ -2,8 +2,8 @@
 // every reader and writer of a setting; the dynamic ones build their key at run time and own it.
 #pragma once
 
-#include "CFBase.h"
-#include "CFString.h"
+#include "CoreFoundation/CFBase.h"
+#include "CoreFoundation/CFString.h"
 
 // The engine's settings, including everything the editor writes for the engine.
 inline const CFStringRef kEnginePreferencesDomain = CFSTR("com.velmont.quorvane.engine");

@@ -10,10 +10,10 @@
 #include <set>
 #include <string>
 
-#include "CFPreferences.h"
-#include "CoreFoundation.h"
-#include "Folders.h"
-#include "OwnFolders.h"
+#include "CoreFoundation/CFPreferences.h"
+#include "CoreFoundation/CoreFoundation.h"
+#include "Carbon/Folders.h"
+#include "CoreFoundation/OwnFolders.h"
 #include "XCAF/XErrorHandler.h"
 #include "XCAF/XException.h"
 #include "XCAF/XFileSpec.h"

@@ -4,7 +4,7 @@
 // coreFoundationUnknownErr, with the default in the out-parameter.
 #pragma once
 
-#include "CFBase.h"
+#include "CoreFoundation/CFBase.h"
 #include "CFMethods/CFContainer.h"
 #include "Defines/ZXPrefID.h"
 

@@ -2,7 +2,7 @@
 // conversion of modifier masks between the Carbon and the AppKit forms.
 #pragma once
 
-#include "CarbonEvents.h"
+#include "Carbon/CarbonEvents.h"
 
 class TCarbonEvent {
  public:

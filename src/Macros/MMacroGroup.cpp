@@ -4,7 +4,7 @@
 
 #include "CFMethods/CFFunctions.h"
 #include "Macros/MMacro.h"
-#include "OSTypes.h"
+#include "Carbon/OSTypes.h"
 #include "XCAF/XAssert.h"
 
 namespace {

@@ -2,9 +2,9 @@
 // unique identifier (an upper-case UUID string) that no two live objects share.
 #pragma once
 
-#include "CFBase.h"
+#include "CoreFoundation/CFBase.h"
 #include "CFMethods/CFContainer.h"
-#include "CFString.h"
+#include "CoreFoundation/CFString.h"
 #include "XCAF/XIcon.h"
 
 class MMacroSerializedObject {

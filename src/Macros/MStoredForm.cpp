@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "CFMethods/CFFunctions.h"
-#include "CFPropertyList.h"
+#include "CoreFoundation/CFPropertyList.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // as it came so that writing it back loses nothing the editor or a later version stored.
 #pragma once
 
-#include "CFBase.h"
+#include "CoreFoundation/CFBase.h"
 #include "CFMethods/CFContainer.h"
 
 class MStoredForm {

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "CFBase.h"
+#include "CoreFoundation/CFBase.h"
 
 class MMacro;
 

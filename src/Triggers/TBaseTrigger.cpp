@@ -3,7 +3,7 @@
 #include "CFMethods/CFContainer.h"
 #include "CFMethods/CFFunctions.h"
 #include "Defines/ZXPreferenceKeys.h"
-#include "KeyRepeatThresholds.h"
+#include "Carbon/KeyRepeatThresholds.h"
 #include "Macros/MMacro.h"
 #include "Triggers/TBaseTriggerTypeManager.h"
 #include "Triggers/TTriggerManagerDomain.h"

@@ -2,8 +2,8 @@
 // repeat timer). Each kind adds its own settings, dictionary keys and system watching.
 #pragma once
 
-#include "CFBase.h"
-#include "CFString.h"
+#include "CoreFoundation/CFBase.h"
+#include "CoreFoundation/CFString.h"
 #include "Triggers/TTriggerFactory.h"
 #include "Triggers/TTriggerTypes.h"
 #include "XCAF/XEventLoopTimer.h"

@@ -3,7 +3,7 @@
 // It never deletes a trigger; the macro's trigger list does.
 #pragma once
 
-#include "CFBase.h"
+#include "CoreFoundation/CFBase.h"
 #include "Triggers/TTriggerTypes.h"
 #include "XCAF/XSerialMap.h"
 

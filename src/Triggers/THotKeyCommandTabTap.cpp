@@ -7,7 +7,7 @@
 // going. The Tab release is handed over even when Super was let go first, so a held trigger
 // always ends.
 #include "CFMethods/CFContainer.h"
-#include "EventHotKeys.h"
+#include "Carbon/EventHotKeys.h"
 #include "Triggers/THotKeyTriggerManager.h"
 #include "XCAF/XAssert.h"
 #include "XCAF/XErrorHandler.h"

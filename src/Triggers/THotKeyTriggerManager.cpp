@@ -6,7 +6,7 @@
 
 #include "CFMethods/CFContainer.h"
 #include "CFMethods/CFFunctions.h"
-#include "EventHotKeys.h"
+#include "Carbon/EventHotKeys.h"
 #include "Palette/DuplicateMacroPaletteController.h"
 #include "Triggers/THotKeyTrigger.h"
 #include "XCAF/XAssert.h"

@@ -1,7 +1,7 @@
 #include "Triggers/TTriggerFactory.h"
 
 #include "Defines/ZXIconRegistry.h"
-#include "OSTypes.h"
+#include "Carbon/OSTypes.h"
 #include "Triggers/THotKeyTrigger.h"
 #include "Triggers/TStoredTrigger.h"
 #include "XCAF/XAssert.h"

@@ -1,8 +1,8 @@
 // The kinds of trigger and the names they are stored under.
 #pragma once
 
-#include "CFBase.h"
-#include "CFString.h"
+#include "CoreFoundation/CFBase.h"
+#include "CoreFoundation/CFString.h"
 
 enum TriggerType : SInt32 {
   kTrigger_NONE = 0,

@@ -1,8 +1,8 @@
 #include "Utility/ApplicationURLs.h"
 
-#include "CFBundle.h"
-#include "CFURL.h"
-#include "LaunchServices.h"
+#include "CoreFoundation/CFBundle.h"
+#include "CoreFoundation/CFURL.h"
+#include "Carbon/LaunchServices.h"
 #include "CFMethods/CFContainer.h"
 #include "XCAF/XAssert.h"
 

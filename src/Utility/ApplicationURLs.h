@@ -2,7 +2,7 @@
 // the editor bundle's Contents/Resources folder.
 #pragma once
 
-#include "CFBase.h"
+#include "CoreFoundation/CFBase.h"
 
 extern const CFStringRef zxEngineAppName;
 

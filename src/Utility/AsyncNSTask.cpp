@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "CFArray.h"
-#include "CFData.h"
-#include "CFString.h"
+#include "CoreFoundation/CFArray.h"
+#include "CoreFoundation/CFData.h"
+#include "CoreFoundation/CFString.h"
 #include "CFMethods/CFContainer.h"
 #include "Utility/DeepMutableCopy.h"
 #include "Utility/TaskConversions.h"

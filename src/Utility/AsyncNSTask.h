@@ -16,8 +16,8 @@
 #include <cstdarg>
 #include <memory>
 
-#include "CFBase.h"
-#include "RunLoop.h"
+#include "CoreFoundation/CFBase.h"
+#include "CoreFoundation/RunLoop.h"
 #include "Utility/ChildProcess.h"
 
 class AsyncNSTask;

@@ -10,7 +10,7 @@
 
 #include <memory>
 
-#include "RunLoop.h"
+#include "CoreFoundation/RunLoop.h"
 
 class ChildProcessGroup : public std::enable_shared_from_this<ChildProcessGroup> {
  public:

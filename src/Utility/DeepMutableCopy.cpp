@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "CFArray.h"
-#include "CFData.h"
-#include "CFDictionary.h"
-#include "CFString.h"
+#include "CoreFoundation/CFArray.h"
+#include "CoreFoundation/CFData.h"
+#include "CoreFoundation/CFDictionary.h"
+#include "CoreFoundation/CFString.h"
 
 namespace {
 

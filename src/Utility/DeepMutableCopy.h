@@ -1,7 +1,7 @@
 // Deep copies of property-list collections. The caller owns every result.
 #pragma once
 
-#include "CFBase.h"
+#include "CoreFoundation/CFBase.h"
 
 // A mutable copy in which every array and dictionary inside is a deep copy too (mutable at
 // every level), strings and data are copied, and every other value is shared.

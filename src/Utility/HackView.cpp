@@ -3,7 +3,7 @@
 #include <QEvent>
 #include <QPainter>
 
-#include "CFQt.h"
+#include "CoreFoundation/CFQt.h"
 #include "CFMethods/CFContainer.h"
 #include "XCAF/XErrorHandler.h"
 

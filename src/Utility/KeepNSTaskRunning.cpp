@@ -3,8 +3,8 @@
 #include <QRegularExpression>
 #include <string>
 
-#include "CFArray.h"
-#include "CFString.h"
+#include "CoreFoundation/CFArray.h"
+#include "CoreFoundation/CFString.h"
 #include "CFMethods/CFContainer.h"
 #include "Utility/DeepMutableCopy.h"
 #include "Utility/TaskConversions.h"

@@ -10,8 +10,8 @@
 
 #include <memory>
 
-#include "CFBase.h"
-#include "RunLoop.h"
+#include "CoreFoundation/CFBase.h"
+#include "CoreFoundation/RunLoop.h"
 #include "Utility/ChildProcess.h"
 #include "Utility/OutputLineSplitter.h"
 

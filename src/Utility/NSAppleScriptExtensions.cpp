@@ -1,7 +1,7 @@
 #include "Utility/NSAppleScriptExtensions.h"
 
 #include "CFMethods/CFFunctions.h"
-#include "RunLoop.h"
+#include "CoreFoundation/RunLoop.h"
 #include "Utility/NSStringExtensions.h"
 #include "XCAF/XAppleScript.h"
 #include "XCAF/XErrorHandler.h"

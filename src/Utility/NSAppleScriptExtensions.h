@@ -1,7 +1,7 @@
 // Helpers for AppleScript source text.
 #pragma once
 
-#include "CFBase.h"
+#include "CoreFoundation/CFBase.h"
 
 namespace NSAppleScriptZXExtensions {
 

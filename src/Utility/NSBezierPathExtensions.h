@@ -4,7 +4,7 @@
 #include <QPainter>
 #include <QRectF>
 
-#include "CFBase.h"
+#include "CoreFoundation/CFBase.h"
 
 // One line: the edge (0 left, 1 bottom, 2 right, 3 top; others draw nothing), its inset from
 // the rectangle's sides and its grey level. A negative level ends the table.

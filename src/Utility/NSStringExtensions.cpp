@@ -7,10 +7,10 @@
 #include <QStringDecoder>
 #include <QTextBoundaryFinder>
 
-#include "CFBundle.h"
+#include "CoreFoundation/CFBundle.h"
 #include "CFMethods/CFFunctions.h"
-#include "CFQt.h"
-#include "CFURL.h"
+#include "CoreFoundation/CFQt.h"
+#include "CoreFoundation/CFURL.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include <functional>
 
-#include "CFBase.h"
-#include "CFString.h"
+#include "CoreFoundation/CFBase.h"
+#include "CoreFoundation/CFString.h"
 
 namespace NSStringZXExtension {
 

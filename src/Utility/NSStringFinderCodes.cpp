@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "internal/CFStringInternal.h"
+#include "CoreFoundation/internal/CFStringInternal.h"
 
 namespace NSStringZXExtension {
 namespace {

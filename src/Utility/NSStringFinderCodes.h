@@ -1,8 +1,8 @@
 // The Finder type and creator of the file at a path, as string categories of the path.
 #pragma once
 
-#include "CFString.h"
-#include "Files.h"
+#include "CoreFoundation/CFString.h"
+#include "Carbon/Files.h"
 
 namespace NSStringZXExtension {
 

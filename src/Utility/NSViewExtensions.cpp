@@ -5,8 +5,8 @@
 #include <QTransform>
 #include <QVariant>
 
-#include "CFQt.h"
-#include "CFString.h"
+#include "CoreFoundation/CFQt.h"
+#include "CoreFoundation/CFString.h"
 #include "CFMethods/CFContainer.h"
 #include "XCAF/XAssert.h"
 #include "XCAF/XErrorHandler.h"

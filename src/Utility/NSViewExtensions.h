@@ -8,7 +8,7 @@
 #include <QSizeF>
 #include <QWidget>
 
-#include "CFBase.h"
+#include "CoreFoundation/CFBase.h"
 
 // Margin flags of an autoresizing mask, for layouts that keep one.
 enum : UInt32 {

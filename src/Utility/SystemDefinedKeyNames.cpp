@@ -1,7 +1,7 @@
 // Names of keys and the symbols of modifier sets, as menus, palettes and alerts show them.
 #include "CFMethods/CFContainer.h"
 #include "CFMethods/CFFunctions.h"
-#include "CarbonEvents.h"
+#include "Carbon/CarbonEvents.h"
 #include "Utility/SystemDefinedKeyTables.h"
 #include "Utility/SystemDefinedKeys.h"
 #include "XCAF/XAssert.h"

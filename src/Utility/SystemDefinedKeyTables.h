@@ -2,7 +2,7 @@
 // the characters of the special keys, which the layout is never asked for.
 #pragma once
 
-#include "CFBase.h"
+#include "CoreFoundation/CFBase.h"
 
 namespace SystemDefinedKeyTables {
 

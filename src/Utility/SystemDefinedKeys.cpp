@@ -3,12 +3,12 @@
 #include <QChar>
 #include <cctype>
 
-#include "CFData.h"
-#include "CFDate.h"
+#include "CoreFoundation/CFData.h"
+#include "CoreFoundation/CFDate.h"
 #include "CFMethods/CFContainer.h"
-#include "CarbonEvents.h"
+#include "Carbon/CarbonEvents.h"
 #include "Utility/SystemDefinedKeyTables.h"
-#include "TextInputSources.h"
+#include "Carbon/TextInputSources.h"
 #include "XCAF/XErrorHandler.h"
 
 namespace {

@@ -5,9 +5,9 @@
 // use and rebuilt when the layout has changed, checked at most every 5 seconds.
 #pragma once
 
-#include "CFBase.h"
-#include "CFString.h"
-#include "IOHIDSystem.h"
+#include "CoreFoundation/CFBase.h"
+#include "CoreFoundation/CFString.h"
+#include "IOKit/IOHIDSystem.h"
 
 // No key, throughout the system.
 inline constexpr UInt32 kNoKeyCode = 32767;

@@ -1,6 +1,6 @@
 #include "Utility/SystemPowerWatcher.h"
 
-#include "IOPowerManagement.h"
+#include "SystemServices/IOPowerManagement.h"
 #include "XCAF/XAssert.h"
 #include "XCAF/XErrorHandler.h"
 #include "XCAF/XNotificationCenter.h"

@@ -2,9 +2,9 @@
 
 #include <QStringDecoder>
 
-#include "CFArray.h"
-#include "CFQt.h"
-#include "CFString.h"
+#include "CoreFoundation/CFArray.h"
+#include "CoreFoundation/CFQt.h"
+#include "CoreFoundation/CFString.h"
 
 std::string UTF8ArgumentOf(CFStringRef inString) {
   return inString ? QStringFromCFString(inString).toStdString() : std::string();

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "CFBase.h"
+#include "CoreFoundation/CFBase.h"
 
 std::string UTF8ArgumentOf(CFStringRef inString);
 // Elements that are not strings are left out.

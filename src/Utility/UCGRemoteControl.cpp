@@ -5,11 +5,11 @@
 #include <set>
 #include <vector>
 
-#include "CGEventStateCombining.h"
-#include "CarbonEvents.h"
+#include "CoreGraphics/CGEventStateCombining.h"
+#include "Carbon/CarbonEvents.h"
 #include "Defines/ZXPreferenceKeys.h"
 #include "HIFramework/TEventHandler.h"
-#include "TextInputSources.h"
+#include "Carbon/TextInputSources.h"
 #include "Utility/SystemDefinedKeys.h"
 #include "XCAF/XAssert.h"
 #include "XCAF/XNotificationCenter.h"

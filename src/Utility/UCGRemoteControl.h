@@ -5,8 +5,8 @@
 // itself.
 #pragma once
 
-#include "CFBase.h"
-#include "CGEventPosting.h"
+#include "CoreFoundation/CFBase.h"
+#include "CoreGraphics/CGEventPosting.h"
 
 namespace UCGRemoteControl {
 

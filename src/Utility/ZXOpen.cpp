@@ -3,9 +3,9 @@
 #include <QDesktopServices>
 #include <QUrl>
 
-#include "CFBundle.h"
-#include "CFQt.h"
-#include "CFURL.h"
+#include "CoreFoundation/CFBundle.h"
+#include "CoreFoundation/CFQt.h"
+#include "CoreFoundation/CFURL.h"
 #include "CFMethods/CFContainer.h"
 
 bool ZXOpen(CFURLRef inURL) { return inURL && ZXOpenURL(CFURLGetString(inURL)); }

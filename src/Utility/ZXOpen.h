@@ -1,7 +1,7 @@
 // Opening URLs with the desktop's handler for their scheme (xdg-open and its kin).
 #pragma once
 
-#include "CFBase.h"
+#include "CoreFoundation/CFBase.h"
 
 bool ZXOpen(CFURLRef inURL);
 bool ZXOpenURL(CFStringRef inURLString);

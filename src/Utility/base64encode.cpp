@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "CFData.h"
+#include "CoreFoundation/CFData.h"
 #include "CFMethods/CFFunctions.h"
-#include "internal/Base64.h"
+#include "CoreFoundation/internal/Base64.h"
 
 namespace NSStringBase64Encode {
 

@@ -2,7 +2,7 @@
 // after every 72 characters and one more at the end.
 #pragma once
 
-#include "CFBase.h"
+#include "CoreFoundation/CFBase.h"
 
 namespace NSStringBase64Encode {
 

@@ -1,7 +1,7 @@
 #include "XCAF/DeferredRelauncher.h"
 
-#include "CFDate.h"
-#include "LaunchServices.h"
+#include "CoreFoundation/CFDate.h"
+#include "Carbon/LaunchServices.h"
 #include "XCAF/XAssert.h"
 #include "XCAF/XRunningApplicationsList.h"
 

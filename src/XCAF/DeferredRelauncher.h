@@ -3,8 +3,8 @@
 // done, so whoever makes one forgets it at once.
 #pragma once
 
-#include "Files.h"
-#include "Processes.h"
+#include "Carbon/Files.h"
+#include "Carbon/Processes.h"
 #include "XCAF/XEventLoopTimer.h"
 
 class DeferredRelauncher : public XEventLoopTimer {

@@ -2,9 +2,9 @@
 // and path. The resolved file is cached for 5 seconds.
 #pragma once
 
-#include "CFBase.h"
+#include "CoreFoundation/CFBase.h"
 #include "CFMethods/CFContainer.h"
-#include "Files.h"
+#include "Carbon/Files.h"
 
 class XAlias {
  public:

@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "CFMethods/CFFunctions.h"
-#include "CFQt.h"
+#include "CoreFoundation/CFQt.h"
 #include "Defines/ZXPreferenceKeys.h"
 #include "Utility/NSAppleScriptExtensions.h"
 #include "Utility/NSStringExtensions.h"

@@ -3,11 +3,11 @@
 #include <QHash>
 #include <QString>
 
-#include "CFQt.h"
-#include "CFURL.h"
-#include "DisplayNames.h"
-#include "LaunchServices.h"
-#include "OSTypes.h"
+#include "CoreFoundation/CFQt.h"
+#include "CoreFoundation/CFURL.h"
+#include "Carbon/DisplayNames.h"
+#include "Carbon/LaunchServices.h"
+#include "Carbon/OSTypes.h"
 #include "CFMethods/CFContainer.h"
 #include "CFMethods/CFFunctions.h"
 #include "XCAF/XAssert.h"

@@ -12,9 +12,9 @@
 
 #include <QIcon>
 
-#include "CFBase.h"
-#include "Files.h"
-#include "Processes.h"
+#include "CoreFoundation/CFBase.h"
+#include "Carbon/Files.h"
+#include "Carbon/Processes.h"
 #include "XCAF/XAlias.h"
 #include "XCAF/XIcon.h"
 

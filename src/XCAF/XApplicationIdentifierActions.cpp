@@ -2,9 +2,9 @@
 // quit, relaunch, hide the others, and show it in the file manager.
 #include <vector>
 
-#include "FileManagerRequests.h"
-#include "LaunchServices.h"
-#include "OSTypes.h"
+#include "SystemServices/FileManagerRequests.h"
+#include "Carbon/LaunchServices.h"
+#include "Carbon/OSTypes.h"
 #include "CFMethods/CFContainer.h"
 #include "ProgramSwitcher/PSExcludedApplications.h"
 #include "ProgramSwitcher/PSSwitcherApplicationList.h"

@@ -2,7 +2,7 @@
 // array's callbacks.
 #pragma once
 
-#include "CoreFoundation.h"
+#include "CoreFoundation/CoreFoundation.h"
 
 template <class T>
 class XCFArray {

@@ -4,8 +4,8 @@
 #include <QGuiApplication>
 #include <cstring>
 
-#include "CFURL.h"
-#include "CallBarrier.h"
+#include "CoreFoundation/CFURL.h"
+#include "CoreFoundation/CallBarrier.h"
 #include "XCAF/XAssert.h"
 #include "XCAF/XErrorHandler.h"
 #include "XCAF/XException.h"

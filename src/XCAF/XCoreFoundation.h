@@ -2,10 +2,10 @@
 // of hexadecimal text.
 #pragma once
 
-#include "CFBase.h"
-#include "CFString.h"
-#include "Files.h"
-#include "Processes.h"
+#include "CoreFoundation/CFBase.h"
+#include "CoreFoundation/CFString.h"
+#include "Carbon/Files.h"
+#include "Carbon/Processes.h"
 
 class XException;
 

@@ -3,7 +3,7 @@
 // operations.
 #pragma once
 
-#include "XCFArray.h"
+#include "XCAF/XCFArray.h"
 
 template <class T>
 class XDataArray {

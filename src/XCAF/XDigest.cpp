@@ -4,8 +4,8 @@
 
 #include <cstring>
 
-#include "CFData.h"
-#include "CFString.h"
+#include "CoreFoundation/CFData.h"
+#include "CoreFoundation/CFString.h"
 #include "XCAF/XAssert.h"
 
 Digest::Digest() { Clear(); }

@@ -4,7 +4,7 @@
 
 #include <cstddef>
 
-#include "CFBase.h"
+#include "CoreFoundation/CFBase.h"
 
 struct evp_md_ctx_st;
 

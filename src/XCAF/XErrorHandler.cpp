@@ -1,7 +1,7 @@
 #include "XCAF/XErrorHandler.h"
 
-#include "OwnFolders.h"
-#include "XdgBaseDirectories.h"
+#include "CoreFoundation/OwnFolders.h"
+#include "CoreFoundation/XdgBaseDirectories.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -19,8 +19,8 @@
 
 #include "CFMethods/CFContainer.h"
 #include "CFMethods/CFFunctions.h"
-#include "CFPreferences.h"
-#include "Processes.h"
+#include "CoreFoundation/CFPreferences.h"
+#include "Carbon/Processes.h"
 #include "XCAF/XAssert.h"
 #include "XCAF/XLogLineText.h"
 

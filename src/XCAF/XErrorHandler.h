@@ -3,8 +3,8 @@
 // standard error and the system log.
 #pragma once
 
-#include "CFBase.h"
-#include "CFString.h"
+#include "CoreFoundation/CFBase.h"
+#include "CoreFoundation/CFString.h"
 
 // Formats and writes the message when the category is enabled; nothing is formatted otherwise.
 void XLog(const char* code, CFStringRef format, ...);

@@ -3,8 +3,8 @@
 // destruction.
 #pragma once
 
-#include "CFBase.h"
-#include "EventLoopTimers.h"
+#include "CoreFoundation/CFBase.h"
+#include "Carbon/EventLoopTimers.h"
 
 class XEventLoopTimer {
  public:

@@ -1,6 +1,6 @@
 #include "XCAF/XException.h"
 
-#include "CFQt.h"
+#include "CoreFoundation/CFQt.h"
 
 XException::XException(CFStringRef inMessage, SInt32 inCode, const char* inFile, int inLine)
     : mWhere(CFStringCreateWithFormat(kCFAllocatorDefault, nullptr, CFSTR("%s, line %d"), inFile, inLine)),

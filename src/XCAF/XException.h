@@ -5,8 +5,8 @@
 #include <exception>
 #include <string>
 
-#include "CFBase.h"
-#include "CFString.h"
+#include "CoreFoundation/CFBase.h"
+#include "CoreFoundation/CFString.h"
 
 class XException : public std::exception {
  public:

@@ -1,6 +1,6 @@
 #include "XCAF/XFile.h"
 
-#include "CFData.h"
+#include "CoreFoundation/CFData.h"
 #include "CFMethods/CFFunctions.h"
 #include "XCAF/XAssert.h"
 #include "XCAF/XException.h"

@@ -6,16 +6,16 @@
 #include <string>
 #include <string_view>
 
-#include "CFData.h"
-#include "CFPropertyList.h"
-#include "CFURL.h"
+#include "CoreFoundation/CFData.h"
+#include "CoreFoundation/CFPropertyList.h"
+#include "CoreFoundation/CFURL.h"
 #include "CFMethods/CFFunctions.h"
-#include "DisplayNames.h"
+#include "Carbon/DisplayNames.h"
 #include "XCAF/XAssert.h"
 #include "XCAF/XErrorHandler.h"
 #include "XCAF/XException.h"
-#include "internal/CFStringInternal.h"
-#include "internal/SafeSaveTemporaries.h"
+#include "CoreFoundation/internal/CFStringInternal.h"
+#include "Carbon/internal/SafeSaveTemporaries.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 // operation the system needs. Every constructor fills the reference or throws XException.
 #pragma once
 
-#include "CFBase.h"
-#include "Files.h"
-#include "Folders.h"
+#include "CoreFoundation/CFBase.h"
+#include "Carbon/Files.h"
+#include "Carbon/Folders.h"
 
 class XFileSpec {
  public:

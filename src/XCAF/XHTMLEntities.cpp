@@ -4,7 +4,7 @@
 #include <map>
 #include <string>
 
-#include "CFString.h"
+#include "CoreFoundation/CFString.h"
 #include "XCAF/XAssert.h"
 
 namespace {

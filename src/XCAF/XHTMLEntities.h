@@ -2,7 +2,7 @@
 // numeric references. Every result is a new string that the caller releases.
 #pragma once
 
-#include "CFBase.h"
+#include "CoreFoundation/CFBase.h"
 
 class XHTMLEntities {
  public:

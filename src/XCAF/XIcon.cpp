@@ -1,8 +1,8 @@
 #include "XCAF/XIcon.h"
 
 #include "Defines/ZXIconRegistry.h"
-#include "Folders.h"
-#include "OSTypes.h"
+#include "Carbon/Folders.h"
+#include "Carbon/OSTypes.h"
 #include "XCAF/XAssert.h"
 #include "XCAF/XIconImageReps.h"
 

@@ -8,9 +8,9 @@
 #include <QRectF>
 #include <memory>
 
-#include "CFBase.h"
-#include "Files.h"
-#include "Icons.h"
+#include "CoreFoundation/CFBase.h"
+#include "Carbon/Files.h"
+#include "Carbon/Icons.h"
 
 // Kinds of generic icon: what a lookup falls back to.
 enum : int { kGenericIconNone = 0, kGenericIconDocument = 1, kGenericIconApplication = 2 };

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <string>
 
-#include "CFString.h"
+#include "CoreFoundation/CFString.h"
 
 // The most bytes of message text one line carries; it keeps a stamped line within one atomic
 // write to a pipe (4096 bytes).

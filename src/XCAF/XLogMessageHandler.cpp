@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "CFQt.h"
+#include "CoreFoundation/CFQt.h"
 #include "XCAF/XErrorHandler.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "CFNotificationCenter.h"
+#include "Notifications/CFNotificationCenter.h"
 #include "XCAF/XCoreFoundation.h"
 #include "XCAF/XNotificationNames.h"
 

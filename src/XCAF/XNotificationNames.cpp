@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "CFString.h"
+#include "CoreFoundation/CFString.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 // names that make a program run or change anything hear only programs of the same user.
 #pragma once
 
-#include "CFBase.h"
-#include "DistributedNotificationRouting.h"
+#include "CoreFoundation/CFBase.h"
+#include "Notifications/DistributedNotificationRouting.h"
 
 enum XNotificationDirection { kEditorToEngine, kEngineToEditor, kWithinEngine };
 

@@ -1,6 +1,6 @@
 #include "XCAF/XProcessSerialNumberList.h"
 
-#include "LaunchServices.h"
+#include "Carbon/LaunchServices.h"
 #include "CFMethods/CFContainer.h"
 #include "CFMethods/CFFunctions.h"
 #include "XCAF/XAssert.h"

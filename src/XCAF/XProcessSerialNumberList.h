@@ -2,8 +2,8 @@
 // the operations the switchers and the engine need, and the quit request sent to a process.
 #pragma once
 
-#include "Files.h"
-#include "Processes.h"
+#include "Carbon/Files.h"
+#include "Carbon/Processes.h"
 #include "XCAF/XDataArray.h"
 
 class XProcessSerialNumberList : public XDataArray<ProcessSerialNumber> {

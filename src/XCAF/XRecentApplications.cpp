@@ -3,7 +3,7 @@
 #include "CFMethods/CFContainer.h"
 #include "Defines/ZXPreferenceKeys.h"
 #include "Defines/ZXPreferences.h"
-#include "OSTypes.h"
+#include "Carbon/OSTypes.h"
 #include "XCAF/XApplicationList.h"
 #include "XCAF/XCoreFoundation.h"
 #include "XCAF/XException.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "ApplicationEventSource.h"
+#include "Carbon/ApplicationEventSource.h"
 #include "HIFramework/TEventHandler.h"
 #include "XCAF/XApplicationIdentifier.h"
 #include "XCAF/XAssert.h"

@@ -10,9 +10,9 @@
 
 #include <vector>
 
-#include "CFBase.h"
-#include "Files.h"
-#include "Processes.h"
+#include "CoreFoundation/CFBase.h"
+#include "Carbon/Files.h"
+#include "Carbon/Processes.h"
 
 class XApplicationIdentifier;
 class XApplicationList;

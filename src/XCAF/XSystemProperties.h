@@ -1,7 +1,7 @@
 // The running system's version, for the start-up check and the choice between code paths.
 #pragma once
 
-#include "CFBase.h"
+#include "CoreFoundation/CFBase.h"
 
 class XSystemProperties {
  public:

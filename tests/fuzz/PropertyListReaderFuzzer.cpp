@@ -8,7 +8,7 @@
 #include <cstring>
 #include <vector>
 
-#include "CoreFoundation.h"
+#include "CoreFoundation/CoreFoundation.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <QApplication>
 #include <memory>
 
-#include "AutoreleasePool.h"
-#include "FreshApplicationProcess.h"
+#include "CoreFoundation/AutoreleasePool.h"
+#include "support/FreshApplicationProcess.h"
 
 namespace {
 

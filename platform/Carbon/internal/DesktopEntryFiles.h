@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "DesktopTypes.h"
+#include "desktop/DesktopTypes.h"
 
 namespace qvcarbon {
 

@@ -1,7 +1,7 @@
 // The one translation of errno values into the File Manager's status codes.
 #pragma once
 
-#include "CFBase.h"
+#include "CoreFoundation/CFBase.h"
 
 namespace qvcarbon {
 

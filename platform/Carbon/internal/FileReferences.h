@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "Files.h"
+#include "Carbon/Files.h"
 
 namespace qvcarbon {
 

@@ -5,7 +5,7 @@
 #include <QStringList>
 #include <QStyle>
 
-#include "Icons.h"
+#include "Carbon/Icons.h"
 
 namespace qvcarbon {
 

@@ -6,8 +6,8 @@
 
 #include <optional>
 
-#include "DesktopTypes.h"
-#include "Processes.h"
+#include "desktop/DesktopTypes.h"
+#include "Carbon/Processes.h"
 
 namespace qvcarbon {
 

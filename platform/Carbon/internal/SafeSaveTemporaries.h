@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "Files.h"
+#include "Carbon/Files.h"
 
 namespace qvcarbon {
 

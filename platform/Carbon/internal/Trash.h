@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "CFBase.h"
+#include "CoreFoundation/CFBase.h"
 
 namespace qvcarbon {
 

@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "../CFBase.h"
+#include "CoreFoundation/CFBase.h"
 
 namespace qvcf {
 

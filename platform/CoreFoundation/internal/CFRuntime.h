@@ -3,7 +3,7 @@
 
 #include <atomic>
 
-#include "../CFBase.h"
+#include "CoreFoundation/CFBase.h"
 
 namespace qvcf {
 

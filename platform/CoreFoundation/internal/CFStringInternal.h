@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "../CFString.h"
+#include "CoreFoundation/CFString.h"
 
 namespace qvcf {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "../CFString.h"
-#include "CFRuntime.h"
+#include "CoreFoundation/CFString.h"
+#include "CoreFoundation/internal/CFRuntime.h"
 
 namespace qvcf {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "../CFBase.h"
+#include "CoreFoundation/CFBase.h"
 
 namespace qvcf::iso8601 {
 

@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "../CFBase.h"
-#include "CFOwnedRef.h"
+#include "CoreFoundation/CFBase.h"
+#include "CoreFoundation/internal/CFOwnedRef.h"
 
 namespace qvcf::prefs {
 

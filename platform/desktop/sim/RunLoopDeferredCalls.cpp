@@ -1,6 +1,6 @@
-#include "RunLoopDeferredCalls.h"
+#include "desktop/sim/RunLoopDeferredCalls.h"
 
-#include "SafeCall.h"
+#include "desktop/SafeCall.h"
 
 namespace qvdesktop::sim {
 

@@ -5,8 +5,8 @@
 #include <map>
 #include <memory>
 
-#include "DeferredCalls.h"
-#include "RunLoop.h"
+#include "desktop/DeferredCalls.h"
+#include "CoreFoundation/RunLoop.h"
 
 namespace qvdesktop::sim {
 

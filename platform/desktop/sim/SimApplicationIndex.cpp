@@ -1,9 +1,9 @@
-#include "SimApplicationIndex.h"
+#include "desktop/sim/SimApplicationIndex.h"
 
 #include <algorithm>
 
-#include "ApplicationMatcher.h"
-#include "SimProcessTable.h"
+#include "desktop/ApplicationMatcher.h"
+#include "desktop/sim/SimProcessTable.h"
 
 namespace qvdesktop::sim {
 

@@ -1,8 +1,8 @@
 // The desktop entries of the simulated desktop, given by tests.
 #pragma once
 
-#include "Desktop.h"
-#include "SimContext.h"
+#include "desktop/Desktop.h"
+#include "desktop/sim/SimContext.h"
 
 namespace qvdesktop::sim {
 

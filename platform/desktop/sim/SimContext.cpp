@@ -1,6 +1,6 @@
-#include "SimContext.h"
+#include "desktop/sim/SimContext.h"
 
-#include "RunLoop.h"
+#include "CoreFoundation/RunLoop.h"
 
 namespace qvdesktop::sim {
 

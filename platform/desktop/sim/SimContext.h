@@ -5,8 +5,8 @@
 
 #include <map>
 
-#include "RunLoopDeferredCalls.h"
-#include "SimLog.h"
+#include "desktop/sim/RunLoopDeferredCalls.h"
+#include "desktop/sim/SimLog.h"
 
 namespace qvdesktop::sim {
 

@@ -1,9 +1,9 @@
-#include "SimDesktop.h"
+#include "desktop/sim/SimDesktop.h"
 
 #include <cctype>
 
-#include "ActivationWaiter.h"
-#include "TrackedApplicationList.h"
+#include "desktop/ActivationWaiter.h"
+#include "desktop/TrackedApplicationList.h"
 
 namespace qvdesktop::sim {
 

@@ -6,13 +6,13 @@
 
 #include <memory>
 
-#include "Desktop.h"
-#include "SimApplicationIndex.h"
-#include "SimContext.h"
-#include "SimInput.h"
-#include "SimProcessTable.h"
-#include "SimScreens.h"
-#include "SimWindowSystem.h"
+#include "desktop/Desktop.h"
+#include "desktop/sim/SimApplicationIndex.h"
+#include "desktop/sim/SimContext.h"
+#include "desktop/sim/SimInput.h"
+#include "desktop/sim/SimProcessTable.h"
+#include "desktop/sim/SimScreens.h"
+#include "desktop/sim/SimWindowSystem.h"
 
 namespace qvdesktop {
 class ActivationWaiter;

@@ -1,8 +1,8 @@
-#include "SimInput.h"
+#include "desktop/sim/SimInput.h"
 
 #include <algorithm>
 
-#include "MacKeyCodes.h"
+#include "desktop/MacKeyCodes.h"
 
 namespace qvdesktop::sim {
 

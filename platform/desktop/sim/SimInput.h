@@ -7,11 +7,11 @@
 
 #include <set>
 
-#include "Desktop.h"
-#include "HotKeyTable.h"
-#include "SimContext.h"
-#include "SimKeymaps.h"
-#include "SimWindowSystem.h"
+#include "desktop/Desktop.h"
+#include "desktop/HotKeyTable.h"
+#include "desktop/sim/SimContext.h"
+#include "desktop/sim/SimKeymaps.h"
+#include "desktop/sim/SimWindowSystem.h"
 
 namespace qvdesktop::sim {
 

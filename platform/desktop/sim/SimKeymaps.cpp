@@ -1,4 +1,4 @@
-#include "SimKeymaps.h"
+#include "desktop/sim/SimKeymaps.h"
 
 namespace qvdesktop::sim {
 

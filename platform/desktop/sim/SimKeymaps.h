@@ -5,7 +5,7 @@
 #include <array>
 #include <map>
 
-#include "Desktop.h"
+#include "desktop/Desktop.h"
 
 namespace qvdesktop::sim {
 

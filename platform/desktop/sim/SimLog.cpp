@@ -1,4 +1,4 @@
-#include "SimLog.h"
+#include "desktop/sim/SimLog.h"
 
 #include <cstdio>
 

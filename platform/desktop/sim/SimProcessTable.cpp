@@ -1,6 +1,6 @@
-#include "SimProcessTable.h"
+#include "desktop/sim/SimProcessTable.h"
 
-#include "ExecLine.h"
+#include "desktop/ExecLine.h"
 
 namespace qvdesktop::sim {
 

@@ -5,9 +5,9 @@
 
 #include <map>
 
-#include "Desktop.h"
-#include "SimContext.h"
-#include "SimWindowSystem.h"
+#include "desktop/Desktop.h"
+#include "desktop/sim/SimContext.h"
+#include "desktop/sim/SimWindowSystem.h"
 
 namespace qvdesktop::sim {
 

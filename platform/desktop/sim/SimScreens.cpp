@@ -1,4 +1,4 @@
-#include "SimScreens.h"
+#include "desktop/sim/SimScreens.h"
 
 namespace qvdesktop::sim {
 

@@ -2,8 +2,8 @@
 // top unless a test sets others.
 #pragma once
 
-#include "Desktop.h"
-#include "SimContext.h"
+#include "desktop/Desktop.h"
+#include "desktop/sim/SimContext.h"
 
 namespace qvdesktop::sim {
 

@@ -1,8 +1,8 @@
-#include "SimWindowSystem.h"
+#include "desktop/sim/SimWindowSystem.h"
 
 #include <algorithm>
 
-#include "ActivationWaiter.h"
+#include "desktop/ActivationWaiter.h"
 
 namespace qvdesktop::sim {
 

@@ -6,8 +6,8 @@
 
 #include <map>
 
-#include "Desktop.h"
-#include "SimContext.h"
+#include "desktop/Desktop.h"
+#include "desktop/sim/SimContext.h"
 
 namespace qvdesktop {
 class ActivationWaiter;

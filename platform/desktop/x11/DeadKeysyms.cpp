@@ -1,4 +1,4 @@
-#include "DeadKeysyms.h"
+#include "desktop/x11/DeadKeysyms.h"
 
 #include <xkbcommon/xkbcommon-keysyms.h>
 

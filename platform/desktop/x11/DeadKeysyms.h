@@ -4,7 +4,7 @@
 #include <xkbcommon/xkbcommon-compose.h>
 #include <xkbcommon/xkbcommon.h>
 
-#include "Desktop.h"
+#include "desktop/Desktop.h"
 
 namespace qvdesktop::x11 {
 

@@ -1,12 +1,12 @@
-#include "DesktopEntryLauncher.h"
+#include "desktop/x11/DesktopEntryLauncher.h"
 
 #include <QDir>
 #include <QProcess>
 #include <QStringList>
 
-#include "ExecLine.h"
-#include "ProcFs.h"
-#include "SafeCall.h"
+#include "desktop/ExecLine.h"
+#include "desktop/ProcFs.h"
+#include "desktop/SafeCall.h"
 
 namespace qvdesktop::x11 {
 

@@ -1,4 +1,4 @@
-#include "DeviceKeyState.h"
+#include "desktop/x11/DeviceKeyState.h"
 
 #include <xcb/xinput.h>
 

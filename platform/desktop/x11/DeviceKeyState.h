@@ -8,7 +8,7 @@
 #include <bitset>
 #include <optional>
 
-#include "X11Connection.h"
+#include "desktop/x11/X11Connection.h"
 
 namespace qvdesktop::x11 {
 

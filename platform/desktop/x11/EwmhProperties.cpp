@@ -1,12 +1,12 @@
-#include "EwmhProperties.h"
+#include "desktop/x11/EwmhProperties.h"
 
 #include <unistd.h>
 
 #include <climits>
 #include <cstring>
 
-#include "ProcFs.h"
-#include "SafeCall.h"
+#include "desktop/ProcFs.h"
+#include "desktop/SafeCall.h"
 
 namespace qvdesktop::x11 {
 

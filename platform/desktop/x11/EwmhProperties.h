@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "DesktopTypes.h"
-#include "X11Connection.h"
+#include "desktop/DesktopTypes.h"
+#include "desktop/x11/X11Connection.h"
 
 namespace qvdesktop::x11 {
 

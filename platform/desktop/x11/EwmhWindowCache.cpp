@@ -1,9 +1,9 @@
-#include "EwmhWindowCache.h"
+#include "desktop/x11/EwmhWindowCache.h"
 
 #include <algorithm>
 #include <set>
 
-#include "EwmhProperties.h"
+#include "desktop/x11/EwmhProperties.h"
 
 namespace qvdesktop::x11 {
 

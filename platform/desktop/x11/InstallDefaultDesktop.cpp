@@ -1,10 +1,10 @@
-#include "InstallDefaultDesktop.h"
+#include "desktop/x11/InstallDefaultDesktop.h"
 
 #include <cstdlib>
 #include <cstring>
 
-#include "SafeCall.h"
-#include "X11Desktop.h"
+#include "desktop/SafeCall.h"
+#include "desktop/x11/X11Desktop.h"
 
 namespace qvdesktop {
 

@@ -1,12 +1,12 @@
-#include "LinuxProcessControl.h"
+#include "desktop/x11/LinuxProcessControl.h"
 
 #include <unistd.h>
 
 #include <csignal>
 
-#include "DesktopEntryLauncher.h"
-#include "ProcFs.h"
-#include "ProcessHandle.h"
+#include "desktop/x11/DesktopEntryLauncher.h"
+#include "desktop/ProcFs.h"
+#include "desktop/x11/ProcessHandle.h"
 
 namespace qvdesktop::x11 {
 

@@ -1,7 +1,7 @@
 // Processes of this machine, through /proc and pidfds.
 #pragma once
 
-#include "Desktop.h"
+#include "desktop/Desktop.h"
 
 namespace qvdesktop::x11 {
 

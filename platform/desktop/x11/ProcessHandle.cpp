@@ -1,4 +1,4 @@
-#include "ProcessHandle.h"
+#include "desktop/x11/ProcessHandle.h"
 
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -6,8 +6,8 @@
 #include <QSocketNotifier>
 #include <utility>
 
-#include "ProcFs.h"
-#include "SafeCall.h"
+#include "desktop/ProcFs.h"
+#include "desktop/SafeCall.h"
 
 namespace qvdesktop::x11 {
 

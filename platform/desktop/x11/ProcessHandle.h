@@ -6,7 +6,7 @@
 #include <memory>
 #include <optional>
 
-#include "DesktopTypes.h"
+#include "desktop/DesktopTypes.h"
 
 class QSocketNotifier;
 

@@ -1,9 +1,9 @@
-#include "QtDeferredCalls.h"
+#include "desktop/x11/QtDeferredCalls.h"
 
 #include <QTimer>
 #include <cmath>
 
-#include "SafeCall.h"
+#include "desktop/SafeCall.h"
 
 namespace qvdesktop::x11 {
 

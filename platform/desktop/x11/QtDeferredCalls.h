@@ -5,7 +5,7 @@
 #include <map>
 #include <memory>
 
-#include "DeferredCalls.h"
+#include "desktop/DeferredCalls.h"
 
 class QTimer;
 

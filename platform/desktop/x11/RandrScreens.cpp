@@ -1,11 +1,11 @@
-#include "RandrScreens.h"
+#include "desktop/x11/RandrScreens.h"
 
 #include <xcb/randr.h>
 
 #include <algorithm>
 
-#include "EwmhProperties.h"
-#include "ScreenGeometry.h"
+#include "desktop/x11/EwmhProperties.h"
+#include "desktop/x11/ScreenGeometry.h"
 
 namespace qvdesktop::x11 {
 

@@ -1,8 +1,8 @@
 // The screens (RandR monitors) with their visible frames.
 #pragma once
 
-#include "Desktop.h"
-#include "EwmhWindowCache.h"
+#include "desktop/Desktop.h"
+#include "desktop/x11/EwmhWindowCache.h"
 
 namespace qvdesktop::x11 {
 

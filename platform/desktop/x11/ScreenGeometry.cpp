@@ -1,4 +1,4 @@
-#include "ScreenGeometry.h"
+#include "desktop/x11/ScreenGeometry.h"
 
 #include <algorithm>
 

@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "DesktopTypes.h"
+#include "desktop/DesktopTypes.h"
 
 namespace qvdesktop::x11 {
 

@@ -1,4 +1,4 @@
-#include "X11Connection.h"
+#include "desktop/x11/X11Connection.h"
 
 #include <poll.h>
 #include <xcb/xcbext.h>
@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "SafeCall.h"
+#include "desktop/SafeCall.h"
 
 namespace qvdesktop::x11 {
 

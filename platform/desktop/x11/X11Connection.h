@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "Subscription.h"
+#include "desktop/Subscription.h"
 
 class QSocketNotifier;
 

@@ -1,21 +1,21 @@
-#include "X11Desktop.h"
+#include "desktop/x11/X11Desktop.h"
 
 #include <chrono>
 
-#include "ActivationWaiter.h"
-#include "EwmhWindowCache.h"
-#include "LinuxProcessControl.h"
-#include "QtDeferredCalls.h"
-#include "RandrScreens.h"
-#include "TrackedApplicationList.h"
-#include "X11ProgramFacts.h"
-#include "X11Connection.h"
-#include "X11HotKeys.h"
-#include "X11WindowActions.h"
-#include "XInputKeyMonitor.h"
-#include "XTestInput.h"
-#include "XdgApplicationIndex.h"
-#include "XkbKeyboard.h"
+#include "desktop/ActivationWaiter.h"
+#include "desktop/x11/EwmhWindowCache.h"
+#include "desktop/x11/LinuxProcessControl.h"
+#include "desktop/x11/QtDeferredCalls.h"
+#include "desktop/x11/RandrScreens.h"
+#include "desktop/TrackedApplicationList.h"
+#include "desktop/x11/X11ProgramFacts.h"
+#include "desktop/x11/X11Connection.h"
+#include "desktop/x11/X11HotKeys.h"
+#include "desktop/x11/X11WindowActions.h"
+#include "desktop/x11/XInputKeyMonitor.h"
+#include "desktop/x11/XTestInput.h"
+#include "desktop/x11/XdgApplicationIndex.h"
+#include "desktop/x11/XkbKeyboard.h"
 
 namespace qvdesktop::x11 {
 

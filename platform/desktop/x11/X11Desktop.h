@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "Desktop.h"
+#include "desktop/Desktop.h"
 
 namespace qvdesktop {
 class ActivationWaiter;

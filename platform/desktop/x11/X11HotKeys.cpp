@@ -1,8 +1,8 @@
-#include "X11HotKeys.h"
+#include "desktop/x11/X11HotKeys.h"
 
-#include "EwmhProperties.h"
-#include "MacKeyCodes.h"
-#include "SafeCall.h"
+#include "desktop/x11/EwmhProperties.h"
+#include "desktop/MacKeyCodes.h"
+#include "desktop/SafeCall.h"
 
 namespace qvdesktop::x11 {
 

@@ -5,9 +5,9 @@
 #include <map>
 #include <set>
 
-#include "Desktop.h"
-#include "HotKeyTable.h"
-#include "XkbKeyboard.h"
+#include "desktop/Desktop.h"
+#include "desktop/HotKeyTable.h"
+#include "desktop/x11/XkbKeyboard.h"
 
 namespace qvdesktop::x11 {
 

@@ -1,8 +1,8 @@
-#include "X11ProgramFacts.h"
+#include "desktop/x11/X11ProgramFacts.h"
 
 #include <QMetaObject>
 
-#include "ProcFs.h"
+#include "desktop/ProcFs.h"
 
 namespace qvdesktop::x11 {
 

@@ -6,8 +6,8 @@
 #include <map>
 #include <memory>
 
-#include "ApplicationTracker.h"
-#include "ProcessHandle.h"
+#include "desktop/ApplicationTracker.h"
+#include "desktop/x11/ProcessHandle.h"
 
 namespace qvdesktop::x11 {
 

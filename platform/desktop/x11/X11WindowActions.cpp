@@ -1,8 +1,8 @@
-#include "X11WindowActions.h"
+#include "desktop/x11/X11WindowActions.h"
 
 #include <algorithm>
 
-#include "EwmhProperties.h"
+#include "desktop/x11/EwmhProperties.h"
 
 namespace qvdesktop::x11 {
 

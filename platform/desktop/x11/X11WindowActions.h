@@ -5,9 +5,9 @@
 #include <chrono>
 #include <map>
 
-#include "ActivationWaiter.h"
-#include "Desktop.h"
-#include "EwmhWindowCache.h"
+#include "desktop/ActivationWaiter.h"
+#include "desktop/Desktop.h"
+#include "desktop/x11/EwmhWindowCache.h"
 
 namespace qvdesktop::x11 {
 

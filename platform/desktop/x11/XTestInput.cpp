@@ -1,10 +1,10 @@
-#include "XTestInput.h"
+#include "desktop/x11/XTestInput.h"
 
 #include <xcb/xtest.h>
 
 #include <algorithm>
 
-#include "MacKeyCodes.h"
+#include "desktop/MacKeyCodes.h"
 
 namespace qvdesktop::x11 {
 

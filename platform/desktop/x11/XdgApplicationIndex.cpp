@@ -1,4 +1,4 @@
-#include "XdgApplicationIndex.h"
+#include "desktop/x11/XdgApplicationIndex.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -8,9 +8,9 @@
 #include <QTimer>
 #include <set>
 
-#include "ApplicationMatcher.h"
+#include "desktop/ApplicationMatcher.h"
 #include "Linux/WholeFileRead.h"
-#include "DesktopEntryFile.h"
+#include "desktop/DesktopEntryFile.h"
 
 namespace qvdesktop::x11 {
 

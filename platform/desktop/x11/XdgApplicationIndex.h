@@ -6,7 +6,7 @@
 #include <map>
 #include <memory>
 
-#include "Desktop.h"
+#include "desktop/Desktop.h"
 
 class QFileSystemWatcher;
 class QTimer;

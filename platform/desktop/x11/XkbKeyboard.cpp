@@ -1,17 +1,17 @@
-#include "XkbKeyboard.h"
+#include "desktop/x11/XkbKeyboard.h"
 
-#include "DeadKeysyms.h"
-#include "DeviceKeyState.h"
+#include "desktop/x11/DeadKeysyms.h"
+#include "desktop/x11/DeviceKeyState.h"
 
-#include "XcbXkb.h"
+#include "desktop/x11/XcbXkb.h"
 #include <xkbcommon/xkbcommon-x11.h>
 
 #include <QMetaObject>
 #include <cstdlib>
 #include <sstream>
 
-#include "MacKeyCodes.h"
-#include "SafeCall.h"
+#include "desktop/MacKeyCodes.h"
+#include "desktop/SafeCall.h"
 
 namespace qvdesktop::x11 {
 

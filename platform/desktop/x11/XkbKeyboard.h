@@ -12,8 +12,8 @@
 #include <map>
 #include <memory>
 
-#include "Desktop.h"
-#include "X11Connection.h"
+#include "desktop/Desktop.h"
+#include "desktop/x11/X11Connection.h"
 
 namespace qvdesktop::x11 {
 

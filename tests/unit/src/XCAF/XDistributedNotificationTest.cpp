@@ -1,0 +1,112 @@
+// Notifications between programs on a real session bus, with real second processes.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusReply>
+
+#include "support/NotificationTestSupport.h"
+
+namespace {
+
+using XDistributedNotificationTest = NotificationTest;
+
+TEST_F(XDistributedNotificationTest, AnotherProgramsPostReachesThisProgramWithItsUserInfo) {
+  const QString name = UniqueNotificationName("FromEditor");
+  RecordingObserver engine;  // no window, never active: a background program
+  engine.Observe(name);
+  RoundTripToBus();
+
+  NotifyHelper editor({"post", name + ":Actions=run now,Count=2"});
+  ASSERT_FALSE(editor.WaitForLine("posted").isEmpty()) << editor.ErrorOutput().toStdString();
+  ASSERT_TRUE(PumpUntil([&] { return !engine.mReceived.empty(); }));
+  editor.CloseInput();
+  ASSERT_EQ(engine.mReceived.size(), 1u);
+  EXPECT_EQ(engine.mReceived[0].Value("Actions"), "run now");
+  EXPECT_EQ(engine.mReceived[0].Value("Count"), "2");
+}
+
+TEST_F(XDistributedNotificationTest, OtherObjectsAndUnreadableUserInfoNeverReachObservers) {
+  const QString name = UniqueNotificationName("Raw"), last = UniqueNotificationName("RawLast");
+  const QString object = "com.velmont.quorvane.notification";
+  const QString userInfo = R"(<?xml version="1.0" encoding="UTF-8"?><plist version="1.0"><dict><key>K</key><string>v</string></dict></plist>)";
+  RecordingObserver observer;
+  observer.Observe(name);
+  observer.Observe(last);
+  RoundTripToBus();
+
+  NotifyHelper other({"post-raw",                                                     //
+                      name, "com.example.other", userInfo,                            // another object
+                      name, object, "<plist><dict><key>K</key>",                      // broken XML
+                      name, object, R"(<plist version="1.0"><array/></plist>)",       // not a dictionary
+                      name, object, "-",                                              // no user info
+                      last, object, userInfo});
+  ASSERT_FALSE(other.WaitForLine("posted").isEmpty()) << other.ErrorOutput().toStdString();
+  ASSERT_TRUE(PumpUntil([&] { return observer.Names().contains(last); }));
+  other.CloseInput();
+
+  ASSERT_EQ(observer.Names(), QStringList({name, last}));
+  EXPECT_EQ(observer.mReceived[0].userInfo.Get(), nullptr);
+  EXPECT_EQ(observer.mReceived[1].Value("K"), "v");
+  const std::vector<std::string> log = LogMessages();
+  EXPECT_EQ(log.size(), 2u);
+  for (const std::string& line : log)
+    EXPECT_NE(line.find("dropped: its user information is not readable"), std::string::npos) << line;
+}
+
+TEST_F(XDistributedNotificationTest, ASenderThatIsGoneBeforeItsUserIsKnownIsRejected) {
+  const QString acting = UniqueNotificationName("Acting"), last = UniqueNotificationName("ActingLast");
+  NotifyHelper engine({"observe", last, acting});
+  ASSERT_FALSE(engine.WaitForLine("ready").isEmpty());
+
+  kill(pid_t(engine.ProcessId()), SIGSTOP);
+  QString sender;
+  {
+    NotifyHelper shortLived({"post", acting});
+    sender = shortLived.WaitForLine("posted").section(' ', 1);
+    ASSERT_FALSE(sender.isEmpty());
+  }
+  const QDBusConnection bus = QDBusConnection::sessionBus();
+  ASSERT_TRUE(PumpUntil([&] { return !bus.interface()->isServiceRegistered(sender).value(); }));
+  kill(pid_t(engine.ProcessId()), SIGCONT);
+
+  NotifyHelper editor({"post", last});
+  ASSERT_FALSE(editor.WaitForLine("posted").isEmpty());
+  ASSERT_FALSE(engine.WaitForLine("got " + last).isEmpty()) << engine.ErrorOutput().toStdString();
+  EXPECT_EQ(engine.FinishAndReadLines(), QStringList({"ready", "got " + last + " -"}));
+  EXPECT_TRUE(engine.ErrorOutput().contains(
+      QStringLiteral("Distributed notification %1 rejected: the bus could not say which user its sender %2 runs as")
+          .arg(acting, sender)));
+}
+
+TEST_F(XDistributedNotificationTest, ObserversOfNamesThatActHearOnlyProgramsOfTheirOwnUser) {
+  if (geteuid() != 0) GTEST_SKIP() << "running a helper as another user needs root";
+  BusForEveryUser bus;
+  ASSERT_FALSE(bus.Address().isEmpty());
+  const QStringList asNobody = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+
+  NotifyHelper engine({"observe", "ZX_LoadMacros", "ZX_QuitEngine", "ZX_DoExecuteActions", "ZX_TimeSavedUpdated"},
+                      bus.Environment());
+  ASSERT_FALSE(engine.WaitForLine("ready").isEmpty()) << engine.ErrorOutput().toStdString();
+  {
+    NotifyHelper stranger({"post", "ZX_QuitEngine", "ZX_DoExecuteActions:Actions=rm", "ZX_TimeSavedUpdated:TimeSaved=5"},
+                          bus.Environment(), asNobody);
+    ASSERT_FALSE(stranger.WaitForLine("posted").isEmpty()) << stranger.ErrorOutput().toStdString();
+    NotifyHelper editor({"post", "ZX_DoExecuteActions:Actions=ok", "ZX_LoadMacros"}, bus.Environment());
+    ASSERT_FALSE(editor.WaitForLine("posted").isEmpty()) << editor.ErrorOutput().toStdString();
+    ASSERT_FALSE(engine.WaitForLine("got ZX_LoadMacros").isEmpty()) << engine.ErrorOutput().toStdString();
+  }
+  // The display-only name is heard from anyone; the two that act only from this user.
+  EXPECT_EQ(engine.FinishAndReadLines(), QStringList({"ready", "got ZX_TimeSavedUpdated TimeSaved=5",
+                                                     "got ZX_DoExecuteActions Actions=ok", "got ZX_LoadMacros -"}));
+  const QString errors = engine.ErrorOutput();
+  for (const char* name : {"ZX_QuitEngine", "ZX_DoExecuteActions"})
+    EXPECT_TRUE(errors.contains(QStringLiteral("Distributed notification %1 rejected: its sender").arg(name)) &&
+                errors.contains("runs as user 65534, not 0"))
+        << errors.toStdString();
+}
+
+}  // namespace
