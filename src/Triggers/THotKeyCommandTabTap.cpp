@@ -9,6 +9,7 @@
 #include "CFMethods/CFContainer.h"
 #include "Carbon/EventHotKeys.h"
 #include "Triggers/THotKeyTriggerManager.h"
+#include "Triggers/TTriggerManagerDomain.h"
 #include "XCAF/XAssert.h"
 #include "XCAF/XErrorHandler.h"
 
@@ -16,35 +17,21 @@ namespace {
 
 constexpr UInt32 kTabKeyCode = 48;
 
-struct CommandTabTap {
-  UInt32 modifiers;
-  const char* name;
-  UInt32 tapID;
-  XSerialSet<unsigned int> triggers;
-  EventHotKeyRef grab;
-};
+}  // namespace
 
-CommandTabTap gCommandTab = {cmdKey, "Command Tab", 1, {}, NULL};
-CommandTabTap gCommandShiftTab = {cmdKey | shiftKey, "Command Shift Tab", 2, {}, NULL};
-
-CommandTabTap& TapFor(UInt32 inModifiers) { return inModifiers == cmdKey ? gCommandTab : gCommandShiftTab; }
-
-CommandTabTap* TapWithID(UInt32 inTapID) {
-  if (inTapID == gCommandTab.tapID) return &gCommandTab;
-  if (inTapID == gCommandShiftTab.tapID) return &gCommandShiftTab;
+THotKeyTriggerManager::CommandTabTap* THotKeyTriggerManager::TapWithID(UInt32 inTapID) {
+  if (inTapID == mCommandTab.tapID) return &mCommandTab;
+  if (inTapID == mCommandShiftTab.tapID) return &mCommandShiftTab;
   return NULL;
 }
-
-bool AnyTapHeld() { return gCommandTab.grab || gCommandShiftTab.grab; }
-
-}  // namespace
 
 bool THotKeyTriggerManager::IsCommandTab(UInt32 inKeyCode, UInt32 inModifiers) {
   return inKeyCode == kTabKeyCode && (inModifiers == cmdKey || inModifiers == (cmdKey | shiftKey));
 }
 
 bool THotKeyTriggerManager::IsCommandTabTapHeld(UInt32 inModifiers) {
-  return IsCommandTab(kTabKeyCode, inModifiers) && TapFor(inModifiers).grab != NULL;
+  auto* manager = dynamic_cast<THotKeyTriggerManager*>(TTriggerManagerDomain::GetManager(kTrigger_HotKey));
+  return manager && IsCommandTab(kTabKeyCode, inModifiers) && manager->TapFor(inModifiers).grab != NULL;
 }
 
 OSStatus THotKeyTriggerManager::RegisterCommandTab(UInt32 inModifiers, UInt32 inSerial) {

@@ -17,25 +17,6 @@ constexpr OSType kHotKeySignature = MakeOSType("ZR_X");
 constexpr UInt32 kLastHotKeyID = 999999999;
 constexpr UInt32 kTempDisableWrap = 999999999;
 
-std::map<std::pair<UInt32, UInt32>, UInt32> gKeyCodeModifierToHotKeyIDMap;
-std::map<UInt32, XSerialSet<unsigned int>> gHotKeyIDToTriggerMap;
-// The registration of each id; its ref is NULL when the registration failed, with the status.
-struct HotKeyRegistration {
-  EventHotKeyRef ref;
-  OSStatus status;
-};
-std::map<UInt32, HotKeyRegistration> gHotKeyIDToHotKeyRef;
-UInt32 gNextHotKeyID = 1;
-UInt32 gTempDisableCounter = 1;
-
-UInt32 NextHotKeyID() {
-  while (gHotKeyIDToHotKeyRef.count(gNextHotKeyID)) {
-    ++gNextHotKeyID;
-    if (gNextHotKeyID > kLastHotKeyID) gNextHotKeyID = 1;
-  }
-  return gNextHotKeyID;
-}
-
 THotKeyTrigger* HotKeyTriggerOf(TBaseTrigger* inTrigger) { return inTrigger ? inTrigger->GetHotKeyTrigger() : NULL; }
 
 struct TempDisableContext {
@@ -80,7 +61,13 @@ THotKeyTriggerManager::~THotKeyTriggerManager() {
   RemoveAllObservers();
 }
 
-void THotKeyTriggerManager::SetNextHotKeyIDForTesting(UInt32 inNextID) { gNextHotKeyID = inNextID; }
+UInt32 THotKeyTriggerManager::NextHotKeyID() {
+  while (gHotKeyIDToHotKeyRef.count(mNextHotKeyID)) {
+    ++mNextHotKeyID;
+    if (mNextHotKeyID > kLastHotKeyID) mNextHotKeyID = 1;
+  }
+  return mNextHotKeyID;
+}
 
 void THotKeyTriggerManager::RegisterTrigger(TBaseTrigger* inTrigger) {
   if (THotKeyTrigger* trigger = HotKeyTriggerOf(inTrigger))
@@ -234,14 +221,14 @@ void THotKeyTriggerManager::HotKeyPressedReleasedForTriggers(bool inPressed, con
 
 void THotKeyTriggerManager::TempDisableMatchingHotKeys(const UInt32& inModifiers, const UInt16& inKeyCode,
                                                        UInt32& outReenableID) {
-  ++gTempDisableCounter;
-  if (gTempDisableCounter == kTempDisableWrap) gTempDisableCounter = 1;
+  ++mTempDisableCounter;
+  if (mTempDisableCounter == kTempDisableWrap) mTempDisableCounter = 1;
   XLog("Triggers", CFSTR("THotKeyTriggerManager::TempDisableMatchingHotKeys disable %08X %d -> %d"), inModifiers,
-       inKeyCode, gTempDisableCounter);
-  outReenableID = gTempDisableCounter;
+       inKeyCode, mTempDisableCounter);
+  outReenableID = mTempDisableCounter;
   // The tap's combinations stay: a posted Command-Tab goes through the tap like the user's.
   if (IsCommandTab(inKeyCode, inModifiers)) return;
-  TempDisableContext context = {inModifiers, inKeyCode, gTempDisableCounter};
+  TempDisableContext context = {inModifiers, inKeyCode, mTempDisableCounter};
   ForEachTrigger(TempDisableMatchingHotKeysApplier, &context);
 }
 

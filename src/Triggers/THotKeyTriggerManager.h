@@ -6,6 +6,10 @@
 // macro never sets off its own hot key.
 #pragma once
 
+#include <map>
+#include <utility>
+
+#include "Carbon/EventHotKeys.h"
 #include "HIFramework/TEventHandler.h"
 #include "Triggers/TBaseTriggerTypeManager.h"
 #include "Utility/UCGRemoteControl.h"
@@ -42,9 +46,10 @@ class THotKeyTriggerManager : public TBaseTriggerTypeManager,
   OSStatus HandleEvent(EventHandlerCallRef inCallRef, TCarbonEvent& inEvent) override;
   EventTargetRef GetEventTarget() override { return GetEventDispatcherTarget(); }
 
-  // Whether the tap holds that combination (48 with command, or with command and shift).
+  // Whether the tap of the engine's hot-key manager holds that combination (48 with command,
+  // or with command and shift); false while there is no manager.
   static bool IsCommandTabTapHeld(UInt32 inModifiers);
-  static void SetNextHotKeyIDForTesting(UInt32 inNextID);
+  void SetNextHotKeyIDForTesting(UInt32 inNextID) { mNextHotKeyID = inNextID; }
 
  private:
   void HotKeyPressedOrReleased(UInt32 inID, bool inPressed);
@@ -60,4 +65,34 @@ class THotKeyTriggerManager : public TBaseTriggerTypeManager,
   OSStatus RegisterCommandTab(UInt32 inModifiers, UInt32 inSerial);
   void UnregisterCommandTab(UInt32 inModifiers, UInt32 inSerial);
   void HandleTappedKey(UInt32 inTapID, bool inKeyDown);
+
+  // The next free id from mNextHotKeyID on, wrapping after the last one.
+  UInt32 NextHotKeyID();
+
+  // The registration of each id; its ref is NULL when the registration failed, with the status.
+  struct HotKeyRegistration {
+    EventHotKeyRef ref;
+    OSStatus status;
+  };
+  // The manager's own tables, gone with it; named as the failed assertions name them in the log.
+  std::map<std::pair<UInt32, UInt32>, UInt32> gKeyCodeModifierToHotKeyIDMap;
+  std::map<UInt32, XSerialSet<unsigned int>> gHotKeyIDToTriggerMap;
+  std::map<UInt32, HotKeyRegistration> gHotKeyIDToHotKeyRef;
+  UInt32 mNextHotKeyID = 1;
+  UInt32 mTempDisableCounter = 1;
+
+  // One tap for each of the two combinations, with the triggers bound to it; its grab is NULL
+  // while it is not held.
+  struct CommandTabTap {
+    UInt32 modifiers;
+    const char* name;
+    UInt32 tapID;
+    XSerialSet<unsigned int> triggers;
+    EventHotKeyRef grab;
+  };
+  CommandTabTap mCommandTab = {cmdKey, "Command Tab", 1, {}, NULL};
+  CommandTabTap mCommandShiftTab = {cmdKey | shiftKey, "Command Shift Tab", 2, {}, NULL};
+  CommandTabTap& TapFor(UInt32 inModifiers) { return inModifiers == cmdKey ? mCommandTab : mCommandShiftTab; }
+  CommandTabTap* TapWithID(UInt32 inTapID);
+  bool AnyTapHeld() const { return mCommandTab.grab || mCommandShiftTab.grab; }
 };

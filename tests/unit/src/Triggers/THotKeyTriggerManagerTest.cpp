@@ -174,10 +174,10 @@ TEST_F(THotKeyTriggerManagerTest, TheCommandTabTapTakesOnlyTheBoundCombination) 
 }
 
 TEST_F(THotKeyTriggerManagerTest, HotKeyIDsWrapAndSkipIDsInUse) {
-  THotKeyTriggerManager::SetNextHotKeyIDForTesting(999999999);
+  Manager()->SetNextHotKeyIDForTesting(999999999);
   AddHotKey(0, cmdKey, THotKeyTrigger::Pressed, "last id");
   AddHotKey(1, cmdKey, THotKeyTrigger::Pressed, "wrapped");
-  THotKeyTriggerManager::SetNextHotKeyIDForTesting(1);
+  Manager()->SetNextHotKeyIDForTesting(1);
   AddHotKey(2, cmdKey, THotKeyTrigger::Pressed, "skipped");
   for (UInt32 id : {999999999u, 1u, 2u}) SendHotKeyPressed(id);
   EXPECT_EQ(mJournal->What(), (Strings{"last id", "wrapped", "skipped"}));
