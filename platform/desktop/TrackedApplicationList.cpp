@@ -15,15 +15,16 @@ WindowId MainWindow(const RunningApplication& inApp, const WindowList& inWindows
 
 }  // namespace
 
-TrackedApplicationList::TrackedApplicationList(Parts inParts)
-    : mParts(std::move(inParts)), mTracker(mParts.self, mParts.facts, mParts.terminate) {}
+TrackedApplicationList::TrackedApplicationList(WindowList& inWindows, ActivationWaiter& inWaiter, Parts inParts)
+    : mWindows(inWindows), mWaiter(inWaiter), mParts(std::move(inParts)),
+      mTracker(mParts.self, mParts.facts, mParts.terminate) {}
 
 void TrackedApplicationList::Start() {
-  mWindowSubscription = mParts.windows.Observe([this](const WindowEvent&) { Update(); });
+  mWindowSubscription = mWindows.Observe([this](const WindowEvent&) { Update(); });
   Update();
 }
 
-void TrackedApplicationList::Update() { mTracker.Update(mParts.windows.Windows(), mParts.windows.ActiveWindow(), mParts.now()); }
+void TrackedApplicationList::Update() { mTracker.Update(mWindows.Windows(), mWindows.ActiveWindow(), mParts.now()); }
 
 // Once the desktop is lost nothing is listed any more.
 std::vector<RunningApplication> TrackedApplicationList::Applications() const {
@@ -41,23 +42,23 @@ ProcessIdentity TrackedApplicationList::FrontApplication() const {
 void TrackedApplicationList::Activate(ProcessIdentity inProcess, bool inFrontWindowOnly, double inTimeout,
                                       Completion inDone) {
   auto app = Application(inProcess);
-  WindowId target = app ? MainWindow(*app, mParts.windows) : kNoWindow;
+  WindowId target = app ? MainWindow(*app, mWindows) : kNoWindow;
   if (target != kNoWindow && !inFrontWindowOnly) {
     for (auto it = app->windows.rbegin(); it != app->windows.rend(); ++it) {
-      auto info = mParts.windows.Window(*it);
+      auto info = mWindows.Window(*it);
       if (*it != target && info && !info->state.minimized) mParts.actions.Raise(*it);
     }
   }
   if (target == kNoWindow || !mParts.requestActivation(target)) {
-    mParts.waiter.Wait([](WindowId) { return false; }, 0, std::move(inDone),
+    mWaiter.Wait([](WindowId) { return false; }, 0, std::move(inDone),
                        "the activation of an application without windows");
     return;
   }
   char what[80];
   std::snprintf(what, sizeof what, "the activation of process %d", inProcess.pid);
   // Any window of the program counts: the window manager may focus its dialog instead.
-  WindowList& windows = mParts.windows;
-  mParts.waiter.Wait(
+  WindowList& windows = mWindows;
+  mWaiter.Wait(
       [&windows, inProcess](WindowId active) {
         auto info = windows.Window(active);
         return info && info->process == inProcess;
@@ -76,7 +77,7 @@ bool TrackedApplicationList::Show(ProcessIdentity inProcess) {
   auto app = Application(inProcess);
   if (!app) return false;
   for (WindowId id : app->windows)
-    if (auto info = mParts.windows.Window(id); info && info->state.minimized) mParts.actions.Restore(id);
+    if (auto info = mWindows.Window(id); info && info->state.minimized) mParts.actions.Restore(id);
   return true;
 }
 

@@ -10,10 +10,9 @@ namespace qvdesktop {
 
 class TrackedApplicationList : public ApplicationList {
  public:
+  // What the backend brings besides its windows and the waiter on their activation.
   struct Parts {
-    WindowList& windows;
     WindowActions& actions;
-    ActivationWaiter& waiter;
     std::function<bool(WindowId)> requestActivation;  // asks, without waiting for the answer
     ProcessIdentity self;
     ApplicationTracker::FactsProvider facts;
@@ -22,7 +21,7 @@ class TrackedApplicationList : public ApplicationList {
     std::function<bool()> usable;
   };
 
-  explicit TrackedApplicationList(Parts inParts);
+  TrackedApplicationList(WindowList& inWindows, ActivationWaiter& inWaiter, Parts inParts);
 
   // Reads the window list for the first time; call once the parts are ready.
   void Start();
@@ -43,6 +42,8 @@ class TrackedApplicationList : public ApplicationList {
  private:
   void Update();
 
+  WindowList& mWindows;
+  ActivationWaiter& mWaiter;
   Parts mParts;
   ApplicationTracker mTracker;
   Subscription mWindowSubscription;

@@ -2,57 +2,44 @@
 
 #include <cctype>
 
-#include "desktop/ActivationWaiter.h"
-#include "desktop/TrackedApplicationList.h"
+#include "desktop/DesktopApplications.h"
 
 namespace qvdesktop::sim {
 
+// The windows need the waiter, and the application list the windows: the waiter comes first.
 SimDesktop::SimDesktop() {
-  mWaiter = std::make_unique<ActivationWaiter>(
-      mContext.Calls(), [this] { return mWindows->ActiveWindow(); },
-      [this](WindowId id) {
-        auto info = mWindows->Window(id);
-        return info ? "\"" + info->title + "\"" : std::string();
-      });
-  mWindows = std::make_unique<SimWindowSystem>(mContext, *mWaiter);
+  mApplications = std::make_unique<DesktopApplications>(mContext.Calls());
+  mWindows = std::make_unique<SimWindowSystem>(mContext, mApplications->Waiter());
   mInput = std::make_unique<SimInput>(mContext, *mWindows);
   mProcesses = std::make_unique<SimProcessTable>(mContext, *mWindows);
   mIndex = std::make_unique<SimApplicationIndex>(mContext);
   mScreens = std::make_unique<SimScreens>(mContext);
   mWindows->SetWorkArea(mScreens->Screens().front().visibleFrame);
 
+  SimWindowSystem& windows = *mWindows;
   SimProcessTable& processes = *mProcesses;
   SimApplicationIndex& index = *mIndex;
-  mApplications = std::make_unique<TrackedApplicationList>(TrackedApplicationList::Parts{
-      *mWindows, *mWindows, *mWaiter, [this](WindowId window) { return mWindows->RequestActivation(window); },
-      kSelf,
-      [&processes, &index](const WindowInfo& window) {
-        ApplicationTracker::ProgramFacts facts;
-        facts.executable = processes.Executable(window.process);
-        if (auto entry = index.EntryForProgram(window.className, window.instanceName, facts.executable)) {
-          facts.desktopEntryId = entry->id;
-          facts.entryName = entry->name;
-        }
-        facts.exitWatched = true;  // every simulated process says when it ends
-        return facts;
-      },
-      [&processes](ProcessIdentity process) { processes.Terminate(process); }, [this] { return mContext.Now(); },
-      [this] { return mContext.IsConnected(); }});
-  mProcesses->SetExitHandler([this](ProcessIdentity process) { mApplications->ProcessExited(process); });
-  mApplications->Start();
-  // After the application list, so that a confirmed activation finds the front application
-  // already changed.
-  mActiveSubscription = mWindows->Observe([this](const WindowEvent& inEvent) {
-    if (inEvent.kind == WindowEvent::Kind::ActiveChanged) mWaiter->ActiveWindowChanged();
-  });
+  TrackedApplicationList& applications = mApplications->Start(
+      windows, {windows, [&windows](WindowId window) { return windows.RequestActivation(window); }, kSelf,
+                [&processes, &index](const WindowInfo& window) {
+                  ApplicationTracker::ProgramFacts facts;
+                  facts.executable = processes.Executable(window.process);
+                  if (auto entry = index.EntryForProgram(window.className, window.instanceName, facts.executable)) {
+                    facts.desktopEntryId = entry->id;
+                    facts.entryName = entry->name;
+                  }
+                  facts.exitWatched = true;  // every simulated process says when it ends
+                  return facts;
+                },
+                [&processes](ProcessIdentity process) { processes.Terminate(process); },
+                [this] { return mContext.Now(); }, [this] { return mContext.IsConnected(); }});
+  mProcesses->SetExitHandler([&applications](ProcessIdentity process) { applications.ProcessExited(process); });
 }
 
-SimDesktop::~SimDesktop() {
-  mActiveSubscription.Cancel();
-  mApplications.reset();
-}
+// The list goes before the windows it reads, the waiter after them.
+SimDesktop::~SimDesktop() { mApplications->Stop(); }
 
-ApplicationList& SimDesktop::GetApplicationList() { return *mApplications; }
+ApplicationList& SimDesktop::GetApplicationList() { return mApplications->List(); }
 
 ProcessIdentity SimDesktop::StartProgram(const std::string& inClassName, const std::vector<std::string>& inTitles,
                                          SimProcessOptions inOptions) {

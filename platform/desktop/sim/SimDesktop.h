@@ -15,8 +15,7 @@
 #include "desktop/sim/SimWindowSystem.h"
 
 namespace qvdesktop {
-class ActivationWaiter;
-class TrackedApplicationList;
+class DesktopApplications;
 }  // namespace qvdesktop
 
 namespace qvdesktop::sim {
@@ -62,14 +61,12 @@ class SimDesktop : public Desktop {
 
  private:
   SimContext mContext{kSelf};
-  std::unique_ptr<ActivationWaiter> mWaiter;
+  std::unique_ptr<DesktopApplications> mApplications;
   std::unique_ptr<SimWindowSystem> mWindows;
   std::unique_ptr<SimInput> mInput;
   std::unique_ptr<SimProcessTable> mProcesses;
   std::unique_ptr<SimApplicationIndex> mIndex;
   std::unique_ptr<SimScreens> mScreens;
-  std::unique_ptr<TrackedApplicationList> mApplications;
-  Subscription mActiveSubscription;
   Subscription mLostSubscription;
   ObserverList<> mLostObservers;
 };

@@ -2,12 +2,11 @@
 
 #include <chrono>
 
-#include "desktop/ActivationWaiter.h"
+#include "desktop/DesktopApplications.h"
 #include "desktop/x11/EwmhWindowCache.h"
 #include "desktop/x11/LinuxProcessControl.h"
 #include "desktop/x11/QtDeferredCalls.h"
 #include "desktop/x11/RandrScreens.h"
-#include "desktop/TrackedApplicationList.h"
 #include "desktop/x11/X11ProgramFacts.h"
 #include "desktop/x11/X11Connection.h"
 #include "desktop/x11/X11HotKeys.h"
@@ -33,11 +32,11 @@ X11Desktop::X11Desktop() = default;
 X11Desktop::~X11Desktop() {
   mScreens.reset();
   mQuitSubscription.Cancel();
-  mApplications.reset();
+  // The list goes before the window actions it uses, the waiter after them.
+  if (mApplications) mApplications->Stop();
   mFacts.reset();
   mActions.reset();
-  mActiveSubscription.Cancel();
-  mWaiter.reset();
+  mApplications.reset();
   mCalls.reset();
   mWindows.reset();
   mMonitor.reset();
@@ -66,35 +65,24 @@ std::unique_ptr<X11Desktop> X11Desktop::Connect(const std::string& inDisplay, st
   desktop->mWindows = std::make_unique<EwmhWindowCache>(connection);
   desktop->mCalls = std::make_unique<QtDeferredCalls>();
   EwmhWindowCache& windows = *desktop->mWindows;
-  desktop->mWaiter = std::make_unique<ActivationWaiter>(
-      *desktop->mCalls, [&windows] { return windows.ActiveWindow(); },
-      [&windows](WindowId id) {
-        auto info = windows.Window(id);
-        return info ? "\"" + info->title + "\"" : std::string();
-      });
-  ActivationWaiter& waiter = *desktop->mWaiter;
-  desktop->mActions = std::make_unique<X11WindowActions>(connection, *desktop->mWindows, *desktop->mWaiter);
+  desktop->mApplications = std::make_unique<DesktopApplications>(*desktop->mCalls);
+  desktop->mActions =
+      std::make_unique<X11WindowActions>(connection, windows, desktop->mApplications->Waiter());
   X11Desktop* self = desktop.get();
   desktop->mFacts = std::make_unique<X11ProgramFacts>(*desktop->mIndex, [self](ProcessIdentity process) {
-    self->mApplications->ProcessExited(process);
+    self->mApplications->List().ProcessExited(process);
   });
   X11WindowActions& actions = *desktop->mActions;
   X11ProgramFacts& facts = *desktop->mFacts;
   LinuxProcessControl& processes = *desktop->mProcesses;
-  desktop->mApplications = std::make_unique<TrackedApplicationList>(TrackedApplicationList::Parts{
-      windows, actions, waiter, [&actions](WindowId window) { return actions.RequestActivation(window); },
-      processes.Self(), [&facts](const WindowInfo& window) { return facts.Facts(window); },
-      [&processes](ProcessIdentity process) { processes.Terminate(process); }, [] { return SteadyNow(); },
-      [&windows] { return windows.IsUsable(); }});
-  TrackedApplicationList* applications = desktop->mApplications.get();
-  desktop->mQuitSubscription = applications->Observe([&facts](const ApplicationEvent& inEvent) {
+  TrackedApplicationList& applications = desktop->mApplications->Start(
+      windows, {actions, [&actions](WindowId window) { return actions.RequestActivation(window); },
+                processes.Self(), [&facts](const WindowInfo& window) { return facts.Facts(window); },
+                [&processes](ProcessIdentity process) { processes.Terminate(process); },
+                [] { return SteadyNow(); }, [&windows] { return windows.IsUsable(); }});
+  // The first reading of the windows finds nobody quitting, so subscribing after it misses nothing.
+  desktop->mQuitSubscription = applications.Observe([&facts](const ApplicationEvent& inEvent) {
     if (inEvent.kind == ApplicationEvent::Kind::Quit) facts.Forget(inEvent.application.process);
-  });
-  applications->Start();
-  // After the application list, so that a confirmed activation finds the front application
-  // already changed.
-  desktop->mActiveSubscription = windows.Observe([&waiter](const WindowEvent& inEvent) {
-    if (inEvent.kind == WindowEvent::Kind::ActiveChanged) waiter.ActiveWindowChanged();
   });
   desktop->mScreens = std::make_unique<RandrScreens>(connection, *desktop->mWindows);
   if (!connection.IsUsable()) {
@@ -112,7 +100,7 @@ Subscription X11Desktop::ObserveConnectionLost(std::function<void()> inObserver)
 
 WindowList& X11Desktop::GetWindowList() { return *mWindows; }
 WindowActions& X11Desktop::GetWindowActions() { return *mActions; }
-ApplicationList& X11Desktop::GetApplicationList() { return *mApplications; }
+ApplicationList& X11Desktop::GetApplicationList() { return mApplications->List(); }
 ProcessControl& X11Desktop::GetProcessControl() { return *mProcesses; }
 ApplicationIndex& X11Desktop::GetApplicationIndex() { return *mIndex; }
 Keyboard& X11Desktop::GetKeyboard() { return *mKeyboard; }

@@ -7,8 +7,7 @@
 #include "desktop/Desktop.h"
 
 namespace qvdesktop {
-class ActivationWaiter;
-class TrackedApplicationList;
+class DesktopApplications;
 }
 
 namespace qvdesktop::x11 {
@@ -59,11 +58,9 @@ class X11Desktop : public Desktop {
   std::unique_ptr<XInputKeyMonitor> mMonitor;
   std::unique_ptr<EwmhWindowCache> mWindows;
   std::unique_ptr<QtDeferredCalls> mCalls;
-  std::unique_ptr<ActivationWaiter> mWaiter;
-  Subscription mActiveSubscription;
+  std::unique_ptr<DesktopApplications> mApplications;
   std::unique_ptr<X11WindowActions> mActions;
   std::unique_ptr<X11ProgramFacts> mFacts;
-  std::unique_ptr<TrackedApplicationList> mApplications;
   Subscription mQuitSubscription;
   std::unique_ptr<RandrScreens> mScreens;
 };
