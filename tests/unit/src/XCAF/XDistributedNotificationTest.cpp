@@ -29,6 +29,20 @@ TEST_F(XDistributedNotificationTest, AnotherProgramsPostReachesThisProgramWithIt
   EXPECT_EQ(engine.mReceived[0].Value("Count"), "2");
 }
 
+TEST_F(XDistributedNotificationTest, NamesThatOnlyOtherProgramsPostReachTheEngineFromTheBus) {
+  RecordingObserver engine;
+  engine.Observe("ZX_LoadClipData");
+  engine.Observe("ZX_ClearTypedStringSequenceAndNextKey");
+  RoundTripToBus();
+
+  NotifyHelper script({"post", "ZX_LoadClipData:Engine=no", "ZX_ClearTypedStringSequenceAndNextKey"});
+  ASSERT_FALSE(script.WaitForLine("posted").isEmpty()) << script.ErrorOutput().toStdString();
+  ASSERT_TRUE(PumpUntil([&] { return engine.mReceived.size() == 2; }));
+  script.CloseInput();
+  EXPECT_EQ(engine.Names(), QStringList({"ZX_LoadClipData", "ZX_ClearTypedStringSequenceAndNextKey"}));
+  EXPECT_EQ(engine.mReceived[0].Value("Engine"), "no");
+}
+
 TEST_F(XDistributedNotificationTest, OtherObjectsAndUnreadableUserInfoNeverReachObservers) {
   const QString name = UniqueNotificationName("Raw"), last = UniqueNotificationName("RawLast");
   const QString object = "com.velmont.quorvane.notification";
@@ -88,22 +102,24 @@ TEST_F(XDistributedNotificationTest, ObserversOfNamesThatActHearOnlyProgramsOfTh
   ASSERT_FALSE(bus.Address().isEmpty());
   const QStringList asNobody = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
 
-  NotifyHelper engine({"observe", "ZX_LoadMacros", "ZX_QuitEngine", "ZX_DoExecuteActions", "ZX_TimeSavedUpdated"},
+  NotifyHelper engine({"observe", "ZX_LoadMacros", "ZX_QuitEngine", "ZX_DoExecuteActions", "ZX_LoadClipData",
+                       "ZX_TimeSavedUpdated"},
                       bus.Environment());
   ASSERT_FALSE(engine.WaitForLine("ready").isEmpty()) << engine.ErrorOutput().toStdString();
   {
-    NotifyHelper stranger({"post", "ZX_QuitEngine", "ZX_DoExecuteActions:Actions=rm", "ZX_TimeSavedUpdated:TimeSaved=5"},
+    NotifyHelper stranger({"post", "ZX_QuitEngine", "ZX_DoExecuteActions:Actions=rm", "ZX_LoadClipData:Engine=no",
+                           "ZX_TimeSavedUpdated:TimeSaved=5"},
                           bus.Environment(), asNobody);
     ASSERT_FALSE(stranger.WaitForLine("posted").isEmpty()) << stranger.ErrorOutput().toStdString();
     NotifyHelper editor({"post", "ZX_DoExecuteActions:Actions=ok", "ZX_LoadMacros"}, bus.Environment());
     ASSERT_FALSE(editor.WaitForLine("posted").isEmpty()) << editor.ErrorOutput().toStdString();
     ASSERT_FALSE(engine.WaitForLine("got ZX_LoadMacros").isEmpty()) << engine.ErrorOutput().toStdString();
   }
-  // The display-only name is heard from anyone; the two that act only from this user.
+  // The display-only name is heard from anyone; those that act only from this user.
   EXPECT_EQ(engine.FinishAndReadLines(), QStringList({"ready", "got ZX_TimeSavedUpdated TimeSaved=5",
                                                      "got ZX_DoExecuteActions Actions=ok", "got ZX_LoadMacros -"}));
   const QString errors = engine.ErrorOutput();
-  for (const char* name : {"ZX_QuitEngine", "ZX_DoExecuteActions"})
+  for (const char* name : {"ZX_QuitEngine", "ZX_DoExecuteActions", "ZX_LoadClipData"})
     EXPECT_TRUE(errors.contains(QStringLiteral("Distributed notification %1 rejected: its sender").arg(name)) &&
                 errors.contains("runs as user 65534, not 0"))
         << errors.toStdString();
