@@ -8,6 +8,8 @@
 #include <QDBusConnectionInterface>
 #include <QDBusReply>
 
+#include "CoreFoundation/RunLoop.h"
+#include "Notifications/BoundedDropLog.h"
 #include "support/NotificationTestSupport.h"
 
 namespace {
@@ -71,15 +73,84 @@ TEST_F(XDistributedNotificationTest, OtherObjectsAndUnreadableUserInfoNeverReach
     EXPECT_NE(line.find("dropped: its user information is not readable"), std::string::npos) << line;
 }
 
+TEST_F(XDistributedNotificationTest, AFloodOfBadUserInfoIsLoggedAtABoundedRateAndNeverQuotedWhole) {
+  qvcf::ManualRunLoopClock clock;
+  const QString name = UniqueNotificationName("Flood"), last = UniqueNotificationName("FloodLast");
+  const QString object = "com.velmont.quorvane.notification";
+  QTemporaryDir folder;
+  const auto write = [&](const char* fileName, const QByteArray& value) {
+    QFile file(folder.filePath(fileName));
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<plist version=\"1.0\"><dict><key>K</key>" + value + "</dict></plist>");
+    return file.fileName();
+  };
+  // Readable, but more than the centre takes from the bus.
+  const QString oversized = write("oversized.plist", "<string>" + QByteArray(1 << 20, 'a') + "</string>");
+  // Under the limit; quoted whole, its line break forged a log line of its own.
+  const QString unreadable =
+      write("unreadable.plist", "<integer>" + QByteArray(1000000, '9') + "\n2024-01-01 00:00:00 forged</integer>");
+  RecordingObserver observer;
+  observer.Observe(name);
+  observer.Observe(last);
+  RoundTripToBus();
+
+  QStringList posts;
+  for (int i = 0; i < 2; ++i) posts << name << object << "@" + oversized;
+  for (int i = 0; i < 20; ++i) posts << name << object << "@" + unreadable;
+  NotifyHelper other(QStringList{"post-raw"} + posts + QStringList{last, object, "-"});
+  const QString sender = other.WaitForLine("posted").section(' ', 1);
+  ASSERT_FALSE(sender.isEmpty()) << other.ErrorOutput().toStdString();
+  ASSERT_TRUE(PumpUntil([&] { return observer.Names().contains(last); }));
+  other.CloseInput();
+  EXPECT_EQ(observer.Names(), QStringList({last}));
+
+  const std::string from = QStringLiteral("Distributed notification %1 from %2 dropped: ").arg(name, sender).toStdString();
+  const std::string tooLarge = QStringLiteral("its user information of %1 bytes is larger than 1048576 bytes")
+                                   .arg(QFileInfo(oversized).size())
+                                   .toStdString();
+  const std::vector<std::string> logged = LogMessages();
+  ASSERT_EQ(logged.size(), size_t(qvnotify::BoundedDropLog::kLinesPerInterval)) << ::testing::PrintToString(logged);
+  for (size_t i = 0; i < logged.size(); ++i) {
+    EXPECT_EQ(logged[i].rfind(from + (i < 2 ? tooLarge : "its user information is not readable (Malformed"), 0), 0u)
+        << logged[i];
+    EXPECT_LT(logged[i].size(), 300u) << logged[i].substr(0, 300);
+  }
+  // The rest are counted, and the count is logged when the interval is over.
+  clock.Advance(qvnotify::BoundedDropLog::kIntervalSeconds);
+  const std::vector<std::string> afterwards = LogMessages();
+  ASSERT_EQ(afterwards.size(), logged.size() + 1);
+  EXPECT_EQ(afterwards.back(), "… 17 more distributed notifications dropped or rejected");
+}
+
+TEST_F(XDistributedNotificationTest, AfterTheCountOfAnIntervalDropsAreLoggedOneByOneAgain) {
+  qvcf::ManualRunLoopClock clock;
+  RecordingObserver observer;
+  observer.Observe(UniqueNotificationName("LogsIntoTheProductsLog"));
+  qvnotify::BoundedDropLog drops;
+  const int few = qvnotify::BoundedDropLog::kLinesPerInterval;
+  for (int i = 0; i < few + 2; ++i) drops.Report(QStringLiteral("drop %1").arg(i));
+  clock.Advance(qvnotify::BoundedDropLog::kIntervalSeconds);
+  clock.Advance(qvnotify::BoundedDropLog::kIntervalSeconds);  // a quiet interval logs nothing
+  drops.Report("drop again");
+
+  std::vector<std::string> expected;
+  for (int i = 0; i < few; ++i) expected.push_back("drop " + std::to_string(i));
+  expected.push_back("… 2 more distributed notifications dropped or rejected");
+  expected.push_back("drop again");
+  EXPECT_EQ(LogMessages(), expected);
+}
+
+// The sender is checked before anything it sent is read: its unreadable post is rejected too.
 TEST_F(XDistributedNotificationTest, ASenderThatIsGoneBeforeItsUserIsKnownIsRejected) {
   const QString acting = UniqueNotificationName("Acting"), last = UniqueNotificationName("ActingLast");
+  const QString object = "com.velmont.quorvane.notification";
   NotifyHelper engine({"observe", last, acting});
   ASSERT_FALSE(engine.WaitForLine("ready").isEmpty());
 
   kill(pid_t(engine.ProcessId()), SIGSTOP);
   QString sender;
   {
-    NotifyHelper shortLived({"post", acting});
+    NotifyHelper shortLived({"post-raw", acting, object, "-", acting, object, "<plist><integer>x"});
     sender = shortLived.WaitForLine("posted").section(' ', 1);
     ASSERT_FALSE(sender.isEmpty());
   }
@@ -91,9 +162,13 @@ TEST_F(XDistributedNotificationTest, ASenderThatIsGoneBeforeItsUserIsKnownIsReje
   ASSERT_FALSE(editor.WaitForLine("posted").isEmpty());
   ASSERT_FALSE(engine.WaitForLine("got " + last).isEmpty()) << engine.ErrorOutput().toStdString();
   EXPECT_EQ(engine.FinishAndReadLines(), QStringList({"ready", "got " + last + " -"}));
-  EXPECT_TRUE(engine.ErrorOutput().contains(
-      QStringLiteral("Distributed notification %1 rejected: the bus could not say which user its sender %2 runs as")
-          .arg(acting, sender)));
+  const QString errors = engine.ErrorOutput();
+  EXPECT_EQ(errors.count(QStringLiteral("Distributed notification %1 rejected: the bus could not say which user its "
+                                        "sender %2 runs as")
+                             .arg(acting, sender)),
+            2)
+      << errors.toStdString();
+  EXPECT_FALSE(errors.contains("not readable")) << errors.toStdString();
 }
 
 TEST_F(XDistributedNotificationTest, ObserversOfNamesThatActHearOnlyProgramsOfTheirOwnUser) {
