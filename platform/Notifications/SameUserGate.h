@@ -1,6 +1,6 @@
 // Lets other programs' notifications through in the order they came, holding back those whose
 // observers hear only this user until the bus daemon has said who the sender runs as. The
-// question is asked asynchronously with a short time-out, so the main loop never waits on it.
+// question is asked asynchronously, with a time-out, so the main loop never waits on it.
 // Nothing of a notification is decoded before it passes: what a stranger sends costs no more
 // than the question.
 #pragma once
@@ -45,7 +45,10 @@ class SameUserGate : public QObject {
 
   void Submit(IncomingNotification notification);
 
-  static constexpr int kLookupTimeoutMs = 500;
+  // The main loop never waits on the answer, and it comes from the daemon that delivered the
+  // notification: a daemon slowed by a busy machine delays both alike. A short time-out only
+  // rejected this user's own notifications then.
+  static constexpr int kLookupTimeoutMs = 5000;
 
  private:
   void Pump();

@@ -171,6 +171,29 @@ TEST_F(XDistributedNotificationTest, ASenderThatIsGoneBeforeItsUserIsKnownIsReje
   EXPECT_FALSE(errors.contains("not readable")) << errors.toStdString();
 }
 
+// Under load the bus daemon may answer late; the sender's notifications wait for the answer.
+TEST_F(XDistributedNotificationTest, ABusDaemonThatAnswersLateLosesNoNotification) {
+  BusForEveryUser bus;
+  ASSERT_FALSE(bus.Address().isEmpty());
+  const QString acting = UniqueNotificationName("Late"), last = UniqueNotificationName("LateLast");
+  NotifyHelper engine({"observe", last, acting}, bus.Environment());
+  ASSERT_FALSE(engine.WaitForLine("ready").isEmpty()) << engine.ErrorOutput().toStdString();
+
+  // The engine gets the notifications only once the daemon has stopped, so its question about
+  // the sender waits for as long as the daemon is stopped.
+  kill(pid_t(engine.ProcessId()), SIGSTOP);
+  NotifyHelper editor({"post", acting, last}, bus.Environment());
+  ASSERT_FALSE(editor.WaitForLine("posted").isEmpty()) << editor.ErrorOutput().toStdString();
+  kill(pid_t(bus.DaemonProcessId()), SIGSTOP);
+  kill(pid_t(engine.ProcessId()), SIGCONT);
+  PumpFor(1500);
+  kill(pid_t(bus.DaemonProcessId()), SIGCONT);
+
+  ASSERT_FALSE(engine.WaitForLine("got " + last).isEmpty()) << engine.ErrorOutput().toStdString();
+  editor.CloseInput();
+  EXPECT_EQ(engine.FinishAndReadLines(), QStringList({"ready", "got " + acting + " -", "got " + last + " -"}));
+}
+
 TEST_F(XDistributedNotificationTest, ObserversOfNamesThatActHearOnlyProgramsOfTheirOwnUser) {
   if (geteuid() != 0) GTEST_SKIP() << "running a helper as another user needs root";
   BusForEveryUser bus;
