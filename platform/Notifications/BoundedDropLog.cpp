@@ -7,8 +7,9 @@ namespace qvnotify {
 BoundedDropLog::BoundedDropLog() : mIntervalEnd([this] { EndInterval(); }) {}
 
 void BoundedDropLog::Report(const QString& line) {
-  if (!mIntervalEnd.IsScheduled()) {
+  if (!InInterval()) {
     EndInterval();
+    mIntervalStart = qvcf::RunLoopMonotonicNow();
     mIntervalEnd.Schedule(kIntervalSeconds, 0);
   }
   if (mLogged < kLinesPerInterval) {
@@ -17,6 +18,13 @@ void BoundedDropLog::Report(const QString& line) {
   } else {
     ++mUnlogged;
   }
+}
+
+// The timer alone does not tell when the clock itself changed (a test's virtual clock comes or
+// goes): its interval is over then too.
+bool BoundedDropLog::InInterval() const {
+  const double now = qvcf::RunLoopMonotonicNow();
+  return mIntervalEnd.IsScheduled() && now >= mIntervalStart && now < mIntervalStart + kIntervalSeconds;
 }
 
 void BoundedDropLog::EndInterval() {

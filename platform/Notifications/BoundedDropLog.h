@@ -19,11 +19,12 @@ class BoundedDropLog {
   void Report(const QString& line);
 
  private:
+  bool InInterval() const;
   void EndInterval();
 
-  // Scheduled while an interval runs; it goes unscheduled also when the clock it ran on goes
-  // (a test's virtual clock), which ends that interval too.
+  // Logs the count when the interval is over.
   qvcf::RunLoopTimer mIntervalEnd;
+  double mIntervalStart = 0;
   int mLogged = 0;
   uint64_t mUnlogged = 0;
 };
