@@ -104,7 +104,8 @@ TEST_F(XDistributedNotificationTest, AFloodOfBadUserInfoIsLoggedAtABoundedRateAn
   other.CloseInput();
   EXPECT_EQ(observer.Names(), QStringList({last}));
 
-  const std::string from = QStringLiteral("Distributed notification %1 from %2 dropped: ").arg(name, sender).toStdString();
+  const std::string from =
+      QStringLiteral("Distributed notification %1 from %2 dropped: ").arg(name, sender).toStdString();
   const std::string tooLarge = QStringLiteral("its user information of %1 bytes is larger than 1048576 bytes")
                                    .arg(QFileInfo(oversized).size())
                                    .toStdString();
