@@ -27,6 +27,16 @@ bool IsXMLSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'
 
 bool IsBlank(std::string_view text) { return std::all_of(text.begin(), text.end(), IsXMLSpace); }
 
+// The start of a bad element's text for a message, cut at a character boundary: the whole text
+// may be megabytes that someone else sent.
+std::string Quoted(std::string_view text) {
+  constexpr size_t kMaxQuotedBytes = 40;
+  if (text.size() <= kMaxQuotedBytes) return '"' + std::string(text) + '"';
+  size_t cut = kMaxQuotedBytes;
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+  return '"' + std::string(text.substr(0, cut)) + "…\" (" + std::to_string(text.size()) + " bytes)";
+}
+
 std::string_view Trimmed(std::string_view text) {
   while (!text.empty() && IsXMLSpace(text.front())) text.remove_prefix(1);
   while (!text.empty() && IsXMLSpace(text.back())) text.remove_suffix(1);
@@ -251,7 +261,7 @@ class XMLReader {
     std::string_view text;
     if (!TextOf(node, text)) return false;
     CFTypeRef value = create(text);
-    if (!value) return Fail(node, std::string("bad <") + node.name() + "> \"" + std::string(text) + "\"");
+    if (!value) return Fail(node, std::string("bad <") + node.name() + "> " + Quoted(text));
     mValues.push_back(value);
     return true;
   }

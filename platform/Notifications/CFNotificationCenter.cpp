@@ -10,6 +10,7 @@
 #include "CoreFoundation/CFPropertyList.h"
 #include "CoreFoundation/CFQt.h"
 #include "CoreFoundation/CFString.h"
+#include "Notifications/BoundedDropLog.h"
 #include "Notifications/DistributedNotificationRouting.h"
 #include "Notifications/NotificationBus.h"
 #include "Notifications/NotificationLog.h"
@@ -27,6 +28,10 @@ NotificationRouteFunction gRoute = DefaultRoute;
 
 NotificationRoute RouteOf(CFStringRef name) { return gRoute(name); }
 
+// Far more than any user information of the system (an action list, a HID element); the bus
+// itself would carry up to 128 MB.
+constexpr qsizetype kMaxUserInfoBytes = 1 << 20;
+
 }  // namespace
 
 void SetNotificationRouting(NotificationRouteFunction route) { gRoute = route ? route : DefaultRoute; }
@@ -40,10 +45,7 @@ struct __CFNotificationCenter {
       : mBus([this](const QString& sender, const QString& name, const QString& object, const QByteArray& userInfo) {
           Receive(sender, name, object, userInfo);
         }),
-        mGate(mBus.Connection(), [this](const IncomingNotification& n) {
-          mObservers.Dispatch(this, n.observers, static_cast<CFStringRef>(n.name.get()),
-                              static_cast<CFStringRef>(n.object.get()), static_cast<CFDictionaryRef>(n.userInfo.get()));
-        }) {}
+        mGate(mBus.Connection(), [this](const IncomingNotification& n) { DeliverFromBus(n); }, mDrops) {}
 
   void Post(CFStringRef name, CFStringRef object, CFDictionaryRef userInfo) {
     const qvnotify::NotificationRoute route = qvnotify::RouteOf(name);
@@ -104,25 +106,41 @@ struct __CFNotificationCenter {
     const auto nameRef = static_cast<CFStringRef>(name.get());
     const qvnotify::NotificationRoute route = qvnotify::RouteOf(nameRef);
     if (route.inProcess) {
-      qvnotify::LogNotificationLine(
-          QStringLiteral("Distributed notification %1 from %2 ignored: it is never sent between programs")
-              .arg(nameText, sender));
+      mDrops.Report(QStringLiteral("Distributed notification %1 from %2 ignored: it is never sent between programs")
+                        .arg(nameText, sender));
       return;
     }
     std::vector<uint64_t> due = mObservers.Due(nameRef, static_cast<CFStringRef>(object.get()));
     if (due.empty()) return;
-    qvcf::OwnedRef userInfo;
-    QString error;
-    if (!qvnotify::DecodeUserInfo(bytes, userInfo, error)) {
-      qvnotify::LogNotificationLine(
-          QStringLiteral("Distributed notification %1 from %2 dropped: its user information is not readable (%3)")
-              .arg(nameText, sender, error));
+    if (bytes.size() > qvnotify::kMaxUserInfoBytes) {
+      mDrops.Report(
+          QStringLiteral("Distributed notification %1 from %2 dropped: its user information of %3 bytes is larger "
+                         "than %4 bytes")
+              .arg(nameText, sender)
+              .arg(bytes.size())
+              .arg(qvnotify::kMaxUserInfoBytes));
       return;
     }
-    mGate.Submit({sender, std::move(due), std::move(name), std::move(object), std::move(userInfo), route.sameUserOnly});
+    mGate.Submit({sender, std::move(due), std::move(name), std::move(object), bytes, route.sameUserOnly});
+  }
+
+  // Decoded only now that the sender may be heard.
+  void DeliverFromBus(const IncomingNotification& n) {
+    const auto name = static_cast<CFStringRef>(n.name.get());
+    qvcf::OwnedRef userInfo;
+    QString error;
+    if (!qvnotify::DecodeUserInfo(n.userInfoXML, userInfo, error)) {
+      mDrops.Report(
+          QStringLiteral("Distributed notification %1 from %2 dropped: its user information is not readable (%3)")
+              .arg(QStringFromCFString(name), n.sender, error));
+      return;
+    }
+    mObservers.Dispatch(this, n.observers, name, static_cast<CFStringRef>(n.object.get()),
+                        static_cast<CFDictionaryRef>(userInfo.get()));
   }
 
   qvnotify::NotificationBus mBus;
+  qvnotify::BoundedDropLog mDrops;
   qvnotify::SameUserGate mGate;
   std::deque<LocalNotification> mLocal;
 };

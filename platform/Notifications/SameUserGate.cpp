@@ -7,7 +7,7 @@
 #include <QDBusPendingReply>
 
 #include "CoreFoundation/CFQt.h"
-#include "Notifications/NotificationLog.h"
+#include "Notifications/BoundedDropLog.h"
 
 namespace qvnotify {
 
@@ -22,8 +22,8 @@ QString NameOf(const IncomingNotification& notification) {
 
 }  // namespace
 
-SameUserGate::SameUserGate(QDBusConnection connection, Deliver deliver)
-    : mConnection(std::move(connection)), mDeliver(std::move(deliver)), mOwnUser(geteuid()) {}
+SameUserGate::SameUserGate(QDBusConnection connection, Deliver deliver, BoundedDropLog& drops)
+    : mConnection(std::move(connection)), mDeliver(std::move(deliver)), mDrops(drops), mOwnUser(geteuid()) {}
 
 void SameUserGate::Submit(IncomingNotification notification) {
   mQueue.push_back(std::move(notification));
@@ -42,10 +42,10 @@ void SameUserGate::Pump() {
         break;
       }
       if (known->second != mOwnUser) {
-        LogNotificationLine(QStringLiteral("Distributed notification %1 rejected: its sender %2 runs as user %3, not %4")
-                                .arg(NameOf(head), head.sender)
-                                .arg(known->second)
-                                .arg(mOwnUser));
+        mDrops.Report(QStringLiteral("Distributed notification %1 rejected: its sender %2 runs as user %3, not %4")
+                          .arg(NameOf(head), head.sender)
+                          .arg(known->second)
+                          .arg(mOwnUser));
         mQueue.pop_front();
         continue;
       }
@@ -87,9 +87,9 @@ void SameUserGate::OnUserAnswer(QDBusPendingCallWatcher* watcher, const QString&
 void SameUserGate::RejectQueuedFrom(const QString& sender, const QString& reason) {
   std::erase_if(mQueue, [&](const IncomingNotification& n) {
     if (!n.sameUserOnly || n.sender != sender) return false;
-    LogNotificationLine(QStringLiteral("Distributed notification %1 rejected: the bus could not say which user its "
-                                       "sender %2 runs as (%3)")
-                            .arg(NameOf(n), sender, reason));
+    mDrops.Report(QStringLiteral("Distributed notification %1 rejected: the bus could not say which user its "
+                                 "sender %2 runs as (%3)")
+                      .arg(NameOf(n), sender, reason));
     return true;
   });
 }

@@ -1,10 +1,13 @@
 // Lets other programs' notifications through in the order they came, holding back those whose
 // observers hear only this user until the bus daemon has said who the sender runs as. The
-// question is asked asynchronously with a short time-out, so the main loop never waits on it.
+// question is asked asynchronously, with a time-out, so the main loop never waits on it.
+// Nothing of a notification is decoded before it passes: what a stranger sends costs no more
+// than the question.
 #pragma once
 
 #include <sys/types.h>
 
+#include <QByteArray>
 #include <QDBusConnection>
 #include <QElapsedTimer>
 #include <QObject>
@@ -21,12 +24,14 @@ class QDBusPendingCallWatcher;
 
 namespace qvnotify {
 
+class BoundedDropLog;
+
 struct IncomingNotification {
   QString sender;  // the unique bus name
   std::vector<uint64_t> observers;  // the registrations due to hear it
   qvcf::OwnedRef name;
   qvcf::OwnedRef object;
-  qvcf::OwnedRef userInfo;
+  QByteArray userInfoXML;  // as it came
   bool sameUserOnly;
 };
 
@@ -35,11 +40,15 @@ class SameUserGate : public QObject {
 
  public:
   using Deliver = std::function<void(const IncomingNotification&)>;
-  SameUserGate(QDBusConnection connection, Deliver deliver);
+  // Rejections are reported to drops.
+  SameUserGate(QDBusConnection connection, Deliver deliver, BoundedDropLog& drops);
 
   void Submit(IncomingNotification notification);
 
-  static constexpr int kLookupTimeoutMs = 500;
+  // The main loop never waits on the answer, and it comes from the daemon that delivered the
+  // notification: a daemon slowed by a busy machine delays both alike. A short time-out only
+  // rejected this user's own notifications then.
+  static constexpr int kLookupTimeoutMs = 5000;
 
  private:
   void Pump();
@@ -49,6 +58,7 @@ class SameUserGate : public QObject {
 
   QDBusConnection mConnection;
   Deliver mDeliver;
+  BoundedDropLog& mDrops;
   std::deque<IncomingNotification> mQueue;
   // Unique bus names are never reused while the bus runs, so an answer holds for good.
   std::unordered_map<QString, uid_t> mUsers;

@@ -46,8 +46,10 @@ const XNotificationNameEntry kNames[] = {
     {"ZX_ClipboardHistoryChanged", kWithinEngine, true},
     {"ZX_ClipDataChanged", kWithinEngine, true},
     {"ZX_ClipDataLoaded", kWithinEngine, true},
-    {"ZX_ClearTypedStringSequenceAndNextKey", kWithinEngine, true},
-    {"ZX_LoadClipData", kWithinEngine, true},
+
+    // Only another program can post these, so they must come from the bus.
+    {"ZX_ClearTypedStringSequenceAndNextKey", kToEngineFromOthers, true},
+    {"ZX_LoadClipData", kToEngineFromOthers, true},
 };
 
 }  // namespace

@@ -6,7 +6,9 @@
 #include "CoreFoundation/CFBase.h"
 #include "Notifications/DistributedNotificationRouting.h"
 
-enum XNotificationDirection { kEditorToEngine, kEngineToEditor, kWithinEngine };
+// kToEngineFromOthers: names the engine observes that neither of the system's programs posts;
+// scripts and other programs of the user post them.
+enum XNotificationDirection { kEditorToEngine, kEngineToEditor, kWithinEngine, kToEngineFromOthers };
 
 struct XNotificationNameEntry {
   const char* mName;

@@ -179,6 +179,7 @@ class BusForEveryUser {
     mDaemon.waitForFinished(2000);
   }
   QString Address() const { return mAddress; }
+  qint64 DaemonProcessId() const { return mDaemon.processId(); }
   QProcessEnvironment Environment() const {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("DBUS_SESSION_BUS_ADDRESS", mAddress);

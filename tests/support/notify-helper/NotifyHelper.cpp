@@ -7,7 +7,7 @@
 //       posts each notification (string values), prints "posted <its unique bus name>" once
 //       the bus has them all, and stays connected until its standard input closes, so that the receiver can still
 //       ask the bus who sent them.
-//   qv_notify_helper post-raw <name> <object> <user-info bytes, "-" for none>...
+//   qv_notify_helper post-raw <name> <object> <user-info bytes, "-" for none, "@<file>" for a file's>...
 //       sends the notification signal itself, without the centre's encoding.
 //   qv_notify_helper listen-raw <last name>
 //       prints "signal <name>" for every notification signal on the bus, whoever sent it and
@@ -20,6 +20,7 @@
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QFile>
 #include <QStringList>
 #include <QTimer>
 #include <algorithm>
@@ -132,11 +133,18 @@ int Post(const QStringList& notifications) {
   return 0;
 }
 
+QByteArray RawUserInfo(const QString& argument) {
+  if (argument == "-") return QByteArray();
+  if (!argument.startsWith('@')) return argument.toUtf8();
+  QFile file(argument.mid(1));
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 int PostRaw(const QStringList& triples) {
   for (qsizetype i = 0; i + 2 < triples.size(); i += 3) {
     QDBusMessage signal = QDBusMessage::createSignal(qvnotify::kNotificationPath, qvnotify::kNotificationInterface,
                                                      qvnotify::kNotificationSignal);
-    signal << triples[i] << triples[i + 1] << (triples[i + 2] == "-" ? QByteArray() : triples[i + 2].toUtf8());
+    signal << triples[i] << triples[i + 1] << RawUserInfo(triples[i + 2]);
     QDBusConnection::sessionBus().send(signal);
   }
   RoundTripToBus();

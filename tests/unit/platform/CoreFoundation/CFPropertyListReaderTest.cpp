@@ -340,4 +340,24 @@ TEST(CFPropertyListReader, NullAndEmptyDataFailCleanly) {
             nullptr);
 }
 
+TEST(CFPropertyListReader, QuotesOnlyTheStartOfABadValue) {
+  const std::string accent = "\xC3\xA9", ellipsis = "\xE2\x80\xA6";
+  std::string accents = "x", nineteenAccents;
+  for (int i = 0; i < 1000; ++i) accents += accent;
+  for (int i = 0; i < 19; ++i) nineteenAccents += accent;
+  const std::pair<std::string, std::string> cases[] = {
+      {"12a", "\"12a\""},
+      {std::string(40, '7') + "x", "\"" + std::string(40, '7') + ellipsis + "\" (41 bytes)"},
+      {std::string(1000000, '9') + "x", "\"" + std::string(40, '9') + ellipsis + "\" (1000001 bytes)"},
+      // Byte 40 is in the middle of a character: the cut goes back to its start.
+      {accents, "\"x" + nineteenAccents + ellipsis + "\" (2001 bytes)"},
+  };
+  for (const auto& [text, quoted] : cases) {
+    std::string error;
+    Ref plist(Parse("<integer>" + text + "</integer>", kCFPropertyListImmutable, &error));
+    EXPECT_FALSE(plist);
+    EXPECT_EQ(error, "Malformed property list at line 1 (byte 0): bad <integer> " + quoted) << text.substr(0, 50);
+  }
+}
+
 }  // namespace

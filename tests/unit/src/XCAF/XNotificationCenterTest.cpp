@@ -193,8 +193,9 @@ TEST(XNotificationNamesTest, EachNameTakesTheRouteOfItsDirectionAndEffect) {
       {"ZX_LoadMacros", false, true},        {"WatchForHIDTriggers", false, true},
       {"GotHIDTriggers", false, true},       {"ZX_QuitEditor", false, true},
       {"ZX_TimeSavedUpdated", false, false}, {"GotHIDTriggerFailure", false, false},
-      {"ZX_ClipDataChanged", true, true},    {"ZX_LoadClipData", true, true},
-      {"ZX_HotKeyTriggerPressed", true, true},
+      {"ZX_ClipDataChanged", true, true},    {"ZX_HotKeyTriggerPressed", true, true},
+      // Observed by the engine, posted only by other programs.
+      {"ZX_LoadClipData", false, true},      {"ZX_ClearTypedStringSequenceAndNextKey", false, true},
       // Not the system's: heard from this user only.
       {"SomeoneElsesName", false, true},     {"zx_quitengine", false, true},
   };
