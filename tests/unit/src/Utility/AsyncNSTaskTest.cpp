@@ -157,10 +157,12 @@ TEST_F(AsyncNSTaskTest, TheChildGetsOnlyTheStandardDescriptorsAndRunsInTheRootFo
   // A descriptor of ours that would otherwise be inherited.
   const int leaked = open("/dev/null", O_RDONLY);
   ASSERT_GE(leaked, 3);
-  RunShell("ls /proc/$$/fd | tr '\\n' ' '; pwd");
+  // A simple command, no pipe: while a pipeline's first command lists the shell's descriptors,
+  // the shell may still hold its own ends of the pipe.
+  RunShell("ls /proc/$$/fd; pwd");
   ASSERT_TRUE(WaitForReport());
   close(leaked);
-  EXPECT_EQ(mCollector.output, "0 1 2 /\n");
+  EXPECT_EQ(mCollector.output, "0\n1\n2\n/\n");
 }
 
 TEST_F(AsyncNSTaskTest, ErrorOutputCanAlsoGoToTheLog) {
