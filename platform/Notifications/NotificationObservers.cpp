@@ -1,11 +1,9 @@
 #include "Notifications/NotificationObservers.h"
 
-#include <algorithm>
 #include <string>
 
 #include "CoreFoundation/CFQt.h"
 #include "CoreFoundation/CFString.h"
-#include "CoreFoundation/CallBarrier.h"
 
 namespace qvnotify {
 
@@ -26,38 +24,30 @@ bool ObserverRegistry::Matches(const Registration& registration, CFStringRef nam
 void ObserverRegistry::Add(const void* observer, CFNotificationCallback callBack, CFStringRef name,
                            CFStringRef object) {
   if (!callBack || !name) return;
-  for (const Registration& r : mRegistrations)
-    if (r.observer == observer && r.callBack == callBack && SameString(r.name.get(), name) &&
-        SameString(r.object.get(), object))
-      return;
-  mRegistrations.push_back({++mLastId, observer, callBack, CopyOrNull(name), CopyOrNull(object)});
+  if (mRegistrations.Any([&](const Registration& r) {
+        return r.observer == observer && r.callBack == callBack && SameString(r.name.get(), name) &&
+               SameString(r.object.get(), object);
+      }))
+    return;
+  mRegistrations.Add({observer, callBack, CopyOrNull(name), CopyOrNull(object)});
 }
 
 void ObserverRegistry::Remove(const void* observer, CFStringRef name, CFStringRef object) {
-  std::erase_if(mRegistrations, [&](const Registration& r) {
+  mRegistrations.RemoveIf([&](const Registration& r) {
     return r.observer == observer && SameString(r.name.get(), name) && SameString(r.object.get(), object);
   });
 }
 
-std::vector<uint64_t> ObserverRegistry::Due(CFStringRef name, CFStringRef object) const {
-  std::vector<uint64_t> due;
-  for (const Registration& r : mRegistrations)
-    if (Matches(r, name, object)) due.push_back(r.id);
-  return due;
+std::vector<qvcf::ObserverId> ObserverRegistry::Due(CFStringRef name, CFStringRef object) const {
+  return mRegistrations.Due([&](const Registration& r) { return Matches(r, name, object); });
 }
 
-void ObserverRegistry::Dispatch(CFNotificationCenterRef center, const std::vector<uint64_t>& due, CFStringRef name,
-                                CFStringRef object, CFDictionaryRef userInfo) {
+void ObserverRegistry::Dispatch(CFNotificationCenterRef center, const std::vector<qvcf::ObserverId>& due,
+                                CFStringRef name, CFStringRef object, CFDictionaryRef userInfo) {
   const std::string context = "an observer of the distributed notification " + QStringFromCFString(name).toStdString();
-  for (uint64_t id : due) {
-    auto it = std::find_if(mRegistrations.begin(), mRegistrations.end(),
-                           [id](const Registration& r) { return r.id == id; });
-    if (it == mRegistrations.end()) continue;
-    // Copied out: the call may change the registrations.
-    const CFNotificationCallback callBack = it->callBack;
-    void* observer = const_cast<void*>(it->observer);
-    qvcf::SafeCall(context.c_str(), [&] { callBack(center, observer, name, object, userInfo); });
-  }
+  mRegistrations.CallEach(due, context.c_str(), [&](const Registration& r) {
+    r.callBack(center, const_cast<void*>(r.observer), name, object, userInfo);
+  });
 }
 
 }  // namespace qvnotify

@@ -1,10 +1,10 @@
 // The registrations of one centre and the calls of its observers.
 #pragma once
 
-#include <cstdint>
 #include <vector>
 
 #include "Notifications/CFNotificationCenter.h"
+#include "CoreFoundation/ObserverEntries.h"
 #include "CoreFoundation/internal/CFOwnedRef.h"
 
 namespace qvnotify {
@@ -15,15 +15,14 @@ class ObserverRegistry {
   void Remove(const void* observer, CFStringRef name, CFStringRef object);
   // The registrations that hear the notification, taken when it is posted or arrives: an
   // observer added later does not hear it.
-  std::vector<uint64_t> Due(CFStringRef name, CFStringRef object) const;
+  std::vector<qvcf::ObserverId> Due(CFStringRef name, CFStringRef object) const;
   // Calls the registrations that are still there when their turn comes (an earlier observer may
   // remove or delete a later one). One that throws is reported and the others still run.
-  void Dispatch(CFNotificationCenterRef center, const std::vector<uint64_t>& due, CFStringRef name,
+  void Dispatch(CFNotificationCenterRef center, const std::vector<qvcf::ObserverId>& due, CFStringRef name,
                 CFStringRef object, CFDictionaryRef userInfo);
 
  private:
   struct Registration {
-    uint64_t id;
     const void* observer;
     CFNotificationCallback callBack;
     qvcf::OwnedRef name;
@@ -31,8 +30,7 @@ class ObserverRegistry {
   };
   static bool Matches(const Registration& registration, CFStringRef name, CFStringRef object);
 
-  std::vector<Registration> mRegistrations;
-  uint64_t mLastId = 0;
+  qvcf::ObserverEntries<Registration> mRegistrations;
 };
 
 }  // namespace qvnotify

@@ -2,13 +2,11 @@
 // the calls, also from inside a call and also after the list itself is gone.
 #pragma once
 
-#include <cstdint>
 #include <functional>
 #include <memory>
 #include <utility>
-#include <vector>
 
-#include "desktop/SafeCall.h"
+#include "CoreFoundation/ObserverEntries.h"
 
 namespace qvdesktop {
 
@@ -43,41 +41,27 @@ class ObserverList {
   using Observer = std::function<void(Args...)>;
 
   Subscription Add(Observer inObserver) {
-    uint64_t id = ++mState->lastId;
-    mState->entries.push_back({id, std::move(inObserver)});
-    std::weak_ptr<State> weak = mState;
+    const qvcf::ObserverId id = mEntries->Add(std::move(inObserver));
+    std::weak_ptr<Entries> weak = mEntries;
     return Subscription([weak, id] {
-      if (auto state = weak.lock()) std::erase_if(state->entries, [id](const Entry& e) { return e.id == id; });
+      if (auto entries = weak.lock()) entries->Remove(id);
     });
   }
 
   // Calls every observer that is still subscribed when its turn comes, in subscription order.
   // An observer added during the calls is first called by the next Notify.
   void Notify(const Args&... inArgs) {
-    std::shared_ptr<State> keep = mState;
-    std::vector<uint64_t> ids;
-    ids.reserve(keep->entries.size());
-    for (const Entry& e : keep->entries) ids.push_back(e.id);
-    for (uint64_t id : ids) {
-      Observer observer;
-      for (const Entry& e : keep->entries)
-        if (e.id == id) observer = e.observer;
-      if (observer) SafeCall("observer", [&] { observer(inArgs...); });
-    }
+    std::shared_ptr<Entries> keep = mEntries;  // a call may destroy the list
+    keep->CallEach(keep->Due(), "observer", [&](const Observer& observer) {
+      if (observer) observer(inArgs...);
+    });
   }
 
-  bool IsEmpty() const { return mState->entries.empty(); }
+  bool IsEmpty() const { return mEntries->IsEmpty(); }
 
  private:
-  struct Entry {
-    uint64_t id;
-    Observer observer;
-  };
-  struct State {
-    uint64_t lastId = 0;
-    std::vector<Entry> entries;
-  };
-  std::shared_ptr<State> mState = std::make_shared<State>();
+  using Entries = qvcf::ObserverEntries<Observer>;
+  std::shared_ptr<Entries> mEntries = std::make_shared<Entries>();
 };
 
 }  // namespace qvdesktop

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "CoreFoundation/CallBarrier.h"
 #include "Notifications/CFNotificationCenter.h"
 #include "XCAF/XCoreFoundation.h"
 #include "XCAF/XNotificationNames.h"
@@ -55,11 +56,7 @@ void SelectorCallback(CFNotificationCenterRef, void* inRegistration, CFStringRef
                       CFDictionaryRef inUserInfo) {
   // A copy: the selector may remove its own registration.
   const XNotificationSelector selector = static_cast<SelectorRegistration*>(inRegistration)->mSelector;
-  try {
-    if (selector) selector(inName, inUserInfo);
-  } catch (...) {
-    XLogUncaughtCurrentException(CFSTR("NSNotificationObserver"));
-  }
+  if (selector) qvcf::SafeCall("NSNotificationObserver", [&] { selector(inName, inUserInfo); });
 }
 
 void Unregister(const SelectorRegistration& inRegistration) {

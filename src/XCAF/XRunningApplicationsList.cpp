@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Carbon/ApplicationEventSource.h"
+#include "CoreFoundation/ObserverEntries.h"
 #include "HIFramework/TEventHandler.h"
 #include "XCAF/XApplicationIdentifier.h"
 #include "XCAF/XAssert.h"
@@ -47,8 +48,8 @@ class RunningApplicationsListEventHandler : public TEventHandler {
 
 struct State {
   std::vector<ProcessEntry> running;  // front first
-  std::vector<HandleAppLaunchQuitReceiver*> launchQuitReceivers;
-  std::vector<HandleFrontAppChangedReceiver*> frontReceivers;
+  qvcf::ObserverEntries<HandleAppLaunchQuitReceiver*> launchQuitReceivers;
+  qvcf::ObserverEntries<HandleFrontAppChangedReceiver*> frontReceivers;
   RunningApplicationsListEventHandler* handler = nullptr;
   bool started = false;
 };
@@ -84,30 +85,26 @@ void AddSystemFrontProcess() {
 // Receivers may come and go while others are called: each is called only while it is still
 // registered, in registration order.
 template <class Receiver, class Call>
-void CallReceivers(std::vector<Receiver*>& inList, Call inCall) {
-  const std::vector<Receiver*> snapshot = inList;
-  for (Receiver* receiver : snapshot) {
-    if (std::find(inList.begin(), inList.end(), receiver) == inList.end()) continue;
-    try {
-      inCall(receiver);
-    } catch (...) {
-      XLogUncaughtCurrentException(CFSTR("XRunningApplicationsList receiver"));
-    }
-  }
+void CallReceivers(qvcf::ObserverEntries<Receiver*>& inList, Call inCall) {
+  inList.CallEach(inList.Due(), "XRunningApplicationsList receiver", inCall);
 }
 
 }  // namespace
 
 HandleAppLaunchQuitReceiver::HandleAppLaunchQuitReceiver() {
   XLog(kCategory, CFSTR("XRunningApplicationsList::AddHandleAppLaunchQuit"));
-  TheState().launchQuitReceivers.push_back(this);
+  TheState().launchQuitReceivers.Add(this);
 }
 
-HandleAppLaunchQuitReceiver::~HandleAppLaunchQuitReceiver() { std::erase(TheState().launchQuitReceivers, this); }
+HandleAppLaunchQuitReceiver::~HandleAppLaunchQuitReceiver() {
+  TheState().launchQuitReceivers.RemoveIf([this](const HandleAppLaunchQuitReceiver* r) { return r == this; });
+}
 
-HandleFrontAppChangedReceiver::HandleFrontAppChangedReceiver() { TheState().frontReceivers.push_back(this); }
+HandleFrontAppChangedReceiver::HandleFrontAppChangedReceiver() { TheState().frontReceivers.Add(this); }
 
-HandleFrontAppChangedReceiver::~HandleFrontAppChangedReceiver() { std::erase(TheState().frontReceivers, this); }
+HandleFrontAppChangedReceiver::~HandleFrontAppChangedReceiver() {
+  TheState().frontReceivers.RemoveIf([this](const HandleFrontAppChangedReceiver* r) { return r == this; });
+}
 
 namespace XRunningApplicationsList {
 
@@ -127,8 +124,8 @@ void Stop() {
   SaveRecentApplications();
   delete state.handler;
   state.handler = nullptr;
-  state.launchQuitReceivers.clear();
-  state.frontReceivers.clear();
+  state.launchQuitReceivers.Clear();
+  state.frontReceivers.Clear();
 }
 
 void GetProcesses(XProcessSerialNumberList& outProcesses, bool inIncludeBackgroundOnly) {
@@ -302,8 +299,8 @@ void ResetForTesting() {
   delete state.handler;
   state.handler = nullptr;
   state.running.clear();
-  state.launchQuitReceivers.clear();
-  state.frontReceivers.clear();
+  state.launchQuitReceivers.Clear();
+  state.frontReceivers.Clear();
   state.started = false;
   ResetRecentApplicationsForTesting();
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "desktop/MacKeyCodes.h"
+#include "desktop/SafeCall.h"
 
 namespace qvdesktop::sim {
 
