@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "Actions/HBaseAction.h"
+#include "Actions/HStoredAction.h"
 #include "CoreFoundation/CFPropertyList.h"
 #include "support/EngineTestSupport.h"
 #include "Carbon/OSTypes.h"
@@ -82,6 +83,9 @@ TEST_F(HBaseActionTest, EveryTypeRoundTripsWithItsFlagsAndOwnKeys) {
 
   for (SInt32 type = 1; type < kActionTypeCount; ++type) {
     SCOPED_TRACE(type);
+    std::unique_ptr<HBaseAction> fresh(HBaseAction::CreateActionOfType(type));
+    // Types with a class of their own have their own keys, tested with that class.
+    if (!dynamic_cast<HStoredAction*>(fresh.get())) continue;
     CFContainer<CFMutableDictionaryRef> original(
         CreateDictionaryOf({{"MacroActionType", gActionTypeNames[type]}, {"IsActive", kCFBooleanFalse},
                             {"IsDisclosed", kCFBooleanTrue}, {"Text", text.Get()}, {"KeyCode", code.Get()},
@@ -91,7 +95,6 @@ TEST_F(HBaseActionTest, EveryTypeRoundTripsWithItsFlagsAndOwnKeys) {
     CFContainer<CFMutableDictionaryRef> written(action->CreateDictionary());
     EXPECT_TRUE(CFEqual(written.Get(), original.Get()));
 
-    std::unique_ptr<HBaseAction> fresh(HBaseAction::CreateActionOfType(type));
     EXPECT_EQ(fresh->GetActionType(), type);
     EXPECT_TRUE(fresh->IsActive());
     EXPECT_FALSE(fresh->IsDisclosed());
