@@ -74,7 +74,7 @@ TEST_F(HBaseActionTest, FlagsTakeTheirDefaultsWhenMissingOrNotBooleans) {
 
 // Types whose own class is not built yet keep their own keys, nested values included, so that
 // nothing the editor stored is lost on the way through the engine.
-TEST_F(HBaseActionTest, EveryTypeRoundTripsWithItsFlagsAndOwnKeys) {
+TEST_F(HBaseActionTest, EveryStoredTypeRoundTripsWithItsFlagsAndOwnKeys) {
   CFCS text(Name("Hello %LongDate%"));
   CFContainer<CFNumberRef> code(CreateIntNumber(36));
   CFContainer<CFMutableDictionaryRef> nested(CreateDictionaryOf({{"Name", text.Get()}}));
@@ -83,9 +83,9 @@ TEST_F(HBaseActionTest, EveryTypeRoundTripsWithItsFlagsAndOwnKeys) {
 
   for (SInt32 type = 1; type < kActionTypeCount; ++type) {
     SCOPED_TRACE(type);
-    std::unique_ptr<HBaseAction> fresh(HBaseAction::CreateActionOfType(type));
-    // Types with a class of their own have their own keys, tested with that class.
-    if (!dynamic_cast<HStoredAction*>(fresh.get())) continue;
+    // A type with a class of its own has its own tests.
+    if (!dynamic_cast<HStoredAction*>(std::unique_ptr<HBaseAction>(HBaseAction::CreateActionOfType(type)).get()))
+      continue;
     CFContainer<CFMutableDictionaryRef> original(
         CreateDictionaryOf({{"MacroActionType", gActionTypeNames[type]}, {"IsActive", kCFBooleanFalse},
                             {"IsDisclosed", kCFBooleanTrue}, {"Text", text.Get()}, {"KeyCode", code.Get()},
@@ -95,6 +95,7 @@ TEST_F(HBaseActionTest, EveryTypeRoundTripsWithItsFlagsAndOwnKeys) {
     CFContainer<CFMutableDictionaryRef> written(action->CreateDictionary());
     EXPECT_TRUE(CFEqual(written.Get(), original.Get()));
 
+    std::unique_ptr<HBaseAction> fresh(HBaseAction::CreateActionOfType(type));
     EXPECT_EQ(fresh->GetActionType(), type);
     EXPECT_TRUE(fresh->IsActive());
     EXPECT_FALSE(fresh->IsDisclosed());
