@@ -11,10 +11,16 @@
 #include "CoreFoundation/CFPropertyList.h"
 #include "CoreFoundation/CFUUID.h"
 #include "Macros/MMacro.h"
-// Until the macro domain is built, no macro is registered and the hot-key list is empty.
 #if __has_include("Macros/MMacroDomain.h")
 #include "Macros/MMacroDomain.h"
-#define QV_HAS_MACRO_DOMAIN 1
+#else
+// Until the macro domain is built there is none.
+class MMacroDomain {
+ public:
+  void FindMacros(CFStringRef, UInt32&, MMacro*&) const {}
+  CFMutableArrayRef CopyMacroList(UInt32) const { return NULL; }
+};
+inline MMacroDomain* GetMacroDomain() { return NULL; }
 #endif
 #include "XCAF/XAssert.h"
 #include "XCAF/XEventLoopTimer.h"
@@ -77,11 +83,10 @@ std::vector<UInt8> ZXEngineScripting::GetApplicationDetails() { return mApplicat
 bool ZXEngineScripting::IsExecuting() { return HExecuteActionListManager::IsAnyExecuting(); }
 
 std::vector<UInt8> ZXEngineScripting::CopyHotKeyListXML() {
-#ifdef QV_HAS_MACRO_DOMAIN
-  CFContainer<CFMutableArrayRef> list(GetMacroDomain().CopyMacroList(kHotKeyMacroList));
-#else
-  CFContainer<CFMutableArrayRef> list(CFArrayCreateMutable(kCFAllocatorDefault, 0, &kCFTypeArrayCallBacks));
-#endif
+  // Before the domain is made and after it is gone, no macro is registered.
+  const MMacroDomain* domain = GetMacroDomain();
+  CFContainer<CFMutableArrayRef> list(domain ? domain->CopyMacroList(kHotKeyMacroList)
+                                             : CFArrayCreateMutable(kCFAllocatorDefault, 0, &kCFTypeArrayCallBacks));
   CFContainer<CFDataRef> xml(CFPropertyListCreateXMLData(kCFAllocatorDefault, list.Get()));
   XAssert( xml.IsValid() );
   return BytesOf(xml.Get());
@@ -124,9 +129,7 @@ void ZXEngineScripting::DoScript(const std::string& inScript, ScriptDone inDone)
     CFCS name(CreateStringFromUTF8(inScript));
     UInt32 count = 0;
     MMacro* macro = NULL;
-#ifdef QV_HAS_MACRO_DOMAIN
-    GetMacroDomain().FindMacros(name.Get(), count, macro);
-#endif
+    if (const MMacroDomain* domain = GetMacroDomain()) domain->FindMacros(name.Get(), count, macro);
     if (count == 0) {
       inDone(kScriptError, "do script found no macros with a matching name");
       return;
