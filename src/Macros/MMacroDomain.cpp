@@ -135,11 +135,13 @@ UInt32 MMacroDomain::ExecuteMacrosByName(CFStringRef inText) const {
 }
 
 void MMacroDomain::AdjustMacrosForApp(const XApplicationIdentifier& inApplication) {
-  const std::vector<MMacroGroup*> groups = Groups();
-  for (MMacroGroup* group : groups)
-    if (!group->GetAppTarget().Matches(inApplication)) group->UnregisterMacroTriggers();
-  for (MMacroGroup* group : groups)
-    if (group->GetAppTarget().Matches(inApplication)) group->RegisterMacroTriggers();
+  // Each target is asked once, so that both passes agree.
+  std::vector<std::pair<MMacroGroup*, bool>> groups;
+  for (MMacroGroup* group : Groups()) groups.emplace_back(group, group->GetAppTarget().Matches(inApplication));
+  for (const auto& [group, matches] : groups)
+    if (!matches) group->UnregisterMacroTriggers();
+  for (const auto& [group, matches] : groups)
+    if (matches) group->RegisterMacroTriggers();
   XNotificationCenter::PostNotification(CFSTR("ZX_AdjustedMacrosForApp"), NULL, true);
 }
 

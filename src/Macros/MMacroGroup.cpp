@@ -190,6 +190,10 @@ void MMacroGroup::UnregisterMacroTriggers() {
   GiveUpDeactivatorUse();
   ClosePalette();
   for (MMacro* macro : Macros()) macro->UnregisterTriggers();
+  ResetIsActivateEnabled();
+}
+
+void MMacroGroup::ResetIsActivateEnabled() {
   switch (mActivate) {
     case kMacroGroupActivateOnce:
     case kMacroGroupActivateToggle:
@@ -199,6 +203,11 @@ void MMacroGroup::UnregisterMacroTriggers() {
     case kMacroGroupActivatePaletteAlways: mIsActivateEnabled = true; break;
     default: break;
   }
+}
+
+void MMacroGroup::SetActivate(SInt32 inActivate) {
+  mActivate = inActivate;
+  if (!mWantsToBeRegistered) ResetIsActivateEnabled();
 }
 
 void MMacroGroup::Activate() {

@@ -85,7 +85,9 @@ class MMacroGroup : public MMacroSerializedObject, public XNotificationCenter {
   void ResyncGroup();
 
   SInt32 GetActivate() const { return mActivate; }
-  void SetActivate(SInt32 inActivate) { mActivate = inActivate; }
+  // The group starts in the mode's unregistered state: activated in the normal and the
+  // palette-always modes, waiting for its toggle macro in the others.
+  void SetActivate(SInt32 inActivate);
   void SetIsActive(bool inIsActive) { mIsActive = inIsActive; }
   bool IsActivateEnabled() const { return mIsActivateEnabled; }
   bool WantsToBeRegistered() const { return mWantsToBeRegistered; }
@@ -101,6 +103,8 @@ class MMacroGroup : public MMacroSerializedObject, public XNotificationCenter {
 
  private:
   void Reset();
+  // What unregistering leaves of the activation, by mode.
+  void ResetIsActivateEnabled();
   void LogFlags(const char* inFormat) const;
   void Activate();
   void Deactivate();
