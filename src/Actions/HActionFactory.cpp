@@ -1,6 +1,8 @@
 // HBaseAction::CreateActionOfType: the class of each action type.
 #include "Actions/AApplicationLauncher.h"
+#include "Actions/AMacroGroupToggle.h"
 #include "Actions/AProgramSwitcher.h"
+#include "Actions/AQuickMacro.h"
 #include "Actions/AWindowSwitcher.h"
 #include "Actions/HBaseAction.h"
 #include "Actions/HStoredAction.h"
@@ -14,6 +16,10 @@ HBaseAction* HBaseAction::CreateActionOfType(SInt32 inType) {
       return new AWindowSwitcher();
     case hkaApplicationLauncher:
       return new AApplicationLauncher();
+    case hkaQuickMacro:
+      return new AQuickMacro;
+    case hkaMacroGroupToggle:
+      return new AMacroGroupToggle;
     // Each type's own class takes its place here as it is built; until then the stored
     // form keeps the type's dictionary intact.
     default:
