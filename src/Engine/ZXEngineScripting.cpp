@@ -11,17 +11,8 @@
 #include "CoreFoundation/CFPropertyList.h"
 #include "CoreFoundation/CFUUID.h"
 #include "Macros/MMacro.h"
-#if __has_include("Macros/MMacroDomain.h")
 #include "Macros/MMacroDomain.h"
-#else
-// Until the macro domain is built there is none.
-class MMacroDomain {
- public:
-  void FindMacros(CFStringRef, UInt32&, MMacro*&) const {}
-  CFMutableArrayRef CopyMacroList(UInt32) const { return NULL; }
-};
-inline MMacroDomain* GetMacroDomain() { return NULL; }
-#endif
+#include "Macros/MMacroGroup.h"
 #include "XCAF/XAssert.h"
 #include "XCAF/XEventLoopTimer.h"
 #include "XCAF/XException.h"
@@ -31,8 +22,6 @@ namespace {
 constexpr SInt32 kScriptError = -1;
 // How often a waiting script looks whether its run has finished.
 constexpr double kFinishedPollSeconds = 0.05;
-// The macro list of the registered hot keys.
-constexpr UInt32 kHotKeyMacroList = 2;
 
 std::vector<UInt8> BytesOf(CFDataRef inData) {
   if (!inData) return {};
@@ -85,7 +74,7 @@ bool ZXEngineScripting::IsExecuting() { return HExecuteActionListManager::IsAnyE
 std::vector<UInt8> ZXEngineScripting::CopyHotKeyListXML() {
   // Before the domain is made and after it is gone, no macro is registered.
   const MMacroDomain* domain = GetMacroDomain();
-  CFContainer<CFMutableArrayRef> list(domain ? domain->CopyMacroList(kHotKeyMacroList)
+  CFContainer<CFMutableArrayRef> list(domain ? domain->CopyMacroList(kMacroListHotKeys)
                                              : CFArrayCreateMutable(kCFAllocatorDefault, 0, &kCFTypeArrayCallBacks));
   CFContainer<CFDataRef> xml(CFPropertyListCreateXMLData(kCFAllocatorDefault, list.Get()));
   XAssert( xml.IsValid() );
