@@ -5,7 +5,7 @@
 #include "CFMethods/CFFunctions.h"
 #include "Macros/MMacro.h"
 #include "Carbon/OSTypes.h"
-#include "XCAF/XAssert.h"
+#include "CFMethods/XAssert.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include "Actions/HActionList.h"
 #include "Actions/HExecuteActionListManager.h"
 #include "Defines/ZXPreferenceKeys.h"
+#include "XCAF/ZXPreferences.h"
 #include "support/EngineTestSupport.h"
 #include "Macros/MMacro.h"
 #include "Triggers/THotKeyTrigger.h"
@@ -298,9 +299,9 @@ TEST_F(HExecuteActionListManagerTest, AMacroRunGetsItsHotKeyAndItsTypedStringBac
   auto* typed = new RecordingTrigger(mJournal, 5);
   macro.AddTrigger(typed);
 
-  new HExecuteActionListManager(macro, hotKey, nullptr);
-  new HExecuteActionListManager(macro, typed, nullptr);
-  new HExecuteActionListManager(macro, nullptr, nullptr);
+  new HExecuteActionListManager(macro.GetActionList(), hotKey, nullptr);
+  new HExecuteActionListManager(macro.GetActionList(), typed, nullptr);
+  new HExecuteActionListManager(macro.GetActionList(), nullptr, nullptr);
   AdvanceTo(1.0);
 
   ASSERT_EQ(mJournal->entries.size(), 3u);

@@ -13,7 +13,7 @@
 #include "CFMethods/CFContainer.h"
 #include "CFMethods/CFFunctions.h"
 #include "Defines/ZXPreferenceKeys.h"
-#include "Defines/ZXPreferences.h"
+#include "XCAF/ZXPreferences.h"
 #include "support/NotificationTestSupport.h"
 #include "Carbon/OSTypes.h"
 #include "support/SimApplicationsTestSupport.h"

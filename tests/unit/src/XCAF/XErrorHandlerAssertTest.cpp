@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "XCAF/XAssert.h"
+#include "CFMethods/XAssert.h"
 #include "support/XLogTestSupport.h"
 
 using Messages = std::vector<std::string>;
