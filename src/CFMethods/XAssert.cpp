@@ -8,7 +8,11 @@ XAssertionReporter gReporter = nullptr;
 
 }  // namespace
 
-void XSetAssertionReporter(XAssertionReporter inReporter) { gReporter = inReporter; }
+XAssertionReporter XSetAssertionReporter(XAssertionReporter inReporter) {
+  const XAssertionReporter previous = gReporter;
+  gReporter = inReporter;
+  return previous;
+}
 
 void XReportAssertion(const char* inCondition, const char* inFile, int inLine, int inValue) {
   if (gReporter) {

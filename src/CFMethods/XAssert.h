@@ -14,8 +14,8 @@
 // What the log does with a failed assertion: the condition text, the file and line, and the
 // status (0 for a plain assertion).
 using XAssertionReporter = void (*)(const char* inCondition, const char* inFile, int inLine, int inValue);
-// NULL takes the reporter away again.
-void XSetAssertionReporter(XAssertionReporter inReporter);
+// Returns the reporter it replaces; NULL takes the reporter away again.
+XAssertionReporter XSetAssertionReporter(XAssertionReporter inReporter);
 void XReportAssertion(const char* inCondition, const char* inFile, int inLine, int inValue);
 
 #define XAssertReport_(text, value) XReportAssertion((text), __FILE__, __LINE__, static_cast<int>(value))

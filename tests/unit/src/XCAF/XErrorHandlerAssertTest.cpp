@@ -55,6 +55,18 @@ TEST_F(XLogTest, AssertNoErrReportsTheStatusOfOneEvaluation) {
   EXPECT_EQ(LogMessages(), Messages{Report("Failing() == 0 ", line, paramErr)});
 }
 
+// A program without the log still hears of its failed assertions.
+TEST_F(XLogTest, WithoutTheLogsReporterAnAssertionGoesToStandardError) {
+  const XAssertionReporter logs = XSetAssertionReporter(nullptr);
+  ::testing::internal::CaptureStderr();
+  XAssertNoErr( Failing() ); const int line = __LINE__;
+  const std::string console = ::testing::internal::GetCapturedStderr();
+  XSetAssertionReporter(logs);
+
+  EXPECT_EQ(console, Report("Failing() == 0 ", line, paramErr) + "\n");
+  EXPECT_EQ(LogMessages(), Messages{});
+}
+
 TEST_F(XLogTest, ConsoleAssertPrintsOnStandardOutputOnly) {
   const char* text = nullptr;
   int evaluations = 0;
