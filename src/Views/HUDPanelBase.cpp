@@ -21,9 +21,6 @@ bool CompositingManagerRuns() {
 
 HUDPanelBase::HUDPanelBase(HUDPanelController* inController, Qt::WindowFlags inFlags, QWidget* inParent)
     : QWidget(inParent, inFlags), mController(inController) {
-  // Chosen before the native window exists: an ARGB window, which the look of each showing
-  // then uses translucent or paints opaque under a shape mask.
-  setAttribute(Qt::WA_TranslucentBackground);
   // Only a panel whose controller forces the focus takes it, when it is shown.
   setAttribute(Qt::WA_ShowWithoutActivating, true);
 }
@@ -40,6 +37,13 @@ void HUDPanelBase::MakeKeyAndOrderFront() {
   mStartClosingAt = 0;
   mFadeAlpha = 1;
   mTranslucent = TransparentWindow() && CompositingManagerRuns();
+  // The visual is chosen with the native window: an ARGB one only for the translucent look (an
+  // opaque panel in an ARGB window would show whatever its transparent pixels hold). A hidden
+  // panel whose look changed gets a new native window at show().
+  if (testAttribute(Qt::WA_TranslucentBackground) != mTranslucent && !isVisible()) {
+    if (internalWinId()) destroy(true, true);
+    setAttribute(Qt::WA_TranslucentBackground, mTranslucent);
+  }
   setWindowOpacity(1.0);
   UpdateShape();
   show();
