@@ -84,11 +84,27 @@ class EngineOnDesktop : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(mHome.isValid());
+    WriteEnginePreferences("");
+  }
+
+  // The engine's settings: debugging on, and inMoreXML (keys and values) beside it.
+  void WriteEnginePreferences(const std::string& inMoreXML) {
     const std::filesystem::path config = mHome.path().toStdString() + "/config/Quorvane";
     std::filesystem::create_directories(config);
     std::ofstream(config / "com.velmont.quorvane.engine.plist")
         << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
-           "<key>Debug</key><string>all</string></dict></plist>\n";
+           "<key>Debug</key><string>all</string>"
+        << inMoreXML << "</dict></plist>\n";
+  }
+
+  // A desktop entry in the engine's data folder naming the test clients of that window class
+  // as an application of their own.
+  void InstallClientEntry(const std::string& inClass) {
+    const std::filesystem::path folder = mHome.path().toStdString() + "/data/applications";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / ("org.example." + inClass + ".desktop"))
+        << "[Desktop Entry]\nType=Application\nName=" << inClass << "\nExec=" << QV_TEST_CLIENT
+        << "\nStartupWMClass=" << inClass << "\n";
   }
 
   std::unique_ptr<EngineProcess> Start(const QStringList& inArguments = {}, bool inCaptureOutput = false) {
@@ -320,6 +336,55 @@ TEST_F(EngineOnDesktop, AFrontApplicationChangeRegistersTheGroupsThatTargetIt) {
   engine->Signal(SIGTERM);
   EXPECT_EQ(engine->WaitForExit(10000), 0);
 #endif
+}
+
+// The ICCCM state of a client window: 1 normal, 3 iconic, 0 when it has none.
+uint32_t WindowState(OtherClient& inClient, xcb_window_t inWindow) {
+  const xcb_atom_t state = inClient.Atom("WM_STATE");
+  xcb_get_property_reply_t* reply =
+      xcb_get_property_reply(inClient.Raw(), xcb_get_property(inClient.Raw(), 0, inWindow, state, state, 0, 2), nullptr);
+  uint32_t value = 0;
+  if (reply && xcb_get_property_value_length(reply) >= 4) value = *static_cast<uint32_t*>(xcb_get_property_value(reply));
+  free(reply);
+  return value;
+}
+
+void Activate(OtherClient& inClient, xcb_window_t inWindow) {
+  xcb_client_message_event_t event = {};
+  event.response_type = XCB_CLIENT_MESSAGE;
+  event.format = 32;
+  event.window = inWindow;
+  event.type = inClient.Atom("_NET_ACTIVE_WINDOW");
+  event.data.data32[0] = 2;  // from a pager: the window manager obeys at once
+  xcb_send_event(inClient.Raw(), 0, inClient.Root(),
+                 XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                 reinterpret_cast<const char*>(&event));
+  inClient.Sync();
+}
+
+TEST_F(EngineOnDesktop, WithHideOthersAlwaysTheNewFrontApplicationHidesTheOthers) {
+  InstallClientEntry("QvNotes");
+  InstallClientEntry("QvOther");
+  using qvdesktop::test::ClientOptions;
+  qvdesktop::test::TestClient notes(ClientOptions({"Notes"}).Class("qvnotes", "QvNotes"));
+  qvdesktop::test::TestClient other(ClientOptions({"Other"}).Class("qvother", "QvOther"));
+  const xcb_window_t notesWindow = notes.Window("Notes");
+  const xcb_window_t otherWindow = other.Window("Other");
+  ASSERT_NE(notesWindow, qvdesktop::kNoWindow);
+  ASSERT_NE(otherWindow, qvdesktop::kNoWindow);
+  OtherClient client;
+  Activate(client, otherWindow);
+
+  WriteEnginePreferences("<key>HideOthersAlways</key><true/>");
+  auto engine = Start();
+  ASSERT_TRUE(WaitForLogLine("Engine Started"));
+  RunFor(300);
+  ASSERT_EQ(WindowState(client, otherWindow), 1u) << "start-up hides nothing";
+  Activate(client, notesWindow);
+  EXPECT_TRUE(WaitUntil([&] { return WindowState(client, otherWindow) == 3; })) << "the other application is hidden";
+  EXPECT_EQ(WindowState(client, notesWindow), 1u);
+  engine->Signal(SIGTERM);
+  EXPECT_EQ(engine->WaitForExit(10000), 0);
 }
 
 TEST_F(EngineOnDesktop, DoScriptAnswersOverTheBus) {
