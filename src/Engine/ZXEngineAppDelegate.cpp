@@ -17,6 +17,7 @@
 #include "Engine/HandleFrontAppChangedReceiverBridge.h"
 #include "Engine/ZXAppDetails.h"
 #include "Engine/ZXEngineRequests.h"
+#include "Engine/ZXMacroDomainStandIn.h"
 #include "HTTPServer/ZXWebServer.h"
 #include "Notifications/DesktopNotifications.h"
 #include "ProgramSwitcher/PrimeApplicationIconCache.h"
@@ -33,10 +34,6 @@
 #include "XCAF/XNotificationCenter.h"
 #include "XCAF/XRunningApplicationsList.h"
 #include "ZUVC/XZUVC.h"
-#if __has_include("Macros/MMacroDomain.h")
-#include "Macros/MMacroDomain.h"
-#define QV_ENGINE_HAS_MACRO_DOMAIN 1
-#endif
 
 namespace {
 
@@ -90,9 +87,7 @@ bool ZXEngineAppDelegate::applicationDidFinishLaunching() {
         handleFrontAppChangedTo(inNewFront, inPreviousFront);
       });
   // 9
-#if QV_ENGINE_HAS_MACRO_DOMAIN
   mMacroDomain = new MMacroDomain();
-#endif
   // 10: desktop notifications need no registration with the notification server.
   // 11
   CreateRecordingObserver();
@@ -166,9 +161,7 @@ void ZXEngineAppDelegate::applicationWillTerminate() {
   // 12
   XLog("display", CFSTR("Engine Quitting"));
   // 13
-#if QV_ENGINE_HAS_MACRO_DOMAIN
   delete mMacroDomain;
-#endif
   mMacroDomain = nullptr;
 }
 
@@ -229,7 +222,9 @@ void ZXEngineAppDelegate::notificationsShowStatusMenuChanged(CFDictionaryRef) {
 
 bool ZXEngineAppDelegate::KillOtherEngines() {
   XLog("engine", CFSTR("KillOtherEngines"));
-  if (!mRequests) mRequests = std::make_unique<ZXEngineRequests>([this] { RequestTermination(); });
+  if (!mRequests)
+    mRequests = std::make_unique<ZXEngineRequests>([this] { RequestTermination(); },
+                                                   [this] { return mMacroDomain; });
   const qvservices::EngineNameClaim claim = qvservices::ClaimEngineName(*mRequests, kOtherEngineQuitWaitMs);
   if (claim == qvservices::EngineNameClaim::Claimed) return true;
   if (claim == qvservices::EngineNameClaim::NoBus) {
@@ -244,10 +239,8 @@ bool ZXEngineAppDelegate::KillOtherEngines() {
 
 void ZXEngineAppDelegate::LoadMacroFiles() {
   DeleteAllRecorders();
-#if QV_ENGINE_HAS_MACRO_DOMAIN
+  if (!mMacroDomain) return;
   RebuildMacroDomain();
-  GetMacroDomain().ResyncAllGroups();
-  XApplicationIdentifier front(XRunningApplicationsList::GetFrontProcess());
-  GetMacroDomain().AdjustMacrosForApp(front);
-#endif
+  mMacroDomain->ResyncAllGroups();
+  mMacroDomain->AdjustMacrosForApp(XApplicationIdentifier(XRunningApplicationsList::GetFrontProcess()));
 }

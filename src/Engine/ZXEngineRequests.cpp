@@ -4,10 +4,7 @@
 #include "CFMethods/CFContainer.h"
 #include "CFMethods/CFFunctions.h"
 #include "Engine/ZXAppDetails.h"
-#if __has_include("Macros/MMacroDomain.h")
-#include "Macros/MMacroDomain.h"
-#define QV_ENGINE_HAS_MACRO_DOMAIN 1
-#endif
+#include "Engine/ZXMacroDomainStandIn.h"
 
 std::vector<UInt8> ZXEngineRequests::GetApplicationDetails() {
   const ZXAppDetails& details = GetEngineApplicationDetails();
@@ -17,11 +14,10 @@ std::vector<UInt8> ZXEngineRequests::GetApplicationDetails() {
 bool ZXEngineRequests::IsExecuting() { return HExecuteActionListManager::IsAnyExecuting(); }
 
 std::vector<UInt8> ZXEngineRequests::CopyHotKeyListXML() {
-#if QV_ENGINE_HAS_MACRO_DOMAIN
-  CFContainer<CFMutableArrayRef> macros(GetMacroDomain().CopyMacroList(2));
-#else
-  CFContainer<CFMutableArrayRef> macros(CFArrayCreateMutable(NULL, 0, &kCFTypeArrayCallBacks));
-#endif
+  MMacroDomain* domain = mDomain();
+  // The hot-key list: the registered macros with their hot keys.
+  CFContainer<CFMutableArrayRef> macros(domain ? domain->CopyMacroList(2)
+                                               : CFArrayCreateMutable(NULL, 0, &kCFTypeArrayCallBacks));
   if (!macros.IsValid()) return {};
   CFContainer<CFDataRef> xml(CreateXMLDataFromPropertyList(macros.Get()));
   if (!xml.IsValid()) return {};

@@ -6,10 +6,13 @@
 
 #include "SystemServices/EngineService.h"
 
+class MMacroDomain;
+
 class ZXEngineRequests : public qvservices::EngineRequestHandler {
  public:
-  // inQuit starts the engine's shutdown.
-  explicit ZXEngineRequests(std::function<void()> inQuit) : mQuit(std::move(inQuit)) {}
+  // inQuit starts the engine's shutdown; inDomain gives the macro domain, NULL while there is none.
+  ZXEngineRequests(std::function<void()> inQuit, std::function<MMacroDomain*()> inDomain)
+      : mQuit(std::move(inQuit)), mDomain(std::move(inDomain)) {}
 
   void Quit() override { mQuit(); }
   std::vector<UInt8> GetApplicationDetails() override;
@@ -19,4 +22,5 @@ class ZXEngineRequests : public qvservices::EngineRequestHandler {
 
  private:
   std::function<void()> mQuit;
+  std::function<MMacroDomain*()> mDomain;
 };
