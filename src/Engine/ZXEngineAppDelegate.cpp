@@ -1,6 +1,7 @@
 #include "Engine/ZXEngineAppDelegate.h"
 
 #include <signal.h>
+#include <errno.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -51,7 +52,9 @@ void NotifyDesktop(CFStringRef inFormat) {
 
 void HandleSIGPIPE(int) {
   static const char kLine[] = "***SIGPIPE***\n";
+  const int savedErrno = errno;
   [[maybe_unused]] const ssize_t written = write(STDOUT_FILENO, kLine, sizeof kLine - 1);
+  errno = savedErrno;
 }
 
 ZXEngineAppDelegate::ZXEngineAppDelegate(bool inIsLoginItem) : i_isLoginItem(inIsLoginItem) {}
