@@ -1,7 +1,7 @@
 #include "Engine/ZXEngineAppDelegate.h"
 
-#include <signal.h>
 #include <errno.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
