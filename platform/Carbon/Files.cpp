@@ -266,6 +266,29 @@ OSErr FSDeleteObject(const FSRef* ref) {
   return result == 0 ? OSErr(noErr) : FileErrorFromErrno(errno);
 }
 
+OSErr FSRenameUnicode(const FSRef* ref, UniCharCount nameLength, const UniChar* name, TextEncoding,
+                      FSRef* newRef) {
+  std::string source;
+  OSErr err = qvcarbon::PathOfRef(ref, &source);
+  if (err != noErr) return err;
+  std::string component;
+  if ((err = qvcarbon::ComponentFromName(nameLength, name, &component)) != noErr) return err;
+  const std::string destination = qvcarbon::JoinPath(qvcarbon::ParentPath(source), component);
+  if (renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, destination.c_str(), RENAME_NOREPLACE) != 0) {
+    const int error = errno;
+    if (error != EINVAL && error != ENOSYS && error != ENOTSUP) return FileErrorFromErrno(error);
+    // Without a rename that refuses to replace: a new link fails when the name is taken.
+    if (link(source.c_str(), destination.c_str()) != 0) return FileErrorFromErrno(errno);
+    if (unlink(source.c_str()) != 0) {
+      const int unlinkError = errno;
+      unlink(destination.c_str());
+      return FileErrorFromErrno(unlinkError);
+    }
+  }
+  SyncFolder(qvcarbon::ParentPath(source));
+  return newRef ? qvcarbon::MakeRefForPath(destination, newRef) : OSErr(noErr);
+}
+
 OSErr FSExchangeObjects(const FSRef* ref, const FSRef* destRef) {
   std::string source, destination;
   OSErr err = qvcarbon::PathOfRef(ref, &source);

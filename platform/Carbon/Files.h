@@ -123,6 +123,11 @@ OSErr FSSetCatalogInfo(const FSRef* ref, FSCatalogInfoBitmap whichInfo, const FS
 // A file, a link or an empty folder (fBsyErr for a folder that is not empty).
 OSErr FSDeleteObject(const FSRef* ref);
 
+// Gives the object a new name in its own folder and makes newRef (may be NULL) for it there.
+// An existing item of that name is never replaced: dupFNErr.
+OSErr FSRenameUnicode(const FSRef* ref, UniCharCount nameLength, const UniChar* name, TextEncoding textEncodingHint,
+                      FSRef* newRef);
+
 // Swaps the two objects between their paths in one step, after writing both to disk: each
 // path then leads to the other's object. References name objects, so a reference made
 // before the exchange follows its object to the other path; make new ones from the paths.

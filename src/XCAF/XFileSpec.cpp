@@ -224,6 +224,15 @@ bool XFileSpec::LogFailure(CFStringRef inVerb, OSErr inError) const {
 
 bool XFileSpec::Delete() { return LogFailure(CFSTR("delete"), FSDeleteObject(&mFileRef)); }
 
+bool XFileSpec::Rename(CFStringRef inNewName) {
+  HFSUniStr255 name;
+  NameFromString(inNewName, &name);
+  FSRef renamed;
+  const OSErr err = FSRenameUnicode(&mFileRef, name.length, name.unicode, kTextEncodingUnknown, &renamed);
+  if (err == noErr) mFileRef = renamed;
+  return LogFailure(CFSTR("rename"), err);
+}
+
 bool XFileSpec::MoveToTrash() {
   FSRef trashed;
   const OSStatus err = FSMoveObjectToTrashSync(&mFileRef, &trashed, kFSFileOperationDefaultOptions);

@@ -25,6 +25,9 @@ class XFileSpec {
   // Never throw: a failure is logged and answered with false.
   virtual bool Delete();
   virtual bool MoveToTrash();
+  // A new name in the same folder; an item that already has the name is never replaced. The
+  // reference follows the item.
+  virtual bool Rename(CFStringRef inNewName);
 
   static void FindFolder(SInt16 inDomain, OSType inFolderType, FSRef* outRef);
 

@@ -140,6 +140,26 @@ TEST_F(FilesTest, DeleteRemovesFilesLinksAndOnlyEmptyFolders) {
   EXPECT_EQ(FSDeleteObject(&file), fnfErr);
 }
 
+TEST_F(FilesTest, RenameKeepsTheFolderAndNeverReplacesAnItem) {
+  WriteTextFile(mRoot + "/a", "first");
+  WriteTextFile(mRoot + "/taken", "second");
+  const FSRef file = RefOf(mRoot + "/a");
+  const auto rename = [&](const std::string& inName, FSRef* outRef) {
+    const std::u16string name = UTF16(inName);
+    return FSRenameUnicode(&file, static_cast<UniCharCount>(name.size()), reinterpret_cast<const UniChar*>(name.data()),
+                           kTextEncodingUnknown, outRef);
+  };
+  EXPECT_EQ(rename("taken", nullptr), dupFNErr);
+  EXPECT_EQ(ReadTextFile(mRoot + "/taken"), "second");
+  EXPECT_EQ(rename("sub/b", nullptr), bdNamErr);
+
+  FSRef renamed;
+  ASSERT_EQ(rename("b", &renamed), noErr);
+  EXPECT_EQ(PathOf(renamed), mRoot + "/b");
+  EXPECT_EQ(ReadTextFile(mRoot + "/b"), "first");
+  EXPECT_FALSE(std::filesystem::exists(mRoot + "/a"));
+}
+
 class FilesExchangeTest : public FilesTest, public ::testing::WithParamInterface<bool> {
  protected:
   void TearDown() override {

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "Actions/HBaseAction.h"
+#include "Actions/HStoredAction.h"
 #include "CoreFoundation/CFPropertyList.h"
 #include "support/EngineTestSupport.h"
 #include "Carbon/OSTypes.h"
@@ -73,7 +74,7 @@ TEST_F(HBaseActionTest, FlagsTakeTheirDefaultsWhenMissingOrNotBooleans) {
 
 // Types whose own class is not built yet keep their own keys, nested values included, so that
 // nothing the editor stored is lost on the way through the engine.
-TEST_F(HBaseActionTest, EveryTypeRoundTripsWithItsFlagsAndOwnKeys) {
+TEST_F(HBaseActionTest, EveryStoredTypeRoundTripsWithItsFlagsAndOwnKeys) {
   CFCS text(Name("Hello %LongDate%"));
   CFContainer<CFNumberRef> code(CreateIntNumber(36));
   CFContainer<CFMutableDictionaryRef> nested(CreateDictionaryOf({{"Name", text.Get()}}));
@@ -82,6 +83,9 @@ TEST_F(HBaseActionTest, EveryTypeRoundTripsWithItsFlagsAndOwnKeys) {
 
   for (SInt32 type = 1; type < kActionTypeCount; ++type) {
     SCOPED_TRACE(type);
+    // A type with a class of its own has its own tests.
+    if (!dynamic_cast<HStoredAction*>(std::unique_ptr<HBaseAction>(HBaseAction::CreateActionOfType(type)).get()))
+      continue;
     CFContainer<CFMutableDictionaryRef> original(
         CreateDictionaryOf({{"MacroActionType", gActionTypeNames[type]}, {"IsActive", kCFBooleanFalse},
                             {"IsDisclosed", kCFBooleanTrue}, {"Text", text.Get()}, {"KeyCode", code.Get()},

@@ -1,0 +1,112 @@
+#include "Macros/QVMacroDomain.h"
+
+#include <memory>
+
+#include "Actions/HBaseAction.h"
+#include "CFMethods/CFContainer.h"
+#include "Carbon/CarbonEvents.h"
+#include "Defines/ZXPreferenceKeys.h"
+#include "Defines/ZXPreferences.h"
+#include "Triggers/THotKeyTrigger.h"
+#include "Triggers/TTriggerFactory.h"
+#include "XCAF/XException.h"
+
+namespace {
+
+constexpr UInt32 kTabKeyCode = 48;
+
+struct Switcher {
+  const PrefID& actionPref;
+  SInt32 actionType;
+  const PrefID& hotKeyPref;
+  UInt32 defaultModifiers;
+  HBaseAction* action;
+  THotKeyTrigger* hotKey;
+};
+
+Switcher gProgramSwitcher = {kPref_QVMacroDomainProgramSwitcherAction, hkaProgramSwitcher,
+                             kPref_QVMacroDomainProgramSwitcherHotKeyTrigger, cmdKey, NULL, NULL};
+Switcher gWindowSwitcher = {kPref_QVMacroDomainWindowSwitcherAction, hkaWindowSwitcher,
+                            kPref_QVMacroDomainWindowSwitcherHotKeyTrigger, controlKey, NULL, NULL};
+Switcher gApplicationLauncher = {kPref_QVMacroDomainApplicationLauncherAction, hkaApplicationLauncher,
+                                 kPref_QVMacroDomainApplicationLauncherHotKeyTrigger, controlKey | cmdKey, NULL, NULL};
+
+// The stored dictionary of the preference, NULL when there is none.
+CFDictionaryRef CopyStoredDictionary(const PrefID& inPref) {
+  CFTypeRef stored = NULL;
+  ZXPreferences::CopyObject(inPref, &stored, NULL);
+  if (stored && CFGetTypeID(stored) != CFDictionaryGetTypeID()) {
+    CFRelease(stored);
+    stored = NULL;
+  }
+  return static_cast<CFDictionaryRef>(stored);
+}
+
+// A stored form that cannot be used is dropped without a word: the default stands in for it.
+HBaseAction* NewStoredAction(const PrefID& inPref, SInt32 inType) {
+  try {
+    CFContainer<CFDictionaryRef> stored(CopyStoredDictionary(inPref));
+    if (stored.IsNull()) return NULL;
+    std::unique_ptr<HBaseAction> action(HBaseAction::CreateFromDictionary(stored.Get()));
+    XThrowIfNot(action->GetActionType() == inType);
+    return action.release();
+  } catch (const XException&) {
+    return NULL;
+  }
+}
+
+THotKeyTrigger* NewStoredHotKeyTrigger(const PrefID& inPref) {
+  try {
+    CFContainer<CFDictionaryRef> stored(CopyStoredDictionary(inPref));
+    if (stored.IsNull()) return NULL;
+    std::unique_ptr<TBaseTrigger> trigger(TBaseTrigger::CreateTriggerFromDictionary(stored.Get()));
+    XThrowIfNot(trigger->GetTriggerType() == kTrigger_HotKey);
+    return static_cast<THotKeyTrigger*>(trigger.release());
+  } catch (const XException&) {
+    return NULL;
+  }
+}
+
+HBaseAction* GetAction(Switcher& ioSwitcher) {
+  if (!ioSwitcher.action) {
+    ioSwitcher.action = NewStoredAction(ioSwitcher.actionPref, ioSwitcher.actionType);
+    if (!ioSwitcher.action) ioSwitcher.action = HBaseAction::CreateActionOfType(ioSwitcher.actionType);
+  }
+  return ioSwitcher.action;
+}
+
+THotKeyTrigger* GetHotKeyTrigger(Switcher& ioSwitcher) {
+  if (!ioSwitcher.hotKey) {
+    ioSwitcher.hotKey = NewStoredHotKeyTrigger(ioSwitcher.hotKeyPref);
+    if (!ioSwitcher.hotKey) {
+      auto* hotKey = static_cast<THotKeyTrigger*>(TTriggerFactory(kTrigger_HotKey).CreateTrigger());
+      hotKey->SetKeyCodeAndModifiers(kTabKeyCode, ioSwitcher.defaultModifiers);
+      hotKey->SetFireType(THotKeyTrigger::Pressed);
+      ioSwitcher.hotKey = hotKey;
+    }
+  }
+  return ioSwitcher.hotKey;
+}
+
+}  // namespace
+
+namespace QVMacroDomain {
+
+HBaseAction* GetProgramSwitcherAction() { return GetAction(gProgramSwitcher); }
+HBaseAction* GetWindowSwitcherAction() { return GetAction(gWindowSwitcher); }
+HBaseAction* GetApplicationLauncherAction() { return GetAction(gApplicationLauncher); }
+
+THotKeyTrigger* GetProgramSwitcherHotKeyTrigger() { return GetHotKeyTrigger(gProgramSwitcher); }
+THotKeyTrigger* GetWindowSwitcherHotKeyTrigger() { return GetHotKeyTrigger(gWindowSwitcher); }
+THotKeyTrigger* GetApplicationLauncherHotKeyTrigger() { return GetHotKeyTrigger(gApplicationLauncher); }
+
+void ReleaseAll() {
+  for (Switcher* switcher : {&gProgramSwitcher, &gWindowSwitcher, &gApplicationLauncher}) {
+    delete switcher->action;
+    switcher->action = NULL;
+    delete switcher->hotKey;
+    switcher->hotKey = NULL;
+  }
+}
+
+}  // namespace QVMacroDomain
