@@ -8,9 +8,11 @@
 // CPU for 200 ms. For the engine, also the time until it logs "Engine Started", which it logs
 // after its macros are loaded and every hot key is grabbed.
 //
-// The 200 macros: the engine reads macros only as the macro domain builds them (the switchers and
-// the quick macros). Until that domain exists, the engine starts with none, and this says so
-// instead of counting a start that loads nothing as one with 200 macros.
+// The 200 macros: the engine's macros are the ones its macro domain builds (the three switchers,
+// the default group and the quick macros of the macro actions); no file or setting it reads holds
+// a list of macros, and sending it actions to run makes no macros. So the engine starts here
+// with the macros it builds by itself, and this says so instead of counting that as a start
+// with 200 macros.
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -220,11 +222,7 @@ int main() {
   const std::string engineLog = home + "/state/Quorvane/Engine.log";
 
   std::printf("Start-up, memory and idling of background programs (median of %d starts)\n", kRuns);
-#if __has_include("Macros/MMacroDomain.h")
-  std::printf("the engine starts with the macros its domain builds\n");
-#else
-  std::printf("the engine starts with no macros: it loads macros only through the macro domain, not built yet\n");
-#endif
+  std::printf("the engine starts with the switcher macros it builds; it reads no list of macros to load 200 from\n");
   const std::optional<Measure> engine =
       MeasureProgram({"Quorvane Engine", {QV_ENGINE_PROGRAM}, "Engine Started"}, engineLog);
 

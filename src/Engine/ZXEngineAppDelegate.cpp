@@ -18,7 +18,7 @@
 #include "Engine/HandleFrontAppChangedReceiverBridge.h"
 #include "Engine/ZXAppDetails.h"
 #include "Engine/ZXEngineRequests.h"
-#include "Engine/ZXMacroDomainStandIn.h"
+#include "Macros/MMacroDomain.h"
 #include "HTTPServer/ZXWebServer.h"
 #include "Notifications/DesktopNotifications.h"
 #include "ProgramSwitcher/PrimeApplicationIconCache.h"

@@ -4,7 +4,7 @@
 #include "CFMethods/CFContainer.h"
 #include "CFMethods/CFFunctions.h"
 #include "Engine/ZXAppDetails.h"
-#include "Engine/ZXMacroDomainStandIn.h"
+#include "Macros/MMacroDomain.h"
 
 std::vector<UInt8> ZXEngineRequests::GetApplicationDetails() {
   const ZXAppDetails& details = GetEngineApplicationDetails();

@@ -27,10 +27,6 @@
 #include "XCAF/XNotificationCenter.h"
 #include "support/DesktopTestSupport.h"
 
-#if __has_include("Macros/MMacroDomain.h")
-#define QV_ENGINE_HAS_SWITCHER_MACROS 1
-#endif
-
 namespace {
 
 using qvdesktop::test::OtherClient;
@@ -85,6 +81,11 @@ class EngineOnDesktop : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(mHome.isValid());
     WriteEnginePreferences("");
+  }
+  void TearDown() override {
+    if (!HasFailure()) return;
+    std::printf("The engine's log:\n");
+    for (const std::string& line : Log()) std::printf("  %s\n", line.c_str());
   }
 
   // The engine's settings: debugging on, and inMoreXML (keys and values) beside it.
@@ -203,9 +204,6 @@ TEST_F(EngineOnDesktop, StartsInItsFixedOrderAndOwnsTheBusName) {
 }
 
 TEST_F(EngineOnDesktop, HoldsTheSwitcherHotKeys) {
-#if !QV_ENGINE_HAS_SWITCHER_MACROS
-  GTEST_SKIP() << "the switcher macros and their hot keys come with the macro domain";
-#endif
   OtherClient other;
   for (const auto& key : kSwitcherKeys) ASSERT_TRUE(CanGrabTab(other, key.modifiers)) << key.name << " is free before";
   auto engine = Start();
@@ -226,9 +224,7 @@ TEST_F(EngineOnDesktop, ASecondEngineReplacesTheFirst) {
   EXPECT_EQ(Count("Engine Quitting"), 1);
   EXPECT_TRUE(second->IsRunning());
   EXPECT_EQ(BusOwnerPid(), uint(second->Pid()));
-#if QV_ENGINE_HAS_SWITCHER_MACROS
   for (const auto& key : kSwitcherKeys) EXPECT_FALSE(CanGrabTab(other, key.modifiers)) << key.name << " moved";
-#endif
   second->Signal(SIGTERM);
   EXPECT_EQ(second->WaitForExit(10000), 0);
 }
@@ -249,6 +245,8 @@ TEST_F(EngineOnDesktop, AnEngineThatDoesNotQuitMakesTheNewOneEndWithoutGrabbing)
   EXPECT_TRUE(said);
   EXPECT_EQ(Count("Engine Started"), 1) << "the second took no macros and no hot key";
   EXPECT_EQ(Count("DeleteAllRecorders"), 1);
+  for (const std::string& line : Log())
+    EXPECT_NE(line.rfind("Hot key ", 0), 0u) << "the second tried to grab a hot key: " << line;
 
   first->Signal(SIGCONT);
   EXPECT_EQ(BusOwnerPid(), uint(first->Pid()));
@@ -304,40 +302,6 @@ TEST_F(EngineOnDesktop, SIGPIPEIsOneLineOnStandardOutput) {
   EXPECT_EQ(engine->WaitForExit(10000), 0);
 }
 
-TEST_F(EngineOnDesktop, AFrontApplicationChangeRegistersTheGroupsThatTargetIt) {
-#if !QV_ENGINE_HAS_SWITCHER_MACROS
-  GTEST_SKIP() << "macro groups are registered by the macro domain";
-#else
-  qvdesktop::test::TestClient notes(qvdesktop::test::ClientOptions({"Notes"}).Class("notes", "Notes"));
-  qvdesktop::test::TestClient other(qvdesktop::test::ClientOptions({"Other"}).Class("other", "Other"));
-  ASSERT_NE(notes.Window("Notes"), qvdesktop::kNoWindow);
-  ASSERT_NE(other.Window("Other"), qvdesktop::kNoWindow);
-  auto engine = Start();
-  ASSERT_TRUE(WaitForLogLine("Engine Started"));
-  auto registerLines = [&] {
-    int count = 0;
-    for (const std::string& line : Log()) count += line.find("register") != std::string::npos;
-    return count;
-  };
-  const int before = registerLines();
-  OtherClient client;
-  xcb_window_t window = notes.Window("Notes");
-  xcb_client_message_event_t event = {};
-  event.response_type = XCB_CLIENT_MESSAGE;
-  event.format = 32;
-  event.window = window;
-  event.type = client.Atom("_NET_ACTIVE_WINDOW");
-  event.data.data32[0] = 2;
-  xcb_send_event(client.Raw(), 0, client.Root(),
-                 XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                 reinterpret_cast<const char*>(&event));
-  client.Sync();
-  EXPECT_TRUE(WaitUntil([&] { return registerLines() > before; }, 5000));
-  engine->Signal(SIGTERM);
-  EXPECT_EQ(engine->WaitForExit(10000), 0);
-#endif
-}
-
 // The ICCCM state of a client window: 1 normal, 3 iconic, 0 when it has none.
 uint32_t WindowState(OtherClient& inClient, xcb_window_t inWindow) {
   const xcb_atom_t state = inClient.Atom("WM_STATE");
@@ -362,6 +326,51 @@ void Activate(OtherClient& inClient, xcb_window_t inWindow) {
   inClient.Sync();
 }
 
+xcb_window_t ActiveWindow(OtherClient& inClient) {
+  xcb_get_property_reply_t* reply = xcb_get_property_reply(
+      inClient.Raw(),
+      xcb_get_property(inClient.Raw(), 0, inClient.Root(), inClient.Atom("_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW, 0, 1),
+      nullptr);
+  xcb_window_t window = XCB_NONE;
+  if (reply && xcb_get_property_value_length(reply) >= 4) window = *static_cast<xcb_window_t*>(xcb_get_property_value(reply));
+  free(reply);
+  return window;
+}
+
+// Activates the window and waits until the window manager says it is active.
+bool ActivateAndWait(OtherClient& inClient, xcb_window_t inWindow) {
+  Activate(inClient, inWindow);
+  return WaitUntil([&] { return ActiveWindow(inClient) == inWindow; });
+}
+
+TEST_F(EngineOnDesktop, AFrontApplicationChangeRegistersTheGroupsThatTargetIt) {
+  InstallClientEntry("QvNotes");
+  InstallClientEntry("QvOther");
+  using qvdesktop::test::ClientOptions;
+  qvdesktop::test::TestClient notes(ClientOptions({"Notes"}).Class("qvnotes", "QvNotes"));
+  qvdesktop::test::TestClient other(ClientOptions({"Other"}).Class("qvother", "QvOther"));
+  const xcb_window_t notesWindow = notes.Window("Notes");
+  const xcb_window_t otherWindow = other.Window("Other");
+  ASSERT_NE(notesWindow, qvdesktop::kNoWindow);
+  ASSERT_NE(otherWindow, qvdesktop::kNoWindow);
+  OtherClient client;
+  ASSERT_TRUE(ActivateAndWait(client, otherWindow));
+
+  auto engine = Start();
+  ASSERT_TRUE(WaitForLogLine("Engine Started"));
+  auto registerLines = [&] {
+    int count = 0;
+    for (const std::string& line : Log()) count += line.rfind("RegisterMacroTriggers", 0) == 0;
+    return count;
+  };
+  RunFor(300);
+  const int before = registerLines();
+  ASSERT_TRUE(ActivateAndWait(client, notesWindow));
+  EXPECT_TRUE(WaitUntil([&] { return registerLines() > before; }, 5000));
+  engine->Signal(SIGTERM);
+  EXPECT_EQ(engine->WaitForExit(10000), 0);
+}
+
 TEST_F(EngineOnDesktop, WithHideOthersAlwaysTheNewFrontApplicationHidesTheOthers) {
   InstallClientEntry("QvNotes");
   InstallClientEntry("QvOther");
@@ -373,14 +382,14 @@ TEST_F(EngineOnDesktop, WithHideOthersAlwaysTheNewFrontApplicationHidesTheOthers
   ASSERT_NE(notesWindow, qvdesktop::kNoWindow);
   ASSERT_NE(otherWindow, qvdesktop::kNoWindow);
   OtherClient client;
-  Activate(client, otherWindow);
+  ASSERT_TRUE(ActivateAndWait(client, otherWindow));
 
   WriteEnginePreferences("<key>HideOthersAlways</key><true/>");
   auto engine = Start();
   ASSERT_TRUE(WaitForLogLine("Engine Started"));
   RunFor(300);
   ASSERT_EQ(WindowState(client, otherWindow), 1u) << "start-up hides nothing";
-  Activate(client, notesWindow);
+  ASSERT_TRUE(ActivateAndWait(client, notesWindow));
   EXPECT_TRUE(WaitUntil([&] { return WindowState(client, otherWindow) == 3; })) << "the other application is hidden";
   EXPECT_EQ(WindowState(client, notesWindow), 1u);
   engine->Signal(SIGTERM);
