@@ -194,10 +194,17 @@ TEST_F(EngineOnDesktop, StartsInItsFixedOrderAndOwnsTheBusName) {
   EXPECT_NE(own, qvlinux::ExecutableDetails{});
   const QDBusMessage executing = CallEngine(QStringLiteral("IsExecuting"));
   EXPECT_EQ(executing.arguments().value(0), QVariant(false));
+  // The hot-key list: the switcher group's three macros, each on Tab with its modifiers.
   const QDBusMessage hotKeys = CallEngine(QStringLiteral("GetHotKeys"), {true});
   ASSERT_EQ(hotKeys.type(), QDBusMessage::ReplyMessage) << hotKeys.errorMessage().toStdString();
-  EXPECT_TRUE(qvariant_cast<QDBusVariant>(hotKeys.arguments().value(0)).variant().toString().contains(
-      QStringLiteral("<plist")));
+  const QString list = qvariant_cast<QDBusVariant>(hotKeys.arguments().value(0)).variant().toString();
+  EXPECT_TRUE(list.startsWith(QStringLiteral("<?xml"))) << list.toStdString();
+  for (const char* modifiers : {"256", "4096", "4352"})
+    EXPECT_TRUE(list.contains(QStringLiteral("<key>modifiers</key>\n\t\t\t\t<integer>%1</integer>").arg(modifiers)))
+        << modifiers << " in " << list.toStdString();
+  EXPECT_EQ(list.count(QStringLiteral("<integer>48</integer>")), 3);
+  const QDBusMessage hotKeyBytes = CallEngine(QStringLiteral("GetHotKeys"), {false});
+  EXPECT_EQ(qvariant_cast<QDBusVariant>(hotKeyBytes.arguments().value(0)).variant().toByteArray(), list.toUtf8());
 
   engine->Signal(SIGTERM);
   EXPECT_EQ(engine->WaitForExit(10000), 0);
