@@ -44,9 +44,9 @@ int main(int argc, char** argv) {
   if (!delegate->applicationDidFinishLaunching()) return 1;
   const int status = QApplication::exec();
   // The hot keys go with the display connection; the bus name goes only after them, so that the
-  // engine that waits for the name finds the keys free.
-  delegate.reset();
+  // engine that waits for the name finds the keys free; the delegate's answers go last.
   qvdesktop::SetCurrentDesktop(nullptr);
   qvservices::ReleaseEngineName();
+  delegate.reset();
   return status;
 }

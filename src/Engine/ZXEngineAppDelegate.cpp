@@ -17,7 +17,7 @@
 #include "Defines/ZXPreferenceKeys.h"
 #include "Engine/HandleFrontAppChangedReceiverBridge.h"
 #include "Engine/ZXAppDetails.h"
-#include "Engine/ZXEngineRequests.h"
+#include "Engine/ZXEngineScripting.h"
 #include "Macros/MMacroDomain.h"
 #include "HTTPServer/ZXWebServer.h"
 #include "Notifications/DesktopNotifications.h"
@@ -225,9 +225,11 @@ void ZXEngineAppDelegate::notificationsShowStatusMenuChanged(CFDictionaryRef) {
 
 bool ZXEngineAppDelegate::KillOtherEngines() {
   XLog("engine", CFSTR("KillOtherEngines"));
-  if (!mRequests)
-    mRequests = std::make_unique<ZXEngineRequests>([this] { RequestTermination(); },
-                                                   [this] { return mMacroDomain; });
+  if (!mRequests) {
+    const ZXAppDetails& details = GetEngineApplicationDetails();
+    mRequests = std::make_unique<ZXEngineScripting>([this] { RequestTermination(); },
+                                                    std::vector<UInt8>(details.bytes.begin(), details.bytes.end()));
+  }
   const qvservices::EngineNameClaim claim = qvservices::ClaimEngineName(*mRequests, kOtherEngineQuitWaitMs);
   if (claim == qvservices::EngineNameClaim::Claimed) return true;
   if (claim == qvservices::EngineNameClaim::NoBus) {

@@ -11,7 +11,7 @@
 
 class HandleFrontAppChangedReceiverBridge;
 class MMacroDomain;
-class ZXEngineRequests;
+class ZXEngineScripting;
 
 class ZXEngineAppDelegate : public QObject {
  public:
@@ -46,7 +46,7 @@ class ZXEngineAppDelegate : public QObject {
   HandleFrontAppChangedReceiverBridge* mFrontAppChangedReceiver = nullptr;
   bool i_isLoginItem;
   bool mTerminationRequested = false;
-  std::unique_ptr<ZXEngineRequests> mRequests;
+  std::unique_ptr<ZXEngineScripting> mRequests;
 };
 
 // Writes "***SIGPIPE***" to standard output; the process carries on.

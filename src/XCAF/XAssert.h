@@ -30,9 +30,13 @@
 // constant, not a macro, so the expanded condition text keeps the name.
 inline constexpr std::nullptr_t nil = nullptr;
 
-// For the few places that check pointer arguments on standard output instead of the log.
-#define XConsoleAssert(cond) \
+// For the few places that check their arguments on standard output instead of the log.
+#define XConsoleAssert(cond) XConsoleAssertIn(__FILE__, cond)
+
+// The same line naming the source as its module calls it ("Actions/AProgramSwitcher") rather
+// than by the path it was built from.
+#define XConsoleAssertIn(source, cond) \
   do { \
     if (!(cond)) \
-      std::printf("%s:%u: failed assertion `%s'\n", __FILE__, static_cast<unsigned>(__LINE__), XAssertText(cond)); \
+      std::printf("%s:%u: failed assertion `%s'\n", (source), static_cast<unsigned>(__LINE__), XAssertText(cond)); \
   } while (0)

@@ -404,7 +404,31 @@ TEST_F(EngineOnDesktop, WithHideOthersAlwaysTheNewFrontApplicationHidesTheOthers
 }
 
 TEST_F(EngineOnDesktop, DoScriptAnswersOverTheBus) {
-  GTEST_SKIP() << "do script comes with the engine's scripting handler";
+  auto engine = Start();
+  ASSERT_TRUE(WaitForLogLine("Engine Started"));
+  const struct {
+    const char* script;
+    const char* error;  // nullptr: it ran
+  } cases[] = {
+      {"", "a script must be specified"},
+      {"No Such Macro", "do script found no macros with a matching name"},
+      {" <dict></dict>", "do script found no macros with a matching name"},
+      {"<dict>x", "invalid action XML"},
+      {"window switcher", nullptr},
+  };
+  for (const auto& c : cases) {
+    const QDBusMessage reply = CallEngine(QStringLiteral("DoScript"), {QString::fromUtf8(c.script)});
+    if (c.error) {
+      ASSERT_EQ(reply.type(), QDBusMessage::ErrorMessage) << c.script;
+      EXPECT_EQ(reply.errorName(), QString::fromLatin1(qvservices::kEngineScriptErrorName)) << c.script;
+      EXPECT_EQ(reply.errorMessage().toStdString(), c.error) << c.script;
+      EXPECT_EQ(reply.arguments().value(1), QVariant(qint32(-1))) << c.script;
+    } else {
+      EXPECT_EQ(reply.type(), QDBusMessage::ReplyMessage) << c.script << ": " << reply.errorMessage().toStdString();
+    }
+  }
+  engine->Signal(SIGTERM);
+  EXPECT_EQ(engine->WaitForExit(10000), 0);
 }
 
 }  // namespace
