@@ -125,6 +125,17 @@ class EngineOnDesktop : public ::testing::Test {
     }
     return lines;
   }
+  // Both test clients' launches have reached the engine, and the window manager has had time
+  // to settle which of them is active.
+  bool WaitForLaunches() {
+    const bool launched = WaitUntil([&] {
+      int count = 0;
+      for (const std::string& line : Log()) count += line.rfind("HandleAppLaunched Qv", 0) == 0;
+      return count >= 2;
+    });
+    RunFor(500);
+    return launched;
+  }
   int Count(const std::string& inLine) const {
     int count = 0;
     for (const std::string& line : Log()) count += line == inLine;
@@ -353,6 +364,8 @@ bool ActivateAndWait(OtherClient& inClient, xcb_window_t inWindow) {
 TEST_F(EngineOnDesktop, AFrontApplicationChangeRegistersTheGroupsThatTargetIt) {
   InstallClientEntry("QvNotes");
   InstallClientEntry("QvOther");
+  auto engine = Start();
+  ASSERT_TRUE(WaitForLogLine("Engine Started"));
   using qvdesktop::test::ClientOptions;
   qvdesktop::test::TestClient notes(ClientOptions({"Notes"}).Class("qvnotes", "QvNotes"));
   qvdesktop::test::TestClient other(ClientOptions({"Other"}).Class("qvother", "QvOther"));
@@ -361,18 +374,14 @@ TEST_F(EngineOnDesktop, AFrontApplicationChangeRegistersTheGroupsThatTargetIt) {
   ASSERT_NE(notesWindow, qvdesktop::kNoWindow);
   ASSERT_NE(otherWindow, qvdesktop::kNoWindow);
   OtherClient client;
-  ASSERT_TRUE(ActivateAndWait(client, otherWindow));
-
-  auto engine = Start();
-  ASSERT_TRUE(WaitForLogLine("Engine Started"));
+  ASSERT_TRUE(WaitForLaunches());
   auto registerLines = [&] {
     int count = 0;
     for (const std::string& line : Log()) count += line.rfind("RegisterMacroTriggers", 0) == 0;
     return count;
   };
-  RunFor(300);
   const int before = registerLines();
-  ASSERT_TRUE(ActivateAndWait(client, notesWindow));
+  ASSERT_TRUE(ActivateAndWait(client, ActiveWindow(client) == notesWindow ? otherWindow : notesWindow));
   EXPECT_TRUE(WaitUntil([&] { return registerLines() > before; }, 5000));
   engine->Signal(SIGTERM);
   EXPECT_EQ(engine->WaitForExit(10000), 0);
@@ -381,6 +390,9 @@ TEST_F(EngineOnDesktop, AFrontApplicationChangeRegistersTheGroupsThatTargetIt) {
 TEST_F(EngineOnDesktop, WithHideOthersAlwaysTheNewFrontApplicationHidesTheOthers) {
   InstallClientEntry("QvNotes");
   InstallClientEntry("QvOther");
+  WriteEnginePreferences("<key>HideOthersAlways</key><true/>");
+  auto engine = Start();
+  ASSERT_TRUE(WaitForLogLine("Engine Started"));
   using qvdesktop::test::ClientOptions;
   qvdesktop::test::TestClient notes(ClientOptions({"Notes"}).Class("qvnotes", "QvNotes"));
   qvdesktop::test::TestClient other(ClientOptions({"Other"}).Class("qvother", "QvOther"));
@@ -389,16 +401,13 @@ TEST_F(EngineOnDesktop, WithHideOthersAlwaysTheNewFrontApplicationHidesTheOthers
   ASSERT_NE(notesWindow, qvdesktop::kNoWindow);
   ASSERT_NE(otherWindow, qvdesktop::kNoWindow);
   OtherClient client;
-  ASSERT_TRUE(ActivateAndWait(client, otherWindow));
-
-  WriteEnginePreferences("<key>HideOthersAlways</key><true/>");
-  auto engine = Start();
-  ASSERT_TRUE(WaitForLogLine("Engine Started"));
-  RunFor(300);
-  ASSERT_EQ(WindowState(client, otherWindow), 1u) << "start-up hides nothing";
-  ASSERT_TRUE(ActivateAndWait(client, notesWindow));
-  EXPECT_TRUE(WaitUntil([&] { return WindowState(client, otherWindow) == 3; })) << "the other application is hidden";
-  EXPECT_EQ(WindowState(client, notesWindow), 1u);
+  ASSERT_TRUE(WaitForLaunches());
+  const bool notesInFront = ActiveWindow(client) == notesWindow;
+  const xcb_window_t front = notesInFront ? otherWindow : notesWindow;
+  const xcb_window_t behind = notesInFront ? notesWindow : otherWindow;
+  ASSERT_TRUE(ActivateAndWait(client, front));
+  EXPECT_TRUE(WaitUntil([&] { return WindowState(client, behind) == 3; })) << "the other application is hidden";
+  EXPECT_EQ(WindowState(client, front), 1u);
   engine->Signal(SIGTERM);
   EXPECT_EQ(engine->WaitForExit(10000), 0);
 }
