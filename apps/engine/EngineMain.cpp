@@ -9,7 +9,12 @@
 #include <cstring>
 #include <memory>
 
+#include "ClipboardSwitcher/ClipboardChangeCheck.h"
 #include "Engine/ZXEngineAppDelegate.h"
+#include "Macros/MMacro.h"
+#include "Palette/DuplicateMacroPaletteController.h"
+#include "ProgramSwitcher/PSHideOthers.h"
+#include "StatusItem/StatusItemIconRotation.h"
 #include "SystemServices/EngineService.h"
 #include "SystemServices/TerminationSignals.h"
 #include "XCAF/XErrorHandler.h"
@@ -34,6 +39,13 @@ int main(int argc, char** argv) {
   const bool isLoginItem = HasArgument(argc, argv, "--login-item");
   QApplication app(argc, argv);
   QApplication::setQuitOnLastWindowClosed(false);
+
+  // The modules that lower ones must reach make themselves known to them before anything runs.
+  PSRegisterHideOthers();
+  MMacro::RegisterAsTriggerExecutor();
+  DuplicateMacroPaletteController::RegisterAsChooser();
+  RegisterStatusItemIconRotation();
+  RegisterClipboardChangeCheck();
 
   const qvdesktop::DesktopAvailability desktop = qvdesktop::InstallDefaultDesktop();
   if (!desktop.available)

@@ -14,7 +14,7 @@
 
 #include "Defines/ZXPreferenceKeys.h"
 #include "support/PrivateHome.h"
-#include "Defines/ZXPreferences.h"
+#include "XCAF/ZXPreferences.h"
 
 namespace {
 

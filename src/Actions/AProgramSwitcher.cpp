@@ -3,7 +3,7 @@
 #include "Actions/ASwitcherColor.h"
 #include "Actions/ASwitcherPresenters.h"
 #include "CoreFoundation/CFUUID.h"
-#include "XCAF/XAssert.h"
+#include "CFMethods/XAssert.h"
 
 namespace {
 

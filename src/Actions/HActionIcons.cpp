@@ -2,7 +2,7 @@
 #include "Actions/HBaseAction.h"
 #include "Defines/ZXIconRegistry.h"
 #include "Carbon/OSTypes.h"
-#include "XCAF/XAssert.h"
+#include "CFMethods/XAssert.h"
 
 namespace {
 

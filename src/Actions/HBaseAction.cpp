@@ -2,7 +2,7 @@
 
 #include "CFMethods/CFContainer.h"
 #include "CFMethods/CFFunctions.h"
-#include "XCAF/XAssert.h"
+#include "CFMethods/XAssert.h"
 #include "XCAF/XException.h"
 
 namespace {

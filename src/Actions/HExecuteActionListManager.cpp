@@ -6,13 +6,11 @@
 #include "Actions/HBaseAction.h"
 #include "Actions/TimeSavedHolder.h"
 #include "CFMethods/CFFunctions.h"
-#include "ClipboardSwitcher/ClipboardChangeCheck.h"
 #include "Defines/ZXPreferenceKeys.h"
-#include "Macros/MMacro.h"
-#include "StatusItem/StatusItemIconRotation.h"
+#include "XCAF/ZXPreferences.h"
 #include "Triggers/TBaseTrigger.h"
 #include "Triggers/THotKeyTrigger.h"
-#include "XCAF/XAssert.h"
+#include "CFMethods/XAssert.h"
 #include "XCAF/XCoreFoundation.h"
 #include "XCAF/XErrorHandler.h"
 #include "XCAF/XException.h"
@@ -30,6 +28,9 @@ HExecuteActionListManager* gCurrentManager = NULL;
 // The run whose tick is on the stack, which must outlive the tick whatever happens in it.
 HExecuteActionListManager* gTickingManager = NULL;
 bool gAbortAll = false;
+
+HExecuteActionListManager::IconRotation* gIconRotation = NULL;
+HExecuteActionListManager::ClipboardCheck* gClipboardCheck = NULL;
 
 // The event time: monotonic, so that a step of the wall clock neither times out every running
 // action nor stretches a wait.
@@ -82,9 +83,10 @@ HExecuteActionListManager::HExecuteActionListManager(const HActionList& inAction
   Register();
 }
 
-HExecuteActionListManager::HExecuteActionListManager(MMacro& inMacro, TBaseTrigger* inTrigger, CFTypeRef inTrackingID)
+HExecuteActionListManager::HExecuteActionListManager(const HActionList& inMacroActions, TBaseTrigger* inTrigger,
+                                                     CFTypeRef inTrackingID)
     : HExecuteActionListManager(inTrackingID) {
-  mActions.CopyFrom(inMacro.GetActionList());
+  mActions.CopyFrom(inMacroActions);
   if (THotKeyTrigger* hotKey = inTrigger ? inTrigger->GetHotKeyTrigger() : NULL) {
     mKeyCode = hotKey->GetKeyCode();
     mModifiers = hotKey->GetModifiers();
@@ -100,7 +102,7 @@ HExecuteActionListManager::HExecuteActionListManager(MMacro& inMacro, TBaseTrigg
 void HExecuteActionListManager::Register() {
   const bool wasEmpty = gExecuteActionListManagers.empty();
   gExecuteActionListManagers.push_back(this);
-  if (wasEmpty) StartStatusItemIconRotation();
+  if (wasEmpty && gIconRotation) gIconRotation->StartIconRotation();
 
   int limit = kDefault_MaximumSimultaneousMacros;
   ZXPreferences::GetInt(kPref_MaximumSimultaneousMacros, &limit, kDefault_MaximumSimultaneousMacros);
@@ -120,7 +122,7 @@ HExecuteActionListManager::~HExecuteActionListManager() {
   XLog("HExecuteActionListManager", CFSTR("HExecuteActionListManager::HExecuteActionListManager destroy"));
   auto found = std::find(gExecuteActionListManagers.begin(), gExecuteActionListManagers.end(), this);
   if (found != gExecuteActionListManagers.end()) gExecuteActionListManagers.erase(found);
-  if (gExecuteActionListManagers.empty()) StopStatusItemIconRotation();
+  if (gExecuteActionListManagers.empty() && gIconRotation) gIconRotation->StopIconRotation();
   mActions.Clear();
   mTrackingID.Adopt(NULL);
 }
@@ -181,7 +183,7 @@ void HExecuteActionListManager::HandleDoAction(HBaseAction* inAction) {
   try {
     const float seconds = inAction->Execute(&mKeyCode, &mModifiers);
     AddTimeSaved(seconds);
-    CheckClipboardChanged();
+    if (gClipboardCheck) gClipboardCheck->CheckClipboardChanged();
   } catch (const XException& e) {
     XLogUncaughtException(e, CFSTR("HExecuteActionListManager::HandleDoAction()"));
   } catch (...) {
@@ -213,3 +215,7 @@ bool HExecuteActionListManager::IsMacroRunning(CFTypeRef trackingID) {
     if (manager->mTrackingID.IsValid() && CFEqual(manager->mTrackingID.Get(), trackingID)) return true;
   return false;
 }
+
+void HExecuteActionListManager::SetIconRotation(IconRotation* inRotation) { gIconRotation = inRotation; }
+
+void HExecuteActionListManager::SetClipboardCheck(ClipboardCheck* inCheck) { gClipboardCheck = inCheck; }

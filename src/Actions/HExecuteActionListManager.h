@@ -10,7 +10,6 @@
 #include "XCAF/XEventLoopTimer.h"
 
 class HBaseAction;
-class MMacro;
 class TBaseTrigger;
 
 class HExecuteActionListManager : public XEventLoopTimer {
@@ -19,9 +18,9 @@ class HExecuteActionListManager : public XEventLoopTimer {
   // NULL) lets the creator ask later whether the run is still going.
   HExecuteActionListManager(const HBaseAction& inAction, CFTypeRef inTrackingID);
   HExecuteActionListManager(const HActionList& inActions, CFTypeRef inTrackingID);
-  // inTrigger may be NULL; a hot-key trigger gives the run its key code and modifiers, a
-  // typed-string trigger its backspaces.
-  HExecuteActionListManager(MMacro& inMacro, TBaseTrigger* inTrigger, CFTypeRef inTrackingID);
+  // A macro's run, of its actions. inTrigger may be NULL; a hot-key trigger gives the run its
+  // key code and modifiers, a typed-string trigger its backspaces.
+  HExecuteActionListManager(const HActionList& inMacroActions, TBaseTrigger* inTrigger, CFTypeRef inTrackingID);
 
   // One tick.
   void Fire() override { HandleTimerEvent(); }
@@ -32,6 +31,29 @@ class HExecuteActionListManager : public XEventLoopTimer {
   static void CancelAllMacros();
   static bool IsAnyExecuting();
   static bool IsMacroRunning(CFTypeRef trackingID);
+
+  // The status item and the clipboard history live above this module and make themselves known
+  // here; while one has not (the editor, which never starts a run), its part is left out.
+  // The status item's icon turns while any run is going, from the first run to the end of the last.
+  class IconRotation {
+   public:
+    virtual void StartIconRotation() = 0;
+    virtual void StopIconRotation() = 0;
+
+   protected:
+    ~IconRotation() = default;
+  };
+  // The clipboard history is told after every executed action, so that it sees a change at once.
+  class ClipboardCheck {
+   public:
+    virtual void CheckClipboardChanged() = 0;
+
+   protected:
+    ~ClipboardCheck() = default;
+  };
+  // NULL takes either away again.
+  static void SetIconRotation(IconRotation* inRotation);
+  static void SetClipboardCheck(ClipboardCheck* inCheck);
 
  private:
   explicit HExecuteActionListManager(CFTypeRef inTrackingID);

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "Actions/HBaseAction.h"
-#include "Macros/MStoredForm.h"
+#include "MFramework/MStoredForm.h"
 
 class HStoredAction : public HBaseAction {
  public:

@@ -1,7 +1,7 @@
 #include "Actions/MacroDeactivatorListener.h"
 
 #include "Carbon/MonitorKeyEventSource.h"
-#include "XCAF/XAssert.h"
+#include "CFMethods/XAssert.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include "CFMethods/CFContainer.h"
 #include "CFMethods/CFFunctions.h"
 #include "Defines/ZXPreferenceKeys.h"
+#include "XCAF/ZXPreferences.h"
 #include "XCAF/XNotificationCenter.h"
 
 namespace {

@@ -66,6 +66,14 @@ CFStringRef CopyLocalizedString(CFStringRef inKey) {
   return CFBundleCopyLocalizedString(CFBundleGetMainBundle(), inKey, inKey, NULL);
 }
 
+CFMutableStringRef CreateLocalizedPrintfFormat(CFStringRef inKey) {
+  CFCS text(CopyLocalizedString(inKey));
+  CFMutableStringRef format = CFStringCreateMutableCopy(kCFAllocatorDefault, 0, text.Get());
+  format->FindAndReplace(CFSTR("%S32d"), CFSTR("%d"), 0);
+  format->FindAndReplace(CFSTR("%U32d"), CFSTR("%u"), 0);
+  return format;
+}
+
 CFDataRef CreateData(const UInt8* inBytes, CFIndex inLength) {
   return CFDataCreate(kCFAllocatorDefault, inBytes, inLength);
 }

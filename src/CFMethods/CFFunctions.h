@@ -24,6 +24,8 @@ CFStringRef CreateProcessNameString(const ProcessSerialNumber* inPSN);
 CFStringRef CreateUUIDString();
 // The main bundle's translation of key, or the key itself.
 CFStringRef CopyLocalizedString(CFStringRef inKey);
+// The same as a format, with the explicit 32-bit conversions "%S32d" as "%d" and "%U32d" as "%u".
+CFMutableStringRef CreateLocalizedPrintfFormat(CFStringRef inKey);
 CFDataRef CreateData(const UInt8* inBytes, CFIndex inLength);
 CFMutableDataRef CreateMutableData(CFIndex inCapacity);
 CFDataRef CreateDataFromHandle(Handle inHandle);

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "CoreFoundation/CoreFoundation.h"
-#include "XCAF/XAssert.h"
+#include "CFMethods/XAssert.h"
 
 struct FSRef;
 

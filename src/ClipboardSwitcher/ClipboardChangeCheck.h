@@ -3,3 +3,6 @@
 #pragma once
 
 void CheckClipboardChanged();
+
+// Makes the check known to the execution manager; whoever starts the engine calls it once.
+void RegisterClipboardChangeCheck();

@@ -5,8 +5,7 @@
 #include "CFMethods/CFContainer.h"
 #include "Carbon/Files.h"
 #include "Carbon/Icons.h"
-#include "XCAF/XAssert.h"
-#include "XCAF/XIcon.h"
+#include "CFMethods/XAssert.h"
 
 namespace {
 
@@ -61,7 +60,11 @@ const RegisteredIcon kRegisteredIcons[] = {
 };
 
 void RegisterOne(const RegisteredIcon& inRow) {
-  const XIconSignature signature(kZXIconCreator, inRow.type);
+  // Named as the failed assertion names it in the log.
+  const struct {
+    OSType creator;
+    OSType type;
+  } signature = {kZXIconCreator, inRow.type};
   CFCS name(CFStringCreateWithCString(kCFAllocatorDefault, inRow.resource, kCFStringEncodingUTF8));
   CFContainer<CFURLRef> resource(
       CFBundleCopyResourceURL(CFBundleGetMainBundle(), name.Get(), kZXIconResourceType, NULL));

@@ -3,8 +3,8 @@
 // keys, the localised web user name) or that have none have no default here.
 #pragma once
 
+#include "Defines/ZXPrefColor.h"
 #include "Defines/ZXPrefID.h"
-#include "Defines/ZXPreferences.h"
 
 #define ZX_ENGINE_PREF(name) inline const PrefID kPref_##name = {kEnginePreferencesDomain, CFSTR(#name)}
 #define ZX_EDITOR_PREF(name) inline const PrefID kPref_##name = {kEditorPreferencesDomain, CFSTR(#name)}

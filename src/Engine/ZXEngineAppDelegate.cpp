@@ -11,6 +11,7 @@
 #include "Actions/HExecuteActionListManager.h"
 #include "Actions/TimeSavedHolder.h"
 #include "CFMethods/CFContainer.h"
+#include "CFMethods/XAssert.h"
 #include "ClipboardSwitcher/XClipboardHistory.h"
 #include "CoreFoundation/CFBundle.h"
 #include "CoreFoundation/CallBarrier.h"
@@ -28,12 +29,12 @@
 #include "Triggers/TTriggerManagerDomain.h"
 #include "Utility/SystemPowerWatcher.h"
 #include "XCAF/XApplicationIdentifier.h"
-#include "XCAF/XAssert.h"
 #include "XCAF/XCoreFoundation.h"
 #include "XCAF/XErrorHandler.h"
 #include "XCAF/XException.h"
 #include "XCAF/XNotificationCenter.h"
 #include "XCAF/XRunningApplicationsList.h"
+#include "XCAF/ZXPreferences.h"
 #include "ZUVC/XZUVC.h"
 
 namespace {

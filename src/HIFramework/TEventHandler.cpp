@@ -1,7 +1,7 @@
 #include "HIFramework/TEventHandler.h"
 
-#include "XCAF/XAssert.h"
-#include "XCAF/XCoreFoundation.h"
+#include "CFMethods/XAssert.h"
+#include "CoreFoundation/CallBarrier.h"
 
 namespace {
 
@@ -53,13 +53,11 @@ OSStatus TEventHandler::RemoveEventTypes(UInt32 inCount, const EventTypeSpec* in
 
 OSStatus TEventHandler::EventHandlerCallback(EventHandlerCallRef inCallRef, EventRef inEvent, void* inUserData) {
   TCarbonEvent event(inEvent);
-  try {
-    return static_cast<TEventHandler*>(inUserData)->HandleEvent(inCallRef, event);
-  } catch (...) {
-    // Nothing may reach the event source: log it and let the event go on.
-    XLogUncaughtCurrentException(CFSTR("TEventHandler::HandleEvent"));
-    return eventNotHandledErr;
-  }
+  // Nothing may reach the event source: what the handler throws is logged and the event goes on.
+  OSStatus status = eventNotHandledErr;
+  qvcf::SafeCall("TEventHandler::HandleEvent",
+                 [&] { status = static_cast<TEventHandler*>(inUserData)->HandleEvent(inCallRef, event); });
+  return status;
 }
 
 UInt32 CocoaToCarbonModifiers(UInt64 inFlags) {

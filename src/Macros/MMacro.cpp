@@ -11,13 +11,18 @@
 #include "Triggers/TTriggerManagerDomain.h"
 #include "Utility/ApplicationURLs.h"
 #include "XCAF/XCoreFoundation.h"
-#include "XCAF/XAssert.h"
+#include "CFMethods/XAssert.h"
 #include "XCAF/XErrorHandler.h"
 #include "XCAF/XNotificationCenter.h"
 
 namespace {
 
 const CFStringRef kUntitledMacroKey = CFSTR("zxUntitledMacro");
+
+class TriggeredMacroExecutor final : public TBaseTrigger::MacroExecutor {
+ public:
+  void ExecuteMacro(MMacro& inMacro, TBaseTrigger& inTrigger) override { inMacro.Execute(&inTrigger, NULL, NULL); }
+};
 
 }  // namespace
 
@@ -133,10 +138,15 @@ void MMacro::Execute(TBaseTrigger* inTrigger, CFStringRef inTriggerBy, CFTypeRef
   XLog("display", CFSTR("%@"), text.Get());
   GrowlApplicationBridge::NotifyWithTitle(CFSTR("Quorvane Engine"), text.Get(), CFSTR("Macro Execution"), 0, false);
   XNotificationCenter::PostNotification(CFSTR("ZX_MacroWillExecute"), NULL, true);
-  new HExecuteActionListManager(*this, inTrigger, inTrackingID);
+  new HExecuteActionListManager(mActions, inTrigger, inTrackingID);
 }
 
 void MMacro::ExecuteTriggeredBy(CFStringRef inTriggerBy, CFTypeRef inTrackingID) {
   XAssert( inTriggerBy );
   Execute(NULL, inTriggerBy, inTrackingID);
+}
+
+void MMacro::RegisterAsTriggerExecutor() {
+  static TriggeredMacroExecutor sExecutor;
+  TBaseTrigger::SetMacroExecutor(&sExecutor);
 }

@@ -73,6 +73,9 @@ class MMacro : public MMacroSerializedObject {
   void Execute(TBaseTrigger* inTrigger, CFStringRef inTriggerBy, CFTypeRef inTrackingID);
   void ExecuteTriggeredBy(CFStringRef inTriggerBy, CFTypeRef inTrackingID);
 
+  // Makes Execute what a trigger's firing does; whoever starts the engine calls it once.
+  static void RegisterAsTriggerExecutor();
+
  private:
   MMacroGroup* mGroup;
   CFCS mName;

@@ -1,6 +1,6 @@
 #include "Macros/MMacroAppTarget.h"
 
-#include "XCAF/XAssert.h"
+#include "CFMethods/XAssert.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "Triggers/TTriggerFactory.h"
 #include "Utility/NSStringExtensions.h"
 #include "XCAF/XApplicationIdentifier.h"
-#include "XCAF/XAssert.h"
+#include "CFMethods/XAssert.h"
 #include "XCAF/XException.h"
 #include "XCAF/XNotificationCenter.h"
 

@@ -5,6 +5,7 @@
 #include "Actions/MacroDeactivatorListener.h"
 #include "Actions/ToggleMacroGroupController.h"
 #include "CFMethods/CFFunctions.h"
+#include "CFMethods/XAssert.h"
 #include "Carbon/OSTypes.h"
 #include "Defines/ZXIconRegistry.h"
 #include "Macros/MMacro.h"
@@ -14,7 +15,7 @@
 #include "Triggers/THotKeyTrigger.h"
 #include "Utility/NSStringExtensions.h"
 #include "Utility/SystemDefinedKeys.h"
-#include "XCAF/XAssert.h"
+#include "XCAF/XErrorHandler.h"
 
 namespace {
 

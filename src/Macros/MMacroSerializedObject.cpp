@@ -3,7 +3,7 @@
 #include <map>
 
 #include "CFMethods/CFFunctions.h"
-#include "XCAF/XAssert.h"
+#include "CFMethods/XAssert.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "Macros/QuickMacroFile.h"
 #include "Triggers/THotKeyTrigger.h"
 #include "Triggers/TTriggerFactory.h"
-#include "XCAF/XAssert.h"
+#include "CFMethods/XAssert.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "CFMethods/CFContainer.h"
 #include "Carbon/CarbonEvents.h"
 #include "Defines/ZXPreferenceKeys.h"
-#include "Defines/ZXPreferences.h"
+#include "XCAF/ZXPreferences.h"
 #include "Triggers/THotKeyTrigger.h"
 #include "Triggers/TTriggerFactory.h"
 #include "XCAF/XException.h"

@@ -1,6 +1,19 @@
 #include "Palette/DuplicateMacroPaletteController.h"
 
-#include "XCAF/XAssert.h"
+#include "CFMethods/XAssert.h"
+#include "Triggers/TDuplicateMacroChooser.h"
+#include "XCAF/XErrorHandler.h"
+
+namespace {
+
+class DuplicateMacroPaletteChooser final : public TDuplicateMacroChooser {
+ public:
+  void OfferMacros(const std::vector<const MMacro*>& inMacros, CFStringRef inTitle) override {
+    DuplicateMacroPaletteController::CreateWithMacros(inMacros, inTitle);
+  }
+};
+
+}  // namespace
 
 // The palette windows are not built yet: nothing is offered, so no macro runs, as when the user
 // closes the palette without choosing.
@@ -10,4 +23,9 @@ DuplicateMacroPaletteController* DuplicateMacroPaletteController::CreateWithMacr
   XLog("always", CFSTR("The macros of %@ (%d) cannot be offered: there is no palette to choose from"), inTitle,
        static_cast<int>(inMacros.size()));
   return NULL;
+}
+
+void DuplicateMacroPaletteController::RegisterAsChooser() {
+  static DuplicateMacroPaletteChooser sChooser;
+  TDuplicateMacroChooser::Set(&sChooser);
 }

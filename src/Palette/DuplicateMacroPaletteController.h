@@ -13,4 +13,7 @@ class DuplicateMacroPaletteController {
   // inMacros in the order they are offered, at least one. NULL while no palette can be shown.
   static DuplicateMacroPaletteController* CreateWithMacros(const std::vector<const MMacro*>& inMacros,
                                                            CFStringRef inTitle);
+  // Makes the palette the triggers' duplicate-macro chooser; whoever starts the engine calls it
+  // once.
+  static void RegisterAsChooser();
 };

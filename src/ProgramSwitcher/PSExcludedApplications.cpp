@@ -2,7 +2,7 @@
 
 #include "CFMethods/CFContainer.h"
 #include "Defines/ZXPreferenceKeys.h"
-#include "Defines/ZXPreferences.h"
+#include "XCAF/ZXPreferences.h"
 
 XApplicationList* GetExcludedApplications() {
   static XApplicationList* sExcluded = new XApplicationList;

@@ -1,6 +1,6 @@
 #include "Recording/ZXRecording.h"
 
-#include "XCAF/XAssert.h"
+#include "CFMethods/XAssert.h"
 #include "XCAF/XErrorHandler.h"
 
 namespace {

@@ -4,3 +4,6 @@
 
 void StartStatusItemIconRotation();
 void StopStatusItemIconRotation();
+
+// Makes the rotation known to the execution manager; whoever starts the engine calls it once.
+void RegisterStatusItemIconRotation();

@@ -3,17 +3,19 @@
 #include "CFMethods/CFContainer.h"
 #include "CFMethods/CFFunctions.h"
 #include "Defines/ZXPreferenceKeys.h"
+#include "XCAF/ZXPreferences.h"
 #include "Carbon/KeyRepeatThresholds.h"
-#include "Macros/MMacro.h"
 #include "Triggers/TBaseTriggerTypeManager.h"
 #include "Triggers/TTriggerManagerDomain.h"
-#include "XCAF/XAssert.h"
+#include "CFMethods/XAssert.h"
 #include "XCAF/XErrorHandler.h"
 #include "XCAF/XException.h"
 
 namespace {
 
 UInt32 gNextTriggerSerial = 1;
+
+TBaseTrigger::MacroExecutor* gMacroExecutor = NULL;
 
 constexpr double kTicksPerSecond = 60.0;
 
@@ -127,8 +129,10 @@ void TBaseTrigger::StartRepeating() { mIsTriggerRepeating = true; }
 void TBaseTrigger::StopRepeating() { mIsTriggerRepeating = false; }
 
 void TBaseTrigger::ExecuteMacro() {
-  if (mMacro) mMacro->Execute(this, NULL, NULL);
+  if (mMacro && gMacroExecutor) gMacroExecutor->ExecuteMacro(*mMacro, *this);
 }
+
+void TBaseTrigger::SetMacroExecutor(MacroExecutor* inExecutor) { gMacroExecutor = inExecutor; }
 
 THotKeyTrigger* TBaseTrigger::GetHotKeyTrigger() { return NULL; }
 

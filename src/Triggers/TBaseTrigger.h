@@ -97,6 +97,19 @@ class TBaseTrigger {
   // Throws XException (code -123, or the kind's own) when the dictionary is not usable.
   static TBaseTrigger* CreateTriggerFromDictionary(CFDictionaryRef dictionary);
 
+  // Running a macro is the macro model's, which lives above the triggers and makes itself known
+  // here; until it has, a trigger's macro does not run.
+  class MacroExecutor {
+   public:
+    // A run of the macro, started by the trigger.
+    virtual void ExecuteMacro(MMacro& inMacro, TBaseTrigger& inTrigger) = 0;
+
+   protected:
+    ~MacroExecutor() = default;
+  };
+  // NULL takes it away again.
+  static void SetMacroExecutor(MacroExecutor* inExecutor);
+
  private:
   void DeleteRepeatHandler();
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "Triggers/TBaseTrigger.h"
-#include "XCAF/XAssert.h"
+#include "CFMethods/XAssert.h"
 
 TBaseTriggerTypeManager::TBaseTriggerTypeManager() : mTriggers(false) {}
 

@@ -10,7 +10,7 @@
 #include "Carbon/EventHotKeys.h"
 #include "Triggers/THotKeyTriggerManager.h"
 #include "Triggers/TTriggerManagerDomain.h"
-#include "XCAF/XAssert.h"
+#include "CFMethods/XAssert.h"
 #include "XCAF/XErrorHandler.h"
 
 namespace {

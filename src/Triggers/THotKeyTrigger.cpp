@@ -7,7 +7,7 @@
 #include "Carbon/OSTypes.h"
 #include "Triggers/THotKeyTriggerManager.h"
 #include "Utility/UCGRemoteControl.h"
-#include "XCAF/XAssert.h"
+#include "CFMethods/XAssert.h"
 #include "XCAF/XException.h"
 
 namespace {

@@ -7,9 +7,10 @@
 #include "CFMethods/CFContainer.h"
 #include "CFMethods/CFFunctions.h"
 #include "Carbon/EventHotKeys.h"
-#include "Palette/DuplicateMacroPaletteController.h"
+#include "Triggers/TDuplicateMacroChooser.h"
 #include "Triggers/THotKeyTrigger.h"
-#include "XCAF/XAssert.h"
+#include "CFMethods/XAssert.h"
+#include "XCAF/XErrorHandler.h"
 
 namespace {
 
@@ -215,7 +216,7 @@ void THotKeyTriggerManager::HotKeyPressedReleasedForTriggers(bool inPressed, con
     for (THotKeyTrigger* trigger : toFire)
       if (trigger->GetMacro()) macros.push_back(trigger->GetMacro());
     CFCS title(toFire.front()->CopyHotKeyString(true));
-    DuplicateMacroPaletteController::CreateWithMacros(macros, title.Get());
+    TDuplicateMacroChooser::Offer(macros, title.Get());
   }
 }
 

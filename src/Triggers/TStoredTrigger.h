@@ -2,7 +2,7 @@
 // so that reading and writing it back loses nothing, and its manager watches for nothing.
 #pragma once
 
-#include "Macros/MStoredForm.h"
+#include "MFramework/MStoredForm.h"
 #include "Triggers/TBaseTrigger.h"
 #include "Triggers/TTriggerFactory.h"
 

@@ -4,7 +4,7 @@
 #include "Carbon/OSTypes.h"
 #include "Triggers/THotKeyTrigger.h"
 #include "Triggers/TStoredTrigger.h"
-#include "XCAF/XAssert.h"
+#include "CFMethods/XAssert.h"
 
 namespace {
 

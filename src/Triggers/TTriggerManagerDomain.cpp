@@ -3,7 +3,7 @@
 #include "Triggers/TBaseTrigger.h"
 #include "Triggers/TBaseTriggerTypeManager.h"
 #include "Triggers/TTriggerFactory.h"
-#include "XCAF/XAssert.h"
+#include "CFMethods/XAssert.h"
 #include "XCAF/XSerialMap.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include "CoreFoundation/CFURL.h"
 #include "Carbon/LaunchServices.h"
 #include "CFMethods/CFContainer.h"
-#include "XCAF/XAssert.h"
+#include "CFMethods/XAssert.h"
 
 const CFStringRef zxEngineAppName = CFSTR("Quorvane Engine.app");
 

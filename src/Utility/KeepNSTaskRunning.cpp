@@ -8,7 +8,7 @@
 #include "CFMethods/CFContainer.h"
 #include "Utility/DeepMutableCopy.h"
 #include "Utility/TaskConversions.h"
-#include "XCAF/XAssert.h"
+#include "CFMethods/XAssert.h"
 #include "XCAF/XErrorHandler.h"
 
 namespace {

@@ -2,20 +2,13 @@
 
 #include "CFMethods/CFFunctions.h"
 #include "CoreFoundation/RunLoop.h"
-#include "Utility/NSStringExtensions.h"
 #include "XCAF/XAppleScript.h"
 #include "XCAF/XErrorHandler.h"
 
 namespace NSAppleScriptZXExtensions {
 
 CFStringRef quotedArgument(CFStringRef inString) {
-  CFMutableStringRef quoted = CFStringCreateMutableCopy(kCFAllocatorDefault, 0, inString ? inString : CFSTR(""));
-  // Backslashes first, so that the ones added for the quotes are not doubled again.
-  NSMutableStringZXExtension::replaceOccurrencesOfString(quoted, CFSTR("\\"), CFSTR("\\\\"));
-  NSMutableStringZXExtension::replaceOccurrencesOfString(quoted, CFSTR("\""), CFSTR("\\\""));
-  CFStringInsert(quoted, 0, CFSTR("\""));
-  CFStringAppend(quoted, CFSTR("\""));
-  return static_cast<CFStringRef>(AutoreleaseCFObject(quoted));
+  return static_cast<CFStringRef>(AutoreleaseCFObject(QuoteAppleScriptArgument(inString)));
 }
 
 CFStringRef executeWithSource(CFStringRef inSource) {

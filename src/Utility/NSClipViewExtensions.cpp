@@ -2,7 +2,7 @@
 
 #include <QAbstractScrollArea>
 
-#include "XCAF/XAssert.h"
+#include "CFMethods/XAssert.h"
 
 QAbstractScrollArea* ImmediateEnclosingScrollView(const QWidget* inClipView) {
   if (auto* area = qobject_cast<QAbstractScrollArea*>(inClipView ? inClipView->parentWidget() : nullptr)) return area;

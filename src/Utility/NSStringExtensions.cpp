@@ -198,11 +198,3 @@ CFIndex replaceOccurrencesOfString(CFMutableStringRef inString, CFStringRef inTa
 }
 
 }  // namespace NSMutableStringZXExtension
-
-CFMutableStringRef CreateLocalizedPrintfFormat(CFStringRef inKey) {
-  CFCS text(CopyLocalizedString(inKey));
-  CFMutableStringRef format = CFStringCreateMutableCopy(kCFAllocatorDefault, 0, text.Get());
-  NSMutableStringZXExtension::replaceOccurrencesOfString(format, CFSTR("%S32d"), CFSTR("%d"));
-  NSMutableStringZXExtension::replaceOccurrencesOfString(format, CFSTR("%U32d"), CFSTR("%u"));
-  return format;
-}

@@ -52,7 +52,3 @@ CFIndex replaceOccurrencesOfString(CFMutableStringRef inString, CFStringRef inTa
                                    CFStringCompareFlags inOptions = 0);
 
 }  // namespace NSMutableStringZXExtension
-
-// The localized format of the key with "%S32d" as "%d" and "%U32d" as "%u"; the caller
-// releases it.
-CFMutableStringRef CreateLocalizedPrintfFormat(CFStringRef inKey);

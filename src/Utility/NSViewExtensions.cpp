@@ -8,7 +8,7 @@
 #include "CoreFoundation/CFQt.h"
 #include "CoreFoundation/CFString.h"
 #include "CFMethods/CFContainer.h"
-#include "XCAF/XAssert.h"
+#include "CFMethods/XAssert.h"
 #include "XCAF/XErrorHandler.h"
 
 namespace {

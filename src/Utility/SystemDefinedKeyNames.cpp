@@ -4,7 +4,7 @@
 #include "Carbon/CarbonEvents.h"
 #include "Utility/SystemDefinedKeyTables.h"
 #include "Utility/SystemDefinedKeys.h"
-#include "XCAF/XAssert.h"
+#include "CFMethods/XAssert.h"
 
 namespace {
 

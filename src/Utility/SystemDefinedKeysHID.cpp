@@ -2,7 +2,7 @@
 #include <cstring>
 
 #include "Utility/SystemDefinedKeys.h"
-#include "XCAF/XAssert.h"
+#include "CFMethods/XAssert.h"
 
 namespace {
 

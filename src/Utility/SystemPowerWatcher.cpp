@@ -1,7 +1,7 @@
 #include "Utility/SystemPowerWatcher.h"
 
 #include "SystemServices/IOPowerManagement.h"
-#include "XCAF/XAssert.h"
+#include "CFMethods/XAssert.h"
 #include "XCAF/XErrorHandler.h"
 #include "XCAF/XNotificationCenter.h"
 

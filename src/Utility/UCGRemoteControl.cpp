@@ -8,10 +8,12 @@
 #include "CoreGraphics/CGEventStateCombining.h"
 #include "Carbon/CarbonEvents.h"
 #include "Defines/ZXPreferenceKeys.h"
+#include "XCAF/ZXPreferences.h"
 #include "HIFramework/TEventHandler.h"
 #include "Carbon/TextInputSources.h"
 #include "Utility/SystemDefinedKeys.h"
-#include "XCAF/XAssert.h"
+#include "CFMethods/XAssert.h"
+#include "XCAF/XErrorHandler.h"
 #include "XCAF/XNotificationCenter.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include "CoreFoundation/CFDate.h"
 #include "Carbon/LaunchServices.h"
-#include "XCAF/XAssert.h"
+#include "CFMethods/XAssert.h"
 #include "XCAF/XRunningApplicationsList.h"
 
 DeferredRelauncher::DeferredRelauncher(const FSRef& inApplication, const ProcessSerialNumber& inProcess)

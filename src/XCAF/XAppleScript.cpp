@@ -8,9 +8,8 @@
 #include "CFMethods/CFFunctions.h"
 #include "CoreFoundation/CFQt.h"
 #include "Defines/ZXPreferenceKeys.h"
-#include "Utility/NSAppleScriptExtensions.h"
-#include "Utility/NSStringExtensions.h"
 #include "XCAF/XErrorHandler.h"
+#include "XCAF/ZXPreferences.h"
 
 namespace {
 
@@ -74,7 +73,13 @@ void ReportFailure(CFMutableStringRef ioResult, CFStringRef inConsoleFormat, CFS
 }  // namespace
 
 CFStringRef QuoteAppleScriptArgument(CFStringRef inArgument) {
-  return CFStringCreateCopy(kCFAllocatorDefault, NSAppleScriptZXExtensions::quotedArgument(inArgument));
+  CFMutableStringRef quoted = CFStringCreateMutableCopy(kCFAllocatorDefault, 0, inArgument ? inArgument : CFSTR(""));
+  // Backslashes first, so that the ones added for the quotes are not doubled again.
+  quoted->FindAndReplace(CFSTR("\\"), CFSTR("\\\\"), 0);
+  quoted->FindAndReplace(CFSTR("\""), CFSTR("\\\""), 0);
+  CFStringInsert(quoted, 0, CFSTR("\""));
+  CFStringAppend(quoted, CFSTR("\""));
+  return quoted;
 }
 
 XAppleScript::XAppleScript(CFStringRef inFormat, CFStringRef inArg1, CFStringRef inArg2, CFStringRef inArg3) {

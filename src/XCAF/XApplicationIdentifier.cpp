@@ -10,7 +10,7 @@
 #include "Carbon/OSTypes.h"
 #include "CFMethods/CFContainer.h"
 #include "CFMethods/CFFunctions.h"
-#include "XCAF/XAssert.h"
+#include "CFMethods/XAssert.h"
 #include "XCAF/XException.h"
 #include "XCAF/XRunningApplicationsList.h"
 

@@ -84,6 +84,20 @@ class XApplicationIdentifier {
   // Hides every other running application, leaving the excluded ones alone when asked.
   void HideOthers(bool inUseExclusions);
   void SwitchAndHideOthers(bool inUseExclusions);
+  // Hiding the others is the program switcher's: its list of the running applications marks
+  // and commits the change. The switcher lives above this module and makes itself known here;
+  // until it has, hiding the others does nothing.
+  class OthersHider {
+   public:
+    // Every listed application but inKeep is hidden; with inSwitch, inKeep is switched to
+    // between the marking and the commit.
+    virtual void HideOthers(XApplicationIdentifier& inKeep, bool inUseExclusions, bool inSwitch) = 0;
+
+   protected:
+    ~OthersHider() = default;
+  };
+  // NULL takes it away again.
+  static void SetOthersHider(OthersHider* inHider);
   // The file manager shows the application file selected in its folder, or its properties.
   void RevealInFinder();
   void GetInfoInFinder();

@@ -6,11 +6,9 @@
 #include "Carbon/LaunchServices.h"
 #include "Carbon/OSTypes.h"
 #include "CFMethods/CFContainer.h"
-#include "ProgramSwitcher/PSExcludedApplications.h"
-#include "ProgramSwitcher/PSSwitcherApplicationList.h"
 #include "XCAF/DeferredRelauncher.h"
 #include "XCAF/XApplicationIdentifier.h"
-#include "XCAF/XAssert.h"
+#include "CFMethods/XAssert.h"
 #include "XCAF/XErrorHandler.h"
 #include "XCAF/XProcessSerialNumberList.h"
 #include "XCAF/XRunningApplicationsList.h"
@@ -43,6 +41,8 @@ void ShowInFileManager(XApplicationIdentifier& inApplication, FileManagerView in
                                                        : qvservices::ShowItemPropertiesInFileManager({path});
   XAssert( sent );
 }
+
+XApplicationIdentifier::OthersHider* gOthersHider = NULL;
 
 // Asked of the process itself: a cached process passes GetPSN without the background-only test.
 bool IsBackgroundOnly(const ProcessSerialNumber& inPSN) {
@@ -103,13 +103,10 @@ void XApplicationIdentifier::HideOthers(bool inUseExclusions) { HideOthers(inUse
 void XApplicationIdentifier::SwitchAndHideOthers(bool inUseExclusions) { HideOthers(inUseExclusions, true); }
 
 void XApplicationIdentifier::HideOthers(bool inUseExclusions, bool inSwitch) {
-  const SInt32 byUse = 2;
-  PSSwitcherApplicationList list(&byUse, NULL, inUseExclusions ? GetExcludedApplications() : NULL);
-  for (CFIndex i = 0; i < list.GetCount(); ++i)
-    if (list.GetApplication(i) != *this) list.SetWantsHidden(i, true);
-  if (inSwitch) Switch();
-  list.CommitChanges();
+  if (gOthersHider) gOthersHider->HideOthers(*this, inUseExclusions, inSwitch);
 }
+
+void XApplicationIdentifier::SetOthersHider(OthersHider* inHider) { gOthersHider = inHider; }
 
 void XApplicationIdentifier::RevealInFinder() { ShowInFileManager(*this, FileManagerView::kReveal); }
 

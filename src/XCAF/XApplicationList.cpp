@@ -1,7 +1,7 @@
 #include "XCAF/XApplicationList.h"
 
 #include "CFMethods/CFContainer.h"
-#include "XCAF/XAssert.h"
+#include "CFMethods/XAssert.h"
 #include "XCAF/XErrorHandler.h"
 #include "XCAF/XException.h"
 

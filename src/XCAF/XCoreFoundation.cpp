@@ -6,7 +6,7 @@
 
 #include "CoreFoundation/CFURL.h"
 #include "CoreFoundation/CallBarrier.h"
-#include "XCAF/XAssert.h"
+#include "CFMethods/XAssert.h"
 #include "XCAF/XErrorHandler.h"
 #include "XCAF/XException.h"
 

@@ -6,7 +6,7 @@
 
 #include "CoreFoundation/CFData.h"
 #include "CoreFoundation/CFString.h"
-#include "XCAF/XAssert.h"
+#include "CFMethods/XAssert.h"
 
 Digest::Digest() { Clear(); }
 

@@ -21,7 +21,7 @@
 #include "CFMethods/CFFunctions.h"
 #include "CoreFoundation/CFPreferences.h"
 #include "Carbon/Processes.h"
-#include "XCAF/XAssert.h"
+#include "CFMethods/XAssert.h"
 #include "XCAF/XLogLineText.h"
 
 namespace {
@@ -135,6 +135,14 @@ void LogFormatted(bool alsoConsole, CFStringRef format, va_list arguments) {
 }
 
 bool IsAlways(const char* code) { return std::strcmp(code, "always") == 0; }
+
+void ReportAssertion(const char* inCondition, const char* inFile, int inLine, int inValue) {
+  XLogError("always", CFSTR("Assertion Failed: %s, %s file: %s, line: %d, value: %d"), inCondition, "", inFile, inLine,
+            inValue);
+}
+
+// From the start of the run, failed assertions of every module go to the program's log.
+[[maybe_unused]] const bool kAssertionsLogged = (XSetAssertionReporter(ReportAssertion), true);
 
 // The test comes first: a disabled category costs it and nothing more.
 void LogIfEnabled(const char* code, CFStringRef format, va_list arguments) {

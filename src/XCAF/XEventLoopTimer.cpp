@@ -1,6 +1,6 @@
 #include "XCAF/XEventLoopTimer.h"
 
-#include "XCAF/XAssert.h"
+#include "CFMethods/XAssert.h"
 #include "XCAF/XCoreFoundation.h"
 #include "XCAF/XException.h"
 

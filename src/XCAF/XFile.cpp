@@ -2,7 +2,7 @@
 
 #include "CoreFoundation/CFData.h"
 #include "CFMethods/CFFunctions.h"
-#include "XCAF/XAssert.h"
+#include "CFMethods/XAssert.h"
 #include "XCAF/XException.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "CoreFoundation/CFURL.h"
 #include "CFMethods/CFFunctions.h"
 #include "Carbon/DisplayNames.h"
-#include "XCAF/XAssert.h"
+#include "CFMethods/XAssert.h"
 #include "XCAF/XErrorHandler.h"
 #include "XCAF/XException.h"
 #include "CoreFoundation/internal/CFStringInternal.h"

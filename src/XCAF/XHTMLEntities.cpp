@@ -5,7 +5,7 @@
 #include <string>
 
 #include "CoreFoundation/CFString.h"
-#include "XCAF/XAssert.h"
+#include "CFMethods/XAssert.h"
 
 namespace {
 

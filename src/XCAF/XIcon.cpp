@@ -3,7 +3,7 @@
 #include "Defines/ZXIconRegistry.h"
 #include "Carbon/Folders.h"
 #include "Carbon/OSTypes.h"
-#include "XCAF/XAssert.h"
+#include "CFMethods/XAssert.h"
 #include "XCAF/XIconImageReps.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include "Carbon/LaunchServices.h"
 #include "CFMethods/CFContainer.h"
 #include "CFMethods/CFFunctions.h"
-#include "XCAF/XAssert.h"
+#include "CFMethods/XAssert.h"
 #include "XCAF/XRunningApplicationsList.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // and its file.
 #include "CFMethods/CFContainer.h"
 #include "Defines/ZXPreferenceKeys.h"
-#include "Defines/ZXPreferences.h"
+#include "XCAF/ZXPreferences.h"
 #include "Carbon/OSTypes.h"
 #include "XCAF/XApplicationList.h"
 #include "XCAF/XCoreFoundation.h"

@@ -8,7 +8,7 @@
 #include "CoreFoundation/ObserverEntries.h"
 #include "HIFramework/TEventHandler.h"
 #include "XCAF/XApplicationIdentifier.h"
-#include "XCAF/XAssert.h"
+#include "CFMethods/XAssert.h"
 #include "XCAF/XCoreFoundation.h"
 #include "XCAF/XErrorHandler.h"
 #include "XCAF/XProcessSerialNumberList.h"

@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "Actions/HActionList.h"
 #include "Actions/HExecuteActionListManager.h"
+#include "ClipboardSwitcher/ClipboardChangeCheck.h"
 #include "Defines/ZXPreferenceKeys.h"
+#include "XCAF/ZXPreferences.h"
 #include "support/EngineTestSupport.h"
 #include "Macros/MMacro.h"
+#include "StatusItem/StatusItemIconRotation.h"
 #include "Triggers/THotKeyTrigger.h"
 
 namespace {
@@ -298,9 +303,9 @@ TEST_F(HExecuteActionListManagerTest, AMacroRunGetsItsHotKeyAndItsTypedStringBac
   auto* typed = new RecordingTrigger(mJournal, 5);
   macro.AddTrigger(typed);
 
-  new HExecuteActionListManager(macro, hotKey, nullptr);
-  new HExecuteActionListManager(macro, typed, nullptr);
-  new HExecuteActionListManager(macro, nullptr, nullptr);
+  new HExecuteActionListManager(macro.GetActionList(), hotKey, nullptr);
+  new HExecuteActionListManager(macro.GetActionList(), typed, nullptr);
+  new HExecuteActionListManager(macro.GetActionList(), nullptr, nullptr);
   AdvanceTo(1.0);
 
   ASSERT_EQ(mJournal->entries.size(), 3u);
@@ -331,6 +336,63 @@ TEST_F(HExecuteActionListManagerTest, EveryExecutedActionAddsItsSecondsToTheTota
   ZXPreferences::GetFloat(kPref_TimeSavedV4, &savedV4, 0);
   EXPECT_FLOAT_EQ(saved, 4.0f);
   EXPECT_FLOAT_EQ(savedV4, 4.0f);
+}
+
+// Notes what the execution manager tells the status item and the clipboard history, in place of
+// the ones the engine registers, which it gives back when it goes.
+class RunSignals : public HExecuteActionListManager::IconRotation, public HExecuteActionListManager::ClipboardCheck {
+ public:
+  explicit RunSignals(std::shared_ptr<ActionJournal> journal) : mJournal(std::move(journal)) {
+    HExecuteActionListManager::SetIconRotation(this);
+    HExecuteActionListManager::SetClipboardCheck(this);
+  }
+  ~RunSignals() {
+    RegisterStatusItemIconRotation();
+    RegisterClipboardChangeCheck();
+  }
+  void StartIconRotation() override { mJournal->Note("rotation on"); }
+  void StopIconRotation() override { mJournal->Note("rotation off"); }
+  void CheckClipboardChanged() override { mJournal->Note("clipboard check"); }
+
+ private:
+  std::shared_ptr<ActionJournal> mJournal;
+};
+
+TEST_F(HExecuteActionListManagerTest, TheIconTurnsFromTheFirstRunToTheEndOfTheLastAndEveryActionIsFollowedByACheck) {
+  RunSignals told(mJournal);
+  HActionList quick, slow;
+  quick.Append(NewAction("one"));
+  quick.Append(NewAction("two"));
+  slow.Append(NewHangingAction("hanging", 0.5));
+  Run(quick);
+  Run(slow);
+  AdvanceTo(0.2);
+  Run(quick);  // while the slow run still goes: the icon is turning already
+  AdvanceTo(2.0);
+
+  const Strings what = mJournal->What();
+  ASSERT_FALSE(what.empty());
+  EXPECT_EQ(what.front(), "rotation on");
+  EXPECT_EQ(what.back(), "rotation off");
+  EXPECT_EQ(std::count(what.begin(), what.end(), "rotation on"), 1);
+  EXPECT_EQ(std::count(what.begin(), what.end(), "rotation off"), 1);
+  EXPECT_GT(mJournal->TimesOf("rotation off")[0], 0.5);  // the hanging action timed out first
+  EXPECT_EQ(std::count(what.begin(), what.end(), "clipboard check"), 5);
+  for (size_t i = 1; i + 1 < what.size(); ++i) {
+    if (what[i] == "clipboard check") continue;
+    EXPECT_EQ(what[i + 1], "clipboard check") << "after " << what[i];
+  }
+}
+
+TEST_F(HExecuteActionListManagerTest, WithNothingRegisteredARunNeitherTurnsTheIconNorChecksTheClipboard) {
+  RunSignals told(mJournal);
+  HExecuteActionListManager::SetIconRotation(nullptr);
+  HExecuteActionListManager::SetClipboardCheck(nullptr);
+  HActionList list;
+  list.Append(NewAction("only"));
+  Run(list);
+  AdvanceTo(1.0);
+  EXPECT_EQ(mJournal->What(), Strings{"only"});
 }
 
 }  // namespace

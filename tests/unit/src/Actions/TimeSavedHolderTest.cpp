@@ -5,6 +5,7 @@
 #include "Actions/TimeSavedHolder.h"
 #include "CoreFoundation/CFNumber.h"
 #include "Defines/ZXPreferenceKeys.h"
+#include "XCAF/ZXPreferences.h"
 #include "support/EngineTestSupport.h"
 #include "support/NotificationTestSupport.h"
 

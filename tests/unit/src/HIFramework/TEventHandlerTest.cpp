@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "HIFramework/TEventHandler.h"
+#include "support/XLogTestSupport.h"
 
 namespace {
 
@@ -74,6 +77,27 @@ TEST(TEventHandler, NotHandledPassesTheEventToTheNextHandler) {
   log.clear();
   EXPECT_EQ(SendKeyDown(8, GetEventDispatcherTarget()), noErr);
   EXPECT_EQ(log, (std::vector<int>{1008}));  // the destroyed handler is gone
+}
+
+class ThrowingHandler : public TEventHandler {
+ public:
+  EventTargetRef GetEventTarget() override { return GetEventDispatcherTarget(); }
+  OSStatus HandleEvent(EventHandlerCallRef, TCarbonEvent&) override { throw std::runtime_error("handler broke"); }
+};
+
+using TEventHandlerLogTest = XLogTest;
+
+TEST_F(TEventHandlerLogTest, WhatAHandlerThrowsIsLoggedAndTheEventGoesOnToTheNextHandler) {
+  std::vector<int> log;
+  RecordingHandler first(GetEventDispatcherTarget(), noErr, &log, 1);
+  first.AddEventTypes(1, &kKeyDown);
+  ThrowingHandler throwing;  // installed later, so it runs first
+  throwing.AddEventTypes(1, &kKeyDown);
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(SendKeyDown(5, GetEventDispatcherTarget()), noErr);
+  ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(log, (std::vector<int>{1005}));
+  EXPECT_EQ(LogMessages(), std::vector<std::string>{"WARNING: Uncaught Exception in TEventHandler::HandleEvent: handler broke"});
 }
 
 TEST(TEventHandler, NoTargetMeansNoInstallation) {

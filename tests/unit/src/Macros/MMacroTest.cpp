@@ -239,4 +239,22 @@ TEST_F(MMacroTest, ExecutingNotifiesTheDesktopAndTheEngineAndRunsAPrivateCopy) {
   EXPECT_EQ(LogLinesWith("TriggerByDoScript"), Strings{"Mail <fast> & easy \u2014 TriggerByDoScript"});
 }
 
+// The triggers reach the macros through the executor the macros register at start.
+TEST_F(MMacroTest, AFiredTriggerRunsItsMacroThroughTheRegisteredExecutorAndNothingWithoutOne) {
+  MMacro macro;
+  macro.AddAction(NewAction("action"));
+  auto* trigger = new RecordingTrigger(mJournal);
+  macro.AddTrigger(trigger);
+  trigger->Fire();
+  AdvanceTo(1.0);
+  EXPECT_EQ(mJournal->What(), (Strings{"macro run", "action"}));
+
+  TBaseTrigger::SetMacroExecutor(nullptr);
+  trigger->Fire();
+  MMacro::RegisterAsTriggerExecutor();
+  AdvanceTo(2.0);
+  EXPECT_EQ(mJournal->What(), (Strings{"macro run", "action", "macro run"}));
+  EXPECT_FALSE(HExecuteActionListManager::IsAnyExecuting());
+}
+
 }  // namespace

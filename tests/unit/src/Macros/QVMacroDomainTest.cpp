@@ -7,7 +7,7 @@
 #include "Actions/HBaseAction.h"
 #include "Carbon/CarbonEvents.h"
 #include "Defines/ZXPreferenceKeys.h"
-#include "Defines/ZXPreferences.h"
+#include "XCAF/ZXPreferences.h"
 #include "Macros/QVMacroDomain.h"
 #include "Triggers/THotKeyTrigger.h"
 #include "support/EngineTestSupport.h"

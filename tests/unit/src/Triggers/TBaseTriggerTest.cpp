@@ -5,6 +5,7 @@
 
 #include "support/EngineTestSupport.h"
 #include "Defines/ZXPreferenceKeys.h"
+#include "XCAF/ZXPreferences.h"
 #include "Defines/ZXIconRegistry.h"
 #include "Carbon/KeyRepeatThresholds.h"
 #include "desktop/sim/SimDesktop.h"

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "CFMethods/CFContainer.h"
+#include "CFMethods/CFFunctions.h"
 #include "CoreFoundation/CFQt.h"
 
 using namespace NSStringZXExtension;

@@ -2,6 +2,7 @@
 
 #include "CoreGraphics/CGEventStateCombining.h"
 #include "Defines/ZXPreferenceKeys.h"
+#include "XCAF/ZXPreferences.h"
 #include "desktop/sim/SimKeymaps.h"
 #include "support/SimulatedKeyboardTestSupport.h"
 #include "Utility/UCGRemoteControl.h"

@@ -6,6 +6,7 @@
 #include "support/EngineTestSupport.h"
 #include "CoreFoundation/CFQt.h"
 #include "Defines/ZXPreferenceKeys.h"
+#include "XCAF/ZXPreferences.h"
 #include "Utility/NSAppleScriptExtensions.h"
 #include "XCAF/XAppleScript.h"
 

@@ -13,9 +13,10 @@
 #include "CFMethods/CFContainer.h"
 #include "CFMethods/CFFunctions.h"
 #include "Defines/ZXPreferenceKeys.h"
-#include "Defines/ZXPreferences.h"
+#include "XCAF/ZXPreferences.h"
 #include "support/NotificationTestSupport.h"
 #include "Carbon/OSTypes.h"
+#include "ProgramSwitcher/PSHideOthers.h"
 #include "support/SimApplicationsTestSupport.h"
 #include "XCAF/XApplicationIdentifier.h"
 #include "XCAF/XApplicationList.h"
@@ -404,6 +405,20 @@ TEST_F(ApplicationIdentifierTest, HideOthersLeavesThisAndTheExcludedApplications
   Settle();
   EXPECT_FALSE(IsProcessVisible(&a));
   EXPECT_FALSE(IsProcessVisible(&c));
+}
+
+TEST_F(ApplicationIdentifierTest, WithoutTheSwitcherRegisteredHideOthersHidesNothing) {
+  const qvdesktop::DesktopEntry alpha = InstallApplication("Alpha");
+  InstallApplication("Beta");
+  XRunningApplicationsList::Start();
+  const ProcessSerialNumber a = StartApplication("Alpha");
+  const ProcessSerialNumber b = StartApplication("Beta");
+  XApplicationIdentifier::SetOthersHider(nullptr);
+  XApplicationIdentifier(RefOf(alpha.path)).SwitchAndHideOthers(false);
+  PSRegisterHideOthers();
+  Settle();
+  EXPECT_TRUE(IsProcessVisible(&a));
+  EXPECT_TRUE(IsProcessVisible(&b));
 }
 
 // org.freedesktop.FileManager1 as a file manager offers it, writing down each call.

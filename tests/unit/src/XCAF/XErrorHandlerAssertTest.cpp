@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "XCAF/XAssert.h"
+#include "CFMethods/XAssert.h"
 #include "support/XLogTestSupport.h"
 
 using Messages = std::vector<std::string>;
@@ -53,6 +53,18 @@ TEST_F(XLogTest, AssertNoErrReportsTheStatusOfOneEvaluation) {
   XAssertNoErr( Failing() ); const int line = __LINE__;
   EXPECT_EQ(gCalls, 2);
   EXPECT_EQ(LogMessages(), Messages{Report("Failing() == 0 ", line, paramErr)});
+}
+
+// A program without the log still hears of its failed assertions.
+TEST_F(XLogTest, WithoutTheLogsReporterAnAssertionGoesToStandardError) {
+  const XAssertionReporter logs = XSetAssertionReporter(nullptr);
+  ::testing::internal::CaptureStderr();
+  XAssertNoErr( Failing() ); const int line = __LINE__;
+  const std::string console = ::testing::internal::GetCapturedStderr();
+  XSetAssertionReporter(logs);
+
+  EXPECT_EQ(console, Report("Failing() == 0 ", line, paramErr) + "\n");
+  EXPECT_EQ(LogMessages(), Messages{});
 }
 
 TEST_F(XLogTest, ConsoleAssertPrintsOnStandardOutputOnly) {

@@ -8,7 +8,7 @@
 #include "CFMethods/CFContainer.h"
 #include "Carbon/CarbonEvents.h"
 #include "Defines/ZXPreferenceKeys.h"
-#include "Defines/ZXPreferences.h"
+#include "XCAF/ZXPreferences.h"
 #include "support/SimApplicationsTestSupport.h"
 #include "XCAF/XApplicationList.h"
 #include "XCAF/XProcessSerialNumberList.h"

@@ -6,16 +6,10 @@
 
 #include "CoreFoundation/CFBase.h"
 #include "CFMethods/CFContainer.h"
+#include "Defines/ZXPrefColor.h"
 #include "Defines/ZXPrefID.h"
 
 struct FSRef;
-
-// A colour setting: three or six hexadecimal digits, read as components 0 to 255.
-struct PrefColor {
-  UInt16 red;
-  UInt16 green;
-  UInt16 blue;
-};
 
 namespace ZXPreferences {
 

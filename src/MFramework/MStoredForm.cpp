@@ -1,4 +1,4 @@
-#include "Macros/MStoredForm.h"
+#include "MFramework/MStoredForm.h"
 
 #include <algorithm>
 #include <cstring>

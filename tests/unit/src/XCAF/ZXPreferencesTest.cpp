@@ -11,7 +11,7 @@
 
 #include "CoreFoundation/CoreFoundation.h"
 #include "Defines/ZXPreferenceKeys.h"
-#include "Defines/ZXPreferences.h"
+#include "XCAF/ZXPreferences.h"
 #include "Carbon/Files.h"
 #include "XCAF/XException.h"
 #include "support/XLogTestSupport.h"

@@ -1,18 +1,24 @@
-// Assertions that report and carry on: they never stop the program and never throw.
+// Assertions that report and carry on: they never stop the program and never throw. Every
+// module uses them, down to the CoreFoundation methods, so they live at the bottom; the report
+// goes to whatever the log installs (it writes "always" lines), and to standard error while no
+// log is there.
 #pragma once
 
 #include <cstddef>
 #include <cstdio>
 
-#include "XCAF/XErrorHandler.h"
-
 // The condition is stringified after expansion, so the report shows what was compiled.
 #define XAssertText_(cond) #cond
 #define XAssertText(cond) XAssertText_(cond)
 
-#define XAssertReport_(text, value) \
-  XLogError("always", CFSTR("Assertion Failed: %s, %s file: %s, line: %d, value: %d"), (text), "", __FILE__, \
-            __LINE__, static_cast<int>(value))
+// What the log does with a failed assertion: the condition text, the file and line, and the
+// status (0 for a plain assertion).
+using XAssertionReporter = void (*)(const char* inCondition, const char* inFile, int inLine, int inValue);
+// Returns the reporter it replaces; NULL takes the reporter away again.
+XAssertionReporter XSetAssertionReporter(XAssertionReporter inReporter);
+void XReportAssertion(const char* inCondition, const char* inFile, int inLine, int inValue);
+
+#define XAssertReport_(text, value) XReportAssertion((text), __FILE__, __LINE__, static_cast<int>(value))
 
 #define XAssert(cond) \
   do { \

@@ -1,4 +1,4 @@
-#include "Defines/ZXPreferences.h"
+#include "XCAF/ZXPreferences.h"
 
 #include <unistd.h>
 
