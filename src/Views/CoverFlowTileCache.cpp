@@ -45,6 +45,7 @@ QImage CoverFlowTileCache::MakeTile(const QIcon& inImage, int inSidePixels) {
     mirror.translate(0, image.height());
     mirror.scale(1, -1);
     mirror.drawPixmap(QRect(image.x(), 0, image.width(), image.height()), pixmap);
+    mirror.resetTransform();
     mirror.setCompositionMode(QPainter::CompositionMode_DestinationIn);
     QLinearGradient fade(0, 0, 0, reflection);
     fade.setColorAt(0, QColor(0, 0, 0, 110));
