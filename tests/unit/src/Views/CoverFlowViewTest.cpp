@@ -100,8 +100,12 @@ TEST_F(CoverFlowTest, ALongRowDrawsOnlyTheNeighbourhoodOfTheSelectionAndCoversTh
     const QRectF tile(0, 0, layout.TileSide(), layout.TileSide());
     for (const CoverFlowTile& drawn : tiles) {
       const QRectF onScreen = drawn.transform.map(QPolygonF(tile)).boundingRect();
-      if (drawn.index == first && first > 0) EXPECT_LE(onScreen.left(), 0) << "at " << selection;
-      if (drawn.index == last && last < 299) EXPECT_GE(onScreen.right(), 800) << "at " << selection;
+      if (drawn.index == first && first > 0) {
+        EXPECT_LE(onScreen.left(), 0) << "at " << selection;
+      }
+      if (drawn.index == last && last < 299) {
+        EXPECT_GE(onScreen.right(), 800) << "at " << selection;
+      }
     }
     // The selected tile is drawn last, facing the viewer in the middle.
     EXPECT_EQ(tiles.back().index, selection);

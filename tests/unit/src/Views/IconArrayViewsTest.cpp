@@ -83,7 +83,9 @@ TEST(IconGridMoves, TheTenItemGridWrapsWithinColumnsAndRows) {
     }
     EXPECT_EQ(grid.controller.selection, c.to) << "move " << c.move << " from " << c.from;
     // Staying put sets nothing.
-    if (c.from == c.to) EXPECT_THAT(grid.controller.selections, IsEmpty()) << "move " << c.move << " from " << c.from;
+    if (c.from == c.to) {
+      EXPECT_THAT(grid.controller.selections, IsEmpty()) << "move " << c.move << " from " << c.from;
+    }
   }
 }
 
@@ -255,7 +257,7 @@ TEST_F(IconArrayPress, DraggedItOpensTheMenuAtOnceButAJitterIsNoDrag) {
   Press(mRow.view.get(), {190, 30});
   Drag(mRow.view.get(), {191, 30});
   EXPECT_THAT(mRow.controller.menus, IsEmpty());
-  Drag(mRow.view.get(), {190 + QApplication::startDragDistance(), 30});
+  Drag(mRow.view.get(), {190.0 + QApplication::startDragDistance(), 30});
   EXPECT_THAT(mRow.controller.menus, ElementsAre(QPoint(190, 30)));
   mClock.Advance(1);
   Release(mRow.view.get(), {200, 30});
