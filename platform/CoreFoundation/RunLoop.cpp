@@ -155,7 +155,10 @@ void RunLoopTimer::State::Fire() {
       RealTimeSchedule::Get().Arm(this);
   } else {
     scheduled = false;
+    // Off the clock's list, the timer must not keep the clock either: the clock may go before
+    // the timer does.
     if (manual) Detach(manual, this);
+    manual = nullptr;
   }
   firing = true;
   // A callback that throws must not take the loop's other timers with it.

@@ -245,6 +245,9 @@ class ScreenList {
   // The primary screen first.
   virtual std::vector<Screen> Screens() = 0;
   virtual Subscription Observe(std::function<void()> inChanged) = 0;
+  // Whether a compositing manager draws the screen now (it owns _NET_WM_CM_S<n>): only then
+  // do translucent windows and window opacity show as such.
+  virtual bool HasCompositingManager() = 0;
 };
 
 class Desktop {

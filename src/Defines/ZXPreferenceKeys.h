@@ -67,8 +67,25 @@ inline constexpr bool kDefault_ProgramSwitcherShowRecent = false;
 ZX_ENGINE_PREF(ProgramSwitcherShowExcluded);  // bool
 inline constexpr bool kDefault_ProgramSwitcherShowExcluded = false;
 ZX_ENGINE_PREF(ExcludedApplications);  // array of application dictionaries; none by default
-ZX_ENGINE_PREF(ResetUnifiedCharPreferences);  // int
+ZX_ENGINE_PREF(ResetUnifiedCharPreferences);  // int: the layout of the window keys last written
 inline constexpr int kDefault_ResetUnifiedCharPreferences = 0;
+// The switcher window keys: strings of at most six characters each.
+ZX_ENGINE_PREF(AppQuitChar);
+ZX_ENGINE_PREF(AppHideChar);
+ZX_ENGINE_PREF(AppLaunchChar);
+ZX_ENGINE_PREF(AppDisplayChar);
+ZX_ENGINE_PREF(WindowCloseChar);
+ZX_ENGINE_PREF(WindowMinimizeChar);
+ZX_ENGINE_PREF(SelectCurrentChar);
+ZX_ENGINE_PREF(SelectFinderChar);
+ZX_ENGINE_PREF(ToggleLaunchableChar);
+ZX_ENGINE_PREF(ToggleExcludedChar);
+ZX_ENGINE_PREF(ToggleRecentUniChar);
+ZX_ENGINE_PREF(NextUniChar);
+ZX_ENGINE_PREF(PreviousUniChar);
+ZX_ENGINE_PREF(ForceQuitUniChar);
+ZX_ENGINE_PREF(GetInfoUniChar);
+ZX_ENGINE_PREF(RevealUniChar);
 // Dictionaries in action form; the built-in switcher action by default.
 ZX_ENGINE_PREF(QVMacroDomainProgramSwitcherAction);
 ZX_ENGINE_PREF(QVMacroDomainWindowSwitcherAction);

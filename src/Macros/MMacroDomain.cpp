@@ -1,6 +1,9 @@
 #include "Macros/MMacroDomain.h"
 
+#include "Actions/AApplicationLauncher.h"
 #include "Actions/AMacroGroupToggle.h"
+#include "Actions/AProgramSwitcher.h"
+#include "Actions/AWindowSwitcher.h"
 #include "Actions/HBaseAction.h"
 #include "CFMethods/CFFunctions.h"
 #include "Macros/MMacro.h"
@@ -182,11 +185,12 @@ void BuildSwitcherMacros(MMacroDomain& ioDomain) {
     HBaseAction* (*action)();
     THotKeyTrigger* (*hotKey)();
   } switchers[] = {
-      {CFSTR("qvProgramSwitcherMacroName"), QVMacroDomain::GetProgramSwitcherAction,
+      {CFSTR("qvProgramSwitcherMacroName"), []() -> HBaseAction* { return QVMacroDomain::GetProgramSwitcherAction(); },
        QVMacroDomain::GetProgramSwitcherHotKeyTrigger},
-      {CFSTR("qvWindowSwitcherMacroName"), QVMacroDomain::GetWindowSwitcherAction,
+      {CFSTR("qvWindowSwitcherMacroName"), []() -> HBaseAction* { return QVMacroDomain::GetWindowSwitcherAction(); },
        QVMacroDomain::GetWindowSwitcherHotKeyTrigger},
-      {CFSTR("qvApplicationLauncherMacroName"), QVMacroDomain::GetApplicationLauncherAction,
+      {CFSTR("qvApplicationLauncherMacroName"),
+       []() -> HBaseAction* { return QVMacroDomain::GetApplicationLauncherAction(); },
        QVMacroDomain::GetApplicationLauncherHotKeyTrigger},
   };
   for (const auto& switcher : switchers) {

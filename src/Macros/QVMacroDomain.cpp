@@ -2,6 +2,9 @@
 
 #include <memory>
 
+#include "Actions/AApplicationLauncher.h"
+#include "Actions/AProgramSwitcher.h"
+#include "Actions/AWindowSwitcher.h"
 #include "Actions/HBaseAction.h"
 #include "CFMethods/CFContainer.h"
 #include "Carbon/CarbonEvents.h"
@@ -67,34 +70,49 @@ THotKeyTrigger* NewStoredHotKeyTrigger(const PrefID& inPref) {
   }
 }
 
-HBaseAction* GetAction(Switcher& ioSwitcher) {
-  if (!ioSwitcher.action) {
-    ioSwitcher.action = NewStoredAction(ioSwitcher.actionPref, ioSwitcher.actionType);
-    if (!ioSwitcher.action) ioSwitcher.action = HBaseAction::CreateActionOfType(ioSwitcher.actionType);
-  }
-  return ioSwitcher.action;
-}
-
-THotKeyTrigger* GetHotKeyTrigger(Switcher& ioSwitcher) {
-  if (!ioSwitcher.hotKey) {
-    ioSwitcher.hotKey = NewStoredHotKeyTrigger(ioSwitcher.hotKeyPref);
-    if (!ioSwitcher.hotKey) {
-      auto* hotKey = static_cast<THotKeyTrigger*>(TTriggerFactory(kTrigger_HotKey).CreateTrigger());
-      hotKey->SetKeyCodeAndModifiers(kTabKeyCode, ioSwitcher.defaultModifiers);
-      hotKey->SetFireType(THotKeyTrigger::Pressed);
-      ioSwitcher.hotKey = hotKey;
-    }
-  }
-  return ioSwitcher.hotKey;
-}
-
 }  // namespace
 
 namespace QVMacroDomain {
 
-HBaseAction* GetProgramSwitcherAction() { return GetAction(gProgramSwitcher); }
-HBaseAction* GetWindowSwitcherAction() { return GetAction(gWindowSwitcher); }
-HBaseAction* GetApplicationLauncherAction() { return GetAction(gApplicationLauncher); }
+HBaseAction* GetCachedAction(HBaseAction*& ioCache, SInt32 inActionType, const PrefID& inPref,
+                             const std::function<HBaseAction*()>& inDefault) {
+  if (!ioCache) ioCache = NewStoredAction(inPref, inActionType);
+  if (!ioCache) ioCache = inDefault();
+  return ioCache;
+}
+
+THotKeyTrigger* GetCachedHotKeyTrigger(THotKeyTrigger*& ioCache, const PrefID& inPref, UInt32 inKeyCode,
+                                       UInt32 inModifiers) {
+  if (!ioCache) ioCache = NewStoredHotKeyTrigger(inPref);
+  if (!ioCache) {
+    auto* hotKey = static_cast<THotKeyTrigger*>(TTriggerFactory(kTrigger_HotKey).CreateTrigger());
+    hotKey->SetKeyCodeAndModifiers(inKeyCode, inModifiers);
+    hotKey->SetFireType(THotKeyTrigger::Pressed);
+    ioCache = hotKey;
+  }
+  return ioCache;
+}
+
+namespace {
+
+// The cached action of the switcher, made of the type's defaults when nothing usable is stored.
+HBaseAction* GetAction(Switcher& ioSwitcher) {
+  const SInt32 type = ioSwitcher.actionType;
+  return GetCachedAction(ioSwitcher.action, type, ioSwitcher.actionPref,
+                         [type] { return HBaseAction::CreateActionOfType(type); });
+}
+
+THotKeyTrigger* GetHotKeyTrigger(Switcher& ioSwitcher) {
+  return GetCachedHotKeyTrigger(ioSwitcher.hotKey, ioSwitcher.hotKeyPref, kTabKeyCode, ioSwitcher.defaultModifiers);
+}
+
+}  // namespace
+
+AProgramSwitcher* GetProgramSwitcherAction() { return static_cast<AProgramSwitcher*>(GetAction(gProgramSwitcher)); }
+AWindowSwitcher* GetWindowSwitcherAction() { return static_cast<AWindowSwitcher*>(GetAction(gWindowSwitcher)); }
+AApplicationLauncher* GetApplicationLauncherAction() {
+  return static_cast<AApplicationLauncher*>(GetAction(gApplicationLauncher));
+}
 
 THotKeyTrigger* GetProgramSwitcherHotKeyTrigger() { return GetHotKeyTrigger(gProgramSwitcher); }
 THotKeyTrigger* GetWindowSwitcherHotKeyTrigger() { return GetHotKeyTrigger(gWindowSwitcher); }

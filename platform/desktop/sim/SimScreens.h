@@ -13,13 +13,17 @@ class SimScreens : public ScreenList {
 
   std::vector<Screen> Screens() override;
   Subscription Observe(std::function<void()> inChanged) override { return mObservers.Add(std::move(inChanged)); }
+  bool HasCompositingManager() override { return mContext.IsConnected() && mCompositing; }
 
   // The primary screen first; observers hear of it a moment later.
   void SetScreens(std::vector<Screen> inScreens);
+  // No compositing manager runs until a test starts one.
+  void SetCompositingManager(bool inRunning) { mCompositing = inRunning; }
 
  private:
   SimContext& mContext;
   std::vector<Screen> mScreens;
+  bool mCompositing = false;
   ObserverList<> mObservers;
 };
 

@@ -3,6 +3,7 @@
 #include <xcb/randr.h>
 
 #include <algorithm>
+#include <string>
 
 #include "desktop/x11/EwmhProperties.h"
 #include "desktop/x11/ScreenGeometry.h"
@@ -43,6 +44,21 @@ void RandrScreens::HandleEvent(const xcb_generic_event_t* inEvent) {
                   (notify->atom == e._NET_WORKAREA || notify->atom == e._NET_CURRENT_DESKTOP);
   bool strut = notify->atom == e._NET_WM_STRUT || notify->atom == e._NET_WM_STRUT_PARTIAL;
   if (rootArea || strut) mObservers.Notify();
+}
+
+bool RandrScreens::HasCompositingManager() {
+  if (!mConnection.IsUsable()) return false;
+  if (mCompositingSelection == XCB_NONE) {
+    std::string name = "_NET_WM_CM_S" + std::to_string(mConnection.ScreenNumber());
+    auto cookie = xcb_intern_atom(mConnection.Raw(), 0, static_cast<uint16_t>(name.size()), name.c_str());
+    auto reply = mConnection.Wait<xcb_intern_atom_reply_t>(cookie.sequence, "InternAtom _NET_WM_CM_S");
+    if (!reply) return false;
+    mCompositingSelection = reply->atom;
+  }
+  // Asked each time: a compositing manager may start or stop while we run.
+  auto cookie = xcb_get_selection_owner(mConnection.Raw(), mCompositingSelection);
+  auto owner = mConnection.Wait<xcb_get_selection_owner_reply_t>(cookie.sequence, "GetSelectionOwner _NET_WM_CM_S");
+  return owner && owner->owner != XCB_NONE;
 }
 
 std::optional<Rect> RandrScreens::WorkArea() {

@@ -12,12 +12,14 @@ class RandrScreens : public ScreenList {
 
   std::vector<Screen> Screens() override;
   Subscription Observe(std::function<void()> inChanged) override { return mObservers.Add(std::move(inChanged)); }
+  bool HasCompositingManager() override;
 
  private:
   void HandleEvent(const xcb_generic_event_t* inEvent);
   std::optional<Rect> WorkArea();
 
   X11Connection& mConnection;
+  xcb_atom_t mCompositingSelection = XCB_NONE;
   EwmhWindowCache& mWindows;
   bool mHasMonitors = false;
   uint8_t mFirstEvent = 0;

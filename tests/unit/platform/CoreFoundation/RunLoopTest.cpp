@@ -39,6 +39,29 @@ TEST(ManualRunLoopClock, ATimerMayDestroyItselfWhileFiring) {
   EXPECT_EQ(clock.ScheduledTimerCount(), 0u);
 }
 
+// A timer that outlives the test clock it last fired on (a process-wide object's, say) can be
+// scheduled again and destroyed once the clock is gone, under another clock or real time.
+TEST(ManualRunLoopClock, ATimerOutlivesTheClockItFiredOn) {
+  int fired = 0;
+  qvcf::RunLoopTimer once([&] { ++fired; });
+  {
+    qvcf::ManualRunLoopClock first;
+    once.Schedule(1.0, 0);
+    first.Advance(2.0);
+  }
+  EXPECT_EQ(fired, 1);
+  {
+    qvcf::ManualRunLoopClock second;
+    once.Schedule(1.0, 0);
+    EXPECT_EQ(second.ScheduledTimerCount(), 1u);
+    once.Cancel();
+    EXPECT_EQ(second.ScheduledTimerCount(), 0u);
+  }
+  once.Schedule(60.0, 0);
+  once.Cancel();
+  EXPECT_EQ(fired, 1);
+}
+
 TEST(ManualRunLoopClock, SteppingTheWallClockMovesNeitherMonotonicTimeNorTimers) {
   qvcf::ManualRunLoopClock clock(1000.0);
   std::vector<double> fires;

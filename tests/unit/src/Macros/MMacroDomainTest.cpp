@@ -2,6 +2,7 @@
 // simulated desktop, lookups and lists across groups, and the rebuild of the engine's macros.
 #include <gmock/gmock.h>
 
+#include "Actions/AProgramSwitcher.h"
 #include "Actions/HBaseAction.h"
 #include "Carbon/CarbonEvents.h"
 #include "ClipboardSwitcher/CSClipboardDomain.h"

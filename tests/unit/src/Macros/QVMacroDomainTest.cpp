@@ -4,6 +4,9 @@
 
 #include <functional>
 
+#include "Actions/AApplicationLauncher.h"
+#include "Actions/AProgramSwitcher.h"
+#include "Actions/AWindowSwitcher.h"
 #include "Actions/HBaseAction.h"
 #include "Carbon/CarbonEvents.h"
 #include "Defines/ZXPreferenceKeys.h"
