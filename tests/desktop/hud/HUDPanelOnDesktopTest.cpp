@@ -65,6 +65,16 @@ class HUDPanelOnDesktopTest : public ::testing::Test {
     SetCurrentDesktop(std::move(mPrevious));
   }
   bool Compositing() { return CurrentDesktop()->GetScreenList().HasCompositingManager(); }
+  void StartCompositor() {
+    mCompositor.start("xcompmgr", {});
+    ASSERT_TRUE(mCompositor.waitForStarted(5000));
+    ASSERT_TRUE(WaitUntil([&] { return Compositing(); }));
+  }
+  void StopCompositor() {
+    mCompositor.terminate();
+    ASSERT_TRUE(mCompositor.waitForFinished(5000));
+    ASSERT_TRUE(WaitUntil([&] { return !Compositing(); }));
+  }
 
   // Fills the root with inColour through a root pixmap named in _XROOTPMAP_ID, as desktop
   // setters do: a compositing manager paints that pixmap behind the windows (without it,
@@ -125,6 +135,22 @@ class HUDPanelOnDesktopTest : public ::testing::Test {
     EXPECT_NEAR(pixel.green(), inExpected.green(), 4) << inWhat << " " << pixel.name().toStdString();
     EXPECT_NEAR(pixel.blue(), inExpected.blue(), 4) << inWhat << " " << pixel.name().toStdString();
   }
+  // Opaque: the desktop in the cut corners, the HUD's colour at full alpha inside.
+  static void ExpectOpaqueLook(const QImage& inShot) {
+    for (QPoint corner : Corners()) ExpectPixel(inShot, corner, kDesktopColour, "corner");
+    QColor opaque = kHUDColour;
+    opaque.setAlphaF(1.0);
+    ExpectPixel(inShot, Background(), opaque, "background");
+  }
+  // Translucent: the desktop in the corners, the HUD's colour over it at the HUD's alpha inside.
+  static void ExpectTranslucentLook(const QImage& inShot) {
+    for (QPoint corner : Corners()) ExpectPixel(inShot, corner, kDesktopColour, "corner");
+    const double a = kHUDColour.alphaF();
+    const QColor blended = QColor::fromRgbF(kHUDColour.redF() * a + kDesktopColour.redF() * (1 - a),
+                                            kHUDColour.greenF() * a + kDesktopColour.greenF() * (1 - a),
+                                            kHUDColour.blueF() * a + kDesktopColour.blueF() * (1 - a));
+    ExpectPixel(inShot, Background(), blended, "background");
+  }
   // Points just inside each corner of the panel's frame, outside its rounded background.
   static std::vector<QPoint> Corners() {
     const QRect f = kPanelFrame;
@@ -144,10 +170,7 @@ TEST_F(HUDPanelOnDesktopTest, WithoutACompositingManagerThePanelIsOpaqueWithCutC
   ASSERT_FALSE(Compositing());
   const QImage shot = ShowAndShoot("hud-panel-without-compositor");
   EXPECT_FALSE(mController->mPanel.IsTranslucent());
-  for (QPoint corner : Corners()) ExpectPixel(shot, corner, kDesktopColour, "corner");
-  QColor opaque = kHUDColour;
-  opaque.setAlphaF(1.0);
-  ExpectPixel(shot, Background(), opaque, "background");
+  ExpectOpaqueLook(shot);
 
   // It closes at once.
   mController->mPanel.CloseWindow();
@@ -156,18 +179,10 @@ TEST_F(HUDPanelOnDesktopTest, WithoutACompositingManagerThePanelIsOpaqueWithCutC
 }
 
 TEST_F(HUDPanelOnDesktopTest, WithACompositingManagerThePanelIsTranslucentAndFades) {
-  mCompositor.start("xcompmgr", {});
-  ASSERT_TRUE(mCompositor.waitForStarted(5000));
-  ASSERT_TRUE(WaitUntil([&] { return Compositing(); }));
+  StartCompositor();
   const QImage shot = ShowAndShoot("hud-panel-with-compositor");
   EXPECT_TRUE(mController->mPanel.IsTranslucent());
-  for (QPoint corner : Corners()) ExpectPixel(shot, corner, kDesktopColour, "corner");
-  // The HUD's colour over the desktop's at the HUD's alpha.
-  const double a = kHUDColour.alphaF();
-  const QColor blended = QColor::fromRgbF(kHUDColour.redF() * a + kDesktopColour.redF() * (1 - a),
-                                          kHUDColour.greenF() * a + kDesktopColour.greenF() * (1 - a),
-                                          kHUDColour.blueF() * a + kDesktopColour.blueF() * (1 - a));
-  ExpectPixel(shot, Background(), blended, "background");
+  ExpectTranslucentLook(shot);
 
   mController->mPanel.CloseWindow();
   EXPECT_TRUE(mController->mPanel.IsFading());
@@ -178,6 +193,26 @@ TEST_F(HUDPanelOnDesktopTest, WithACompositingManagerThePanelIsTranslucentAndFad
   RunFor(300);
   const QImage after = Shoot("hud-panel-after-fade");
   ExpectPixel(after, Background(), kDesktopColour, "where the panel was");
+}
+
+// The panel is made once and shown many times: each showing takes the look the screen allows
+// then, with a window of the visual that look needs (an ARGB window left over from a compositing
+// manager that has gone would show black where the corners are cut).
+TEST_F(HUDPanelOnDesktopTest, EachShowingTakesTheLookTheScreenAllowsThen) {
+  HUDPanel& panel = mController->mPanel;
+  ExpectOpaqueLook(ShowAndShoot("hud-panel-shown-before-compositor"));
+  panel.CloseWindow();
+
+  StartCompositor();
+  ExpectTranslucentLook(ShowAndShoot("hud-panel-shown-while-compositing"));
+  EXPECT_TRUE(panel.IsTranslucent());
+  panel.CloseWindowNow();
+
+  StopCompositor();
+  ExpectOpaqueLook(ShowAndShoot("hud-panel-shown-after-compositor"));
+  EXPECT_FALSE(panel.IsTranslucent());
+  panel.CloseWindow();
+  EXPECT_EQ(mController->mClosed, 3);
 }
 
 }  // namespace
