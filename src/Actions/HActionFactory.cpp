@@ -1,6 +1,7 @@
 // HBaseAction::CreateActionOfType: the class of each action type.
 #include "Actions/AApplicationLauncher.h"
 #include "Actions/AMacroGroupToggle.h"
+#include "Actions/APause.h"
 #include "Actions/AProgramSwitcher.h"
 #include "Actions/AQuickMacro.h"
 #include "Actions/AWindowSwitcher.h"
@@ -20,6 +21,8 @@ HBaseAction* HBaseAction::CreateActionOfType(SInt32 inType) {
       return new AQuickMacro;
     case hkaMacroGroupToggle:
       return new AMacroGroupToggle;
+    case hkaPause:
+      return new APause;
     // Each type's own class takes its place here as it is built; until then the stored
     // form keeps the type's dictionary intact.
     default:

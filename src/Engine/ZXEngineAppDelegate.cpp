@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QTimer>
 
+#include "Actions/APause.h"
 #include "Actions/HActionList.h"
 #include "Actions/HExecuteActionListManager.h"
 #include "Actions/TimeSavedHolder.h"
@@ -100,9 +101,8 @@ bool ZXEngineAppDelegate::applicationDidFinishLaunching() {
   StartSystemPowerWatcher();
   // 13
   TTriggerManagerDomain::CreateManagers();
-  // 14. The pause that shows the new status item busy for its first seconds waits for the
-  // pause action's own class.
-  if (ZXPreferences::GetBool(kPref_AlwayShowStatusItem, kDefault_AlwayShowStatusItem)) CreateStatusItemController();
+  // 14
+  ShowStatusItemAtLaunch();
   // 15
   const struct {
     const char* name;
@@ -135,6 +135,15 @@ bool ZXEngineAppDelegate::applicationDidFinishLaunching() {
   NotifyDesktop(CFSTR("%@ Starting"));
   XLog("display", CFSTR("Engine Started"));
   return true;
+}
+
+void ZXEngineAppDelegate::ShowStatusItemAtLaunch() {
+  if (!ZXPreferences::GetBool(kPref_AlwayShowStatusItem, kDefault_AlwayShowStatusItem)) return;
+  CreateStatusItemController();
+  // The run keeps a copy of the pause.
+  APause pause;
+  pause.SetSeconds(kLaunchPauseSeconds);
+  new HExecuteActionListManager(pause, NULL);
 }
 
 void ZXEngineAppDelegate::applicationWillTerminate() {

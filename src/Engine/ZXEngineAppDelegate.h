@@ -37,6 +37,11 @@ class ZXEngineAppDelegate : public QObject {
   void notificationsDoExecuteActions(CFDictionaryRef inUserInfo);
   void notificationsShowStatusMenuChanged(CFDictionaryRef inUserInfo);
 
+  // When the status item is wanted, creates it and starts a run of one pause of
+  // kLaunchPauseSeconds, so that the new item shows a macro executing for its first seconds.
+  void ShowStatusItemAtLaunch();
+  static constexpr double kLaunchPauseSeconds = 3.9;
+
   // Makes this engine the user's only one; false when the running one did not quit in time.
   bool KillOtherEngines();
   void LoadMacroFiles();

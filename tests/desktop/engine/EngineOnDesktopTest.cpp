@@ -203,8 +203,11 @@ TEST_F(EngineOnDesktop, StartsInItsFixedOrderAndOwnsTheBusName) {
   const qvlinux::ExecutableDetails own = qvlinux::ComputeExecutableDetails(QV_ENGINE_PROGRAM);
   EXPECT_EQ(details.arguments().value(0).toByteArray(), QByteArray(reinterpret_cast<const char*>(own.data()), 16));
   EXPECT_NE(own, qvlinux::ExecutableDetails{});
-  const QDBusMessage executing = CallEngine(QStringLiteral("IsExecuting"));
-  EXPECT_EQ(executing.arguments().value(0), QVariant(false));
+  // The status item's start-up pause is a run of its own: the engine executes for its first
+  // seconds, then nothing.
+  const auto IsExecuting = [] { return CallEngine(QStringLiteral("IsExecuting")).arguments().value(0); };
+  EXPECT_EQ(IsExecuting(), QVariant(true));
+  EXPECT_TRUE(WaitUntil([&] { return IsExecuting() == QVariant(false); }, 10000));
   // The hot-key list: the switcher group's three macros, each on Tab with its modifiers.
   const QDBusMessage hotKeys = CallEngine(QStringLiteral("GetHotKeys"), {true});
   ASSERT_EQ(hotKeys.type(), QDBusMessage::ReplyMessage) << hotKeys.errorMessage().toStdString();

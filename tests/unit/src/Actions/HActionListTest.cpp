@@ -33,7 +33,7 @@ class HActionListTest : public EngineTest {
 };
 
 TEST_F(HActionListTest, UnreadableElementsAreSkippedAndLoadingAppends) {
-  CFContainer<CFMutableDictionaryRef> first(CreateActionDictionary("Pause", "first"));
+  CFContainer<CFMutableDictionaryRef> first(CreateActionDictionary("Alert", "first"));
   CFContainer<CFMutableDictionaryRef> unknown(CreateActionDictionary("Teleport", "unknown"));
   CFContainer<CFMutableDictionaryRef> third(CreateActionDictionary("Comment", "third"));
   CFContainer<CFNumberRef> notADictionary(CreateIntNumber(1));
@@ -50,13 +50,13 @@ TEST_F(HActionListTest, TheStoredFormHasOneEnvelopePerAction) {
   CFContainer<CFArrayRef> none(empty.CopyCFArray());
   EXPECT_EQ(CFArrayGetCount(none.Get()), 0);
 
-  CFContainer<CFMutableDictionaryRef> pause(CreateActionDictionary("Pause", "p"));
-  CFContainer<CFArrayRef> array(CreateArray({pause.Get()}));
+  CFContainer<CFMutableDictionaryRef> alert(CreateActionDictionary("Alert", "p"));
+  CFContainer<CFArrayRef> array(CreateArray({alert.Get()}));
   HActionList list(array.Get());
   CFContainer<CFArrayRef> stored(list.CopyCFArray());
   ASSERT_EQ(CFArrayGetCount(stored.Get()), 1);
   auto dictionary = static_cast<CFDictionaryRef>(CFArrayGetValueAtIndex(stored.Get(), 0));
-  EXPECT_EQ(XTestUTF8(static_cast<CFStringRef>(CFDictionaryGetValue(dictionary, CFSTR("MacroActionType")))), "Pause");
+  EXPECT_EQ(XTestUTF8(static_cast<CFStringRef>(CFDictionaryGetValue(dictionary, CFSTR("MacroActionType")))), "Alert");
   EXPECT_EQ(CFDictionaryGetValue(dictionary, CFSTR("IsActive")), kCFBooleanTrue);
   EXPECT_EQ(CFDictionaryGetValue(dictionary, CFSTR("IsDisclosed")), kCFBooleanFalse);
   // The array holds the only reference to each dictionary.
@@ -66,7 +66,7 @@ TEST_F(HActionListTest, TheStoredFormHasOneEnvelopePerAction) {
 TEST_F(HActionListTest, ANonArrayIsRejectedAndLeavesTheListAsItWas) {
   HActionList list;
   list.Append(NewAction("kept"));
-  CFContainer<CFMutableDictionaryRef> notAnArray(CreateActionDictionary("Pause", "p"));
+  CFContainer<CFMutableDictionaryRef> notAnArray(CreateActionDictionary("Alert", "p"));
   for (CFTypeRef argument : {static_cast<CFTypeRef>(nullptr), static_cast<CFTypeRef>(notAnArray.Get())}) {
     const Thrown thrown = ThrownBy([&] { list.Load(static_cast<CFArrayRef>(argument)); });
     EXPECT_EQ(thrown.code, -123);

@@ -1,5 +1,5 @@
-// The delegate's notification handlers that read outside input: the web-server settings and
-// the actions other programs send to run.
+// The delegate's notification handlers that read outside input (the web-server settings and
+// the actions other programs send to run), and the status item's pause at start-up.
 #include "Engine/ZXEngineAppDelegate.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +12,7 @@
 #include "CFMethods/CFFunctions.h"
 #include "Defines/ZXPreferenceKeys.h"
 #include "XCAF/ZXPreferences.h"
+#include "support/EngineTestSupport.h"
 #include "support/XLogTestSupport.h"
 
 namespace {
@@ -119,6 +120,42 @@ TEST_F(ZXEngineAppDelegateHandlers, DoExecuteActionsStartsARunOfTheSentActions) 
   mDelegate.notificationsDoExecuteActions(userInfo.Get());
   EXPECT_TRUE(HExecuteActionListManager::IsAnyExecuting());
   EXPECT_EQ(FailedAssertions(), 0u);
+}
+
+// While the new status item is there, a run of one pause shows it busy for its first seconds.
+class ZXEngineAppDelegateStartUp : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    SetDebugPreference("<string>StatusItem</string>");
+  }
+  ZXEngineAppDelegate mDelegate{false};
+};
+
+TEST_F(ZXEngineAppDelegateStartUp, TheStatusItemShowsARunForItsFirstSecondsUnlessItIsNotWanted) {
+  const struct {
+    const char* what;
+    std::optional<bool> shown;  // nullopt: not set
+    bool expected;
+  } cases[] = {{"not set", std::nullopt, true}, {"wanted", true, true}, {"not wanted", false, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(LogPath());
+    if (c.shown)
+      ZXPreferences::SetBool(kPref_AlwayShowStatusItem, *c.shown);
+    else
+      ZXPreferences::Remove(kPref_AlwayShowStatusItem);
+    const double start = Elapsed();
+    mDelegate.ShowStatusItemAtLaunch();
+    EXPECT_EQ(LogLinesWith("CreateStatusItemController").size(), c.expected ? 1u : 0u);
+    EXPECT_EQ(HExecuteActionListManager::IsAnyExecuting(), c.expected);
+    // The pause starts on the run's first tick, 0.01 s on.
+    AdvanceTo(start + 0.01 + ZXEngineAppDelegate::kLaunchPauseSeconds - 0.005);
+    EXPECT_EQ(HExecuteActionListManager::IsAnyExecuting(), c.expected);
+    AdvanceTo(start + 0.01 + ZXEngineAppDelegate::kLaunchPauseSeconds + 0.002);
+    EXPECT_FALSE(HExecuteActionListManager::IsAnyExecuting());
+  }
+  EXPECT_DOUBLE_EQ(ZXEngineAppDelegate::kLaunchPauseSeconds, 3.9);
 }
 
 }  // namespace
