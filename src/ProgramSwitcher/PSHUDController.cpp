@@ -94,6 +94,7 @@ void PSHUDController::SetupWithUID(CFUUIDRef inUID, const AProgramSwitcher& inAc
   mTypeAhead.Clear();
   mActivatedOrLaunched = false;
   mOpen = true;
+  mShown = false;
 
   // Only the name row exists yet; every window type shows it.
   const SInt32 type = inAction.GetWindowType();
@@ -103,6 +104,7 @@ void PSHUDController::SetupWithUID(CFUUIDRef inUID, const AProgramSwitcher& inAc
   RebuildSwitcherWindow();
   mFrontAppChangedReceiver = std::make_unique<FrontAppChangedBridge>(*this);
   mPanel->MakeKeyAndOrderFront();
+  mShown = true;
   mTookFocus = ForceKey();
   GrabKeyboard();
 

@@ -15,7 +15,7 @@
 #include "Views/HUDPanelBase.h"
 #include "Views/HUDPanelController.h"
 #include "XCAF/XRunningApplicationsList.h"
-#include "desktop/Subscription.h"
+#include "desktop/Desktop.h"
 
 class AProgramSwitcher;
 class HUDContent;
@@ -100,7 +100,8 @@ class PSHUDController : public HUDPanelController {
   void GrabKeyboard();
   void HandleGrabbedKey(const qvdesktop::KeyEvent& inEvent);
   void CarryOut(PSKeyCommand inCommand, UniChar inCharacter);
-  bool IsClosing() const { return !mOpen || mPanel->IsClosing(); }
+  // A panel still hidden keeps the closing state of its last showing until it is shown again.
+  bool IsClosing() const { return !mOpen || (mShown && mPanel->IsClosing()); }
 
   CFContainer<CFUUIDRef> mUID;
   std::unique_ptr<AProgramSwitcher> mProgramSwitcherActionCopy;
@@ -122,8 +123,9 @@ class PSHUDController : public HUDPanelController {
   PSNameRowView* mNameRowView = nullptr;  // owned by the background
   PSDisplayViewAdapter* mContent = nullptr;
 
-  std::unique_ptr<XRunningApplicationsList::FrontAppChangedReceiver> mFrontAppChangedReceiver;
+  std::unique_ptr<HandleFrontAppChangedReceiver> mFrontAppChangedReceiver;
   bool mOpen = false;
+  bool mShown = false;  // the panel has been shown for this opening
   bool mGrabbed = false;
   // Whether closing gives the focus back to the front application: only when the HUD took it
   // and no commit brought another application forward or started one.

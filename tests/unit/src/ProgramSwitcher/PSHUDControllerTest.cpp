@@ -129,9 +129,8 @@ TEST_F(PSHUDControllerTest, MarksAreAppliedWhenTheModifierIsReleased) {
 }
 
 TEST_F(PSHUDControllerTest, AQuickTapSwitchesToThePreviousApplicationAtOnce) {
-  PSHUDController* hud = Open(/*inHoldCommand=*/false);
-  ASSERT_NE(hud, nullptr);
-  EXPECT_TRUE(hud->panel()->IsClosing());
+  // Without a compositing manager the panel closes at once: the HUD has gone when the call returns.
+  EXPECT_EQ(Open(/*inHoldCommand=*/false), nullptr);
   Settle(0.5);
   EXPECT_TRUE(Front(mBeta));
   EXPECT_EQ(PSFindOpenSwitcher(mAction.GetUniqueID()), nullptr);
