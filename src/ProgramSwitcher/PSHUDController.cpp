@@ -43,12 +43,8 @@ class FrontAppChangedBridge : public HandleFrontAppChangedReceiver {
   PSHUDController& mController;
 };
 
-bool IsModifierKey(uint16_t inMacKey) {
-  return inMacKey == qvdesktop::kMacKeyCommand || inMacKey == qvdesktop::kMacKeyShift ||
-         inMacKey == qvdesktop::kMacKeyOption || inMacKey == qvdesktop::kMacKeyControl ||
-         inMacKey == qvdesktop::kMacKeyCapsLock || inMacKey == qvdesktop::kMacKeyRightOption ||
-         (inMacKey >= 54 && inMacKey <= 63);
-}
+// The Mac key codes of the modifier keys, right command (54) to fn (63).
+bool IsModifierKey(uint16_t inMacKey) { return inMacKey >= 54 && inMacKey <= 63; }
 
 }  // namespace
 

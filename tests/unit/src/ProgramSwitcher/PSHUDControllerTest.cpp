@@ -10,6 +10,7 @@
 #include "Actions/ASwitcherPresenters.h"
 #include "CFMethods/CFContainer.h"
 #include "ProgramSwitcher/PSDisplayViewAdapter.h"
+#include "ProgramSwitcher/PSExcludedApplications.h"
 #include "ProgramSwitcher/PSHUDController.h"
 #include "ProgramSwitcher/PSOpenSwitchers.h"
 #include "ProgramSwitcher/PSSwitcherApplicationList.h"
@@ -29,6 +30,7 @@ class PSHUDControllerTest : public SimApplicationsTest {
   void SetUp() override {
     SimApplicationsTest::SetUp();
     ResetSwitcherWindowKeysForTesting();
+    ResetExcludedApplicationsForTesting();
     // The offscreen platform has no opacity, masks or stacking and says so at every call.
     QLoggingCategory::setFilterRules("default.warning=false");
     mSim->ScreenSetup().SetScreens({{"screen", {0, 0, 1200, 900}, {0, 0, 1200, 900}, true}});
@@ -44,6 +46,7 @@ class PSHUDControllerTest : public SimApplicationsTest {
     SetProgramSwitcherPresenter({});
     QLoggingCategory::setFilterRules("");
     ResetSwitcherWindowKeysForTesting();
+    ResetExcludedApplicationsForTesting();
     SimApplicationsTest::TearDown();
   }
 
