@@ -36,4 +36,21 @@ class EngineRequestHandler {
   virtual void DoScript(const std::string& inScript, ScriptDone inDone) = 0;
 };
 
+enum class EngineNameClaim {
+  Claimed,               // this process owns the name and answers at kEngineObjectPath
+  PreviousEngineStayed,  // the engine that owned the name did not let it go in time
+  Refused,               // the bus gave the name to another process, or refused it
+  NoBus,                 // no session bus
+};
+const char* EngineNameClaimText(EngineNameClaim inClaim);
+
+// Makes this process the user's one engine: asks the engine that owns kEngineBusName to quit,
+// waits up to inWaitMs for the name to be free, then takes it without queueing and exports the
+// engine object, which answers through inHandler (kept until ReleaseEngineName; it must live
+// that long). The wait polls the bus with bounded blocking calls and runs no event loop, so it
+// is meant for start-up, before the main loop runs, when nothing else waits behind it.
+EngineNameClaim ClaimEngineName(EngineRequestHandler& inHandler, int inWaitMs = 5000);
+// Gives the name back and removes the object; replies already sent reach their callers first.
+void ReleaseEngineName();
+
 }  // namespace qvservices

@@ -1,0 +1,234 @@
+#include "Views/CoverFlowView.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QWheelEvent>
+#include <algorithm>
+#include <cmath>
+
+#include "CoreFoundation/CallBarrier.h"
+#include "Views/CoverFlowContent.h"
+
+namespace {
+
+constexpr double kFrameInterval = 1.0 / 60;
+constexpr int kWheelNotch = 120;
+
+}  // namespace
+
+CoverFlowView::CoverFlowView(QWidget* inParent)
+    : QWidget(inParent),
+      mScrollbar(new QScrollBar(Qt::Horizontal, this)),
+      mGlideTimer([this] { Glide(); }),
+      mMenuTimer([this] { OpenMenu(); }) {
+  setFocusPolicy(Qt::StrongFocus);
+  mScrollbar->setRange(0, 0);
+  mScrollbar->setPageStep(1);
+  QObject::connect(mScrollbar, &QScrollBar::valueChanged, this, [this](int inValue) {
+    qvcf::SafeCall("CoverFlowView scroll bar", [&] { UserSelects(inValue); });
+  });
+  PlaceScrollbar();
+}
+
+CoverFlowView::~CoverFlowView() = default;
+
+void CoverFlowView::setContent(CoverFlowContent* inContent) {
+  mContent = inContent;
+  ReloadContent();
+}
+
+void CoverFlowView::ReloadContent() {
+  mCount = mContent ? std::max(0, mContent->CoverFlowCount()) : 0;
+  mTiles.Clear();
+  mSelection = std::clamp(mSelection, 0, std::max(0, mCount - 1));
+  mPosition = std::clamp(mPosition, 0.0, static_cast<double>(std::max(0, mCount - 1)));
+  SyncScrollbar();
+  StartGlide();
+  update();
+}
+
+void CoverFlowView::setSelectionIndex(int inIndex) {
+  if (inIndex < 0 || inIndex >= mCount || inIndex == mSelection) return;
+  mSelection = inIndex;
+  SyncScrollbar();
+  StartGlide();
+  update();
+}
+
+void CoverFlowView::StartGlide() {
+  if (mGlideTimer.IsScheduled() || mPosition == mSelection) return;
+  mLastGlide = qvcf::RunLoopMonotonicNow();
+  mGlideTimer.Schedule(kFrameInterval, kFrameInterval);
+}
+
+void CoverFlowView::UserSelects(int inIndex) {
+  const int before = mSelection;
+  setSelectionIndex(inIndex);
+  if (mSelection != before && mSelectionChanged) mSelectionChanged();
+}
+
+void CoverFlowView::Glide() {
+  const double now = qvcf::RunLoopMonotonicNow();
+  const double elapsed = std::max(0.0, now - mLastGlide);
+  mLastGlide = now;
+  const double gap = mSelection - mPosition;
+  if (std::abs(gap) < 0.002) {
+    mPosition = mSelection;
+    mGlideTimer.Cancel();
+  } else {
+    mPosition += gap * (1 - std::exp(-elapsed * kGlideRate));
+  }
+  update();
+}
+
+void CoverFlowView::setItemSize(const QSizeF& inSize) {
+  mOptions.itemSize = inSize;
+  update();
+}
+
+void CoverFlowView::setShowsLabels(bool inShows) {
+  mOptions.showsLabels = inShows;
+  PlaceScrollbar();
+  update();
+}
+
+void CoverFlowView::setShowsScrollbar(bool inShows) {
+  mOptions.showsScrollbar = inShows;
+  PlaceScrollbar();
+}
+
+double CoverFlowView::requiredHeightForItemHeight(double inItemHeight) const {
+  return CoverFlowLayout::RequiredHeightForItemHeight(mOptions, inItemHeight);
+}
+
+CoverFlowLayout CoverFlowView::Layout() const { return CoverFlowLayout(mOptions, size(), mCount, mPosition); }
+
+void CoverFlowView::PlaceScrollbar() {
+  const CoverFlowLayout layout = Layout();
+  const int margin = width() / 6;
+  const int top = static_cast<int>(layout.ScrollbarTop()) + 3;
+  mScrollbar->setGeometry(margin, top, std::max(0, width() - 2 * margin), 16);
+  mScrollbar->setVisible(mOptions.showsScrollbar);
+}
+
+void CoverFlowView::SyncScrollbar() {
+  const QSignalBlocker quiet(mScrollbar);
+  mScrollbar->setRange(0, std::max(0, mCount - 1));
+  mScrollbar->setValue(mSelection);
+}
+
+int CoverFlowView::TileAt(const QPointF& inPoint) const {
+  const CoverFlowLayout layout = Layout();
+  const std::vector<CoverFlowTile> tiles = layout.TilesInDrawingOrder();
+  const QRectF tile(0, 0, layout.TileSide(), layout.TileSide());
+  for (auto it = tiles.rbegin(); it != tiles.rend(); ++it)
+    if (it->transform.map(QPolygonF(tile)).containsPoint(inPoint, Qt::OddEvenFill)) return it->index;
+  return -1;
+}
+
+void CoverFlowView::resizeEvent(QResizeEvent* inEvent) {
+  PlaceScrollbar();
+  QWidget::resizeEvent(inEvent);
+}
+
+void CoverFlowView::paintEvent(QPaintEvent*) {
+  qvcf::SafeCall("CoverFlowView::paintEvent", [&] {
+    if (!mContent || mCount == 0) return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const CoverFlowLayout layout = Layout();
+    const double ratio = devicePixelRatioF();
+    const int sidePixels = static_cast<int>(std::lround(layout.TileSide() * ratio));
+    for (const CoverFlowTile& tile : layout.TilesInDrawingOrder()) {
+      const QImage& image = mTiles.Tile(tile.index, mContent->CoverFlowImageAtIndex(tile.index), sidePixels);
+      painter.setTransform(tile.transform);
+      painter.drawImage(QRectF(0, 0, layout.TileSide(), image.height() / ratio), image);
+    }
+    painter.resetTransform();
+    if (mOptions.showsLabels) {
+      QFont font = painter.font();
+      font.setBold(true);
+      font.setPixelSize(13);
+      painter.setFont(font);
+      painter.setPen(Qt::white);
+      const QRectF band(8, layout.LabelTop(), width() - 16, CoverFlowLayout::kLabelHeight);
+      const int shown = std::clamp(static_cast<int>(std::lround(mPosition)), 0, mCount - 1);
+      const QString name = painter.fontMetrics().elidedText(mContent->CoverFlowNameAtIndex(shown), Qt::ElideRight,
+                                                            static_cast<int>(band.width()));
+      painter.drawText(band, Qt::AlignCenter, name);
+    }
+  });
+}
+
+void CoverFlowView::mousePressEvent(QMouseEvent* inEvent) {
+  qvcf::SafeCall("CoverFlowView::mousePressEvent", [&] {
+    if (inEvent->button() != Qt::LeftButton) return;
+    const int tile = TileAt(inEvent->position());
+    if (tile < 0) return;
+    if (tile != mSelection) {
+      UserSelects(tile);
+      return;
+    }
+    mMenuPress.reset(inEvent->clone());
+    mMenuTimer.Schedule(QApplication::doubleClickInterval() / 1000.0, 0);
+  });
+  QWidget::mousePressEvent(inEvent);
+}
+
+void CoverFlowView::OpenMenu() {
+  if (!mMenuPress) return;
+  const std::unique_ptr<QMouseEvent> press = std::move(mMenuPress);
+  if (mMenu) mMenu(*press);
+}
+
+void CoverFlowView::mouseDoubleClickEvent(QMouseEvent* inEvent) {
+  qvcf::SafeCall("CoverFlowView::mouseDoubleClickEvent", [&] {
+    if (inEvent->button() != Qt::LeftButton) return;
+    mMenuTimer.Cancel();
+    mMenuPress.reset();
+    if (TileAt(inEvent->position()) == mSelection && mActivated) mActivated();
+  });
+}
+
+void CoverFlowView::wheelEvent(QWheelEvent* inEvent) {
+  qvcf::SafeCall("CoverFlowView::wheelEvent", [&] {
+    const QPoint delta = inEvent->angleDelta();
+    const int turn = delta.y() != 0 ? delta.y() : delta.x();
+    if ((turn > 0 && mWheelAngle < 0) || (turn < 0 && mWheelAngle > 0)) mWheelAngle = 0;
+    mWheelAngle += turn;
+    if (std::abs(mWheelAngle) >= kWheelNotch) {
+      const int step = mWheelAngle > 0 ? -1 : 1;
+      mWheelAngle = 0;
+      UserSelects(mSelection + step);
+    }
+  });
+  inEvent->accept();
+}
+
+void CoverFlowView::keyPressEvent(QKeyEvent* inEvent) {
+  bool used = false;
+  qvcf::SafeCall("CoverFlowView::keyPressEvent", [&] {
+    if (mKeyEquivalent && mKeyEquivalent(inEvent)) {
+      used = true;
+      return;
+    }
+    used = true;
+    switch (inEvent->key()) {
+      case Qt::Key_Left: UserSelects(mSelection - 1); break;
+      case Qt::Key_Right: UserSelects(mSelection + 1); break;
+      case Qt::Key_Return:
+      case Qt::Key_Enter:
+        if (mActivated && mCount > 0) mActivated();
+        break;
+      default: used = false;
+    }
+  });
+  if (used)
+    inEvent->accept();
+  else
+    QWidget::keyPressEvent(inEvent);
+}

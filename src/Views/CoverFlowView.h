@@ -1,0 +1,93 @@
+// The cover flow: a row of item images in perspective with their reflections, the selected one
+// facing the viewer in the middle, the row gliding to a new selection. The selection stops at
+// the first and the last item. A click on a side tile selects it, a click on the selected tile
+// asks for the item menu, a double click or Return activates; every key goes to the owner first.
+#pragma once
+
+#include <QWidget>
+#include <functional>
+
+#include "CoreFoundation/RunLoop.h"
+#include "Views/CoverFlowLayout.h"
+#include "Views/CoverFlowTileCache.h"
+
+class CoverFlowContent;
+class QScrollBar;
+
+class CoverFlowView : public QWidget {
+ public:
+  // How quickly the row closes on the selection: nearly there after a quarter of a second.
+  static constexpr double kGlideRate = 14;
+
+  explicit CoverFlowView(QWidget* inParent = nullptr);
+  ~CoverFlowView() override;
+
+  // The content is the owner's; NULL shows nothing. Either call reads the count again, forgets
+  // the tiles made and keeps the selection inside the content.
+  void setContent(CoverFlowContent* inContent);
+  void ReloadContent();
+  int Count() const { return mCount; }
+
+  int selectionIndex() const { return mSelection; }
+  // An index outside the content is ignored. The row glides there.
+  void setSelectionIndex(int inIndex);
+
+  void setItemSize(const QSizeF& inSize);
+  void setShowsLabels(bool inShows);
+  void setShowsScrollbar(bool inShows);
+  // The view height that shows items of that height whole, with the chrome that is shown.
+  double requiredHeightForItemHeight(double inItemHeight) const;
+
+  // Sent after the user changed the selection (a click, a key, the wheel, the scroll bar); not
+  // after setSelectionIndex.
+  void SetSelectionChangedAction(std::function<void()> inAction) { mSelectionChanged = std::move(inAction); }
+  // A double click or Return.
+  void SetActivationAction(std::function<void()> inAction) { mActivated = std::move(inAction); }
+  // A click on the selected tile, with the press.
+  void SetContextualMenuAction(std::function<void(const QMouseEvent&)> inAction) { mMenu = std::move(inAction); }
+  // Sees every key first; true when it used it.
+  void SetKeyEquivalentAction(std::function<bool(QKeyEvent*)> inAction) { mKeyEquivalent = std::move(inAction); }
+
+  // Where the row stands, fractional while it glides, and what it draws there.
+  double Position() const { return mPosition; }
+  CoverFlowLayout Layout() const;
+  // The item whose tile is under the point, the nearest tile winning; -1 for none.
+  int TileAt(const QPointF& inPoint) const;
+  const CoverFlowTileCache& Tiles() const { return mTiles; }
+
+ protected:
+  void paintEvent(QPaintEvent* inEvent) override;
+  void resizeEvent(QResizeEvent* inEvent) override;
+  void mousePressEvent(QMouseEvent* inEvent) override;
+  void mouseDoubleClickEvent(QMouseEvent* inEvent) override;
+  void wheelEvent(QWheelEvent* inEvent) override;
+  void keyPressEvent(QKeyEvent* inEvent) override;
+  // Tab is a switcher's key, never a move of the focus.
+  bool focusNextPrevChild(bool) override { return false; }
+
+ private:
+  void UserSelects(int inIndex);
+  void StartGlide();
+  void Glide();
+  void PlaceScrollbar();
+  void SyncScrollbar();
+  void OpenMenu();
+
+  CoverFlowContent* mContent = nullptr;
+  int mCount = 0;
+  int mSelection = 0;
+  double mPosition = 0;
+  double mLastGlide = 0;
+  CoverFlowOptions mOptions;
+  CoverFlowTileCache mTiles;
+  QScrollBar* mScrollbar;
+  qvcf::RunLoopTimer mGlideTimer;
+  // A click on the selected tile waits out the double-click interval before it is the menu.
+  qvcf::RunLoopTimer mMenuTimer;
+  std::unique_ptr<QMouseEvent> mMenuPress;
+  int mWheelAngle = 0;
+  std::function<void()> mSelectionChanged;
+  std::function<void()> mActivated;
+  std::function<void(const QMouseEvent&)> mMenu;
+  std::function<bool(QKeyEvent*)> mKeyEquivalent;
+};

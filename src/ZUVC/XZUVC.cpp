@@ -1,0 +1,5 @@
+#include "ZUVC/XZUVC.h"
+
+#include "XCAF/XErrorHandler.h"
+
+void StartZUVC() { XLog("ZUVC", CFSTR("StartZUVC")); }

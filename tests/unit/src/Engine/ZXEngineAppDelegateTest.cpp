@@ -1,0 +1,124 @@
+// The delegate's notification handlers that read outside input: the web-server settings and
+// the actions other programs send to run.
+#include "Engine/ZXEngineAppDelegate.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+
+#include "Actions/HExecuteActionListManager.h"
+#include "CFMethods/CFContainer.h"
+#include "CFMethods/CFFunctions.h"
+#include "Defines/ZXPreferenceKeys.h"
+#include "XCAF/ZXPreferences.h"
+#include "support/XLogTestSupport.h"
+
+namespace {
+
+class ZXEngineAppDelegateHandlers : public XLogTest {
+ protected:
+  void SetUp() override {
+    XLogTest::SetUp();
+    SetDebugPreference("<string>WebServer always</string>");
+  }
+  void TearDown() override {
+    HExecuteActionListManager::CancelAllMacros();
+    XLogTest::TearDown();
+  }
+
+  std::vector<std::string> WebServerLines() const {
+    std::vector<std::string> lines;
+    for (const std::string& line : LogMessages())
+      if (line.rfind("StartWebServer", 0) == 0 || line.rfind("StopWebServer", 0) == 0) lines.push_back(line);
+    return lines;
+  }
+  size_t FailedAssertions() const {
+    const std::vector<std::string> lines = LogMessages();
+    return std::count_if(lines.begin(), lines.end(),
+                         [](const std::string& l) { return l.rfind("Assertion Failed: false", 0) == 0; });
+  }
+
+  ZXEngineAppDelegate mDelegate{false};
+};
+
+TEST_F(ZXEngineAppDelegateHandlers, WebServerStartsOnlyWhenEnabledWithBothPortsInRange) {
+  const struct {
+    bool enabled;
+    std::optional<int> port;
+    const char* started;  // nullptr: stopped only
+  } cases[] = {
+      {true, 1023, nullptr},
+      {true, 1024, "StartWebServer 1024 1025"},
+      {true, 65533, "StartWebServer 65533 65534"},
+      {true, 65534, nullptr},
+      {true, 70000, nullptr},
+      {true, std::nullopt, "StartWebServer 4490 4491"},
+      {false, 8080, nullptr},
+  };
+  for (const auto& c : cases) {
+    std::filesystem::remove(LogPath());
+    ZXPreferences::SetBool(kPref_WebServerEnabled, c.enabled);
+    if (c.port)
+      ZXPreferences::SetInt(kPref_WebServerHTTPPort, *c.port);
+    else
+      ZXPreferences::Remove(kPref_WebServerHTTPPort);
+    mDelegate.notificationsWebServerSettingsChanged(NULL);
+    const std::vector<std::string> lines = WebServerLines();
+    const std::string what = std::string(c.enabled ? "enabled" : "disabled") + " port " +
+                             (c.port ? std::to_string(*c.port) : "missing");
+    ASSERT_FALSE(lines.empty()) << what;
+    EXPECT_EQ(lines.front(), "StopWebServer") << what << ": a running server always stops first";
+    if (c.started)
+      EXPECT_EQ(lines.back(), c.started) << what;
+    else
+      EXPECT_EQ(lines, std::vector<std::string>{"StopWebServer"}) << what;
+  }
+}
+
+TEST_F(ZXEngineAppDelegateHandlers, DoExecuteActionsRunsNothingOfBadUserInfo) {
+  CFContainer<CFMutableDictionaryRef> noActions(CreateMutableDictionary(0));
+  CFContainer<CFMutableDictionaryRef> textActions(CreateMutableDictionary(0));
+  textActions->SetValue(CFSTR("Actions"), CFSTR("Pause"));
+  CFContainer<CFMutableDictionaryRef> dictionaryActions(CreateMutableDictionary(0));
+  dictionaryActions->SetValue(CFSTR("Actions"), noActions.Get());
+  CFContainer<CFMutableArrayRef> notDictionaries(CFArrayCreateMutable(NULL, 0, &kCFTypeArrayCallBacks));
+  CFArrayAppendValue(notDictionaries.Get(), CFSTR("Pause"));
+  CFContainer<CFMutableDictionaryRef> unreadableActions(CreateMutableDictionary(0));
+  unreadableActions->SetValue(CFSTR("Actions"), notDictionaries.Get());
+
+  const struct {
+    const char* what;
+    CFDictionaryRef userInfo;
+    size_t assertions;
+  } cases[] = {
+      {"no user info", NULL, 1},
+      {"no Actions", noActions.Get(), 1},
+      {"Actions a text", textActions.Get(), 1},
+      {"Actions a dictionary", dictionaryActions.Get(), 1},
+      // Elements that are no action dictionaries are skipped: an empty run starts and ends.
+      {"Actions of unreadable elements", unreadableActions.Get(), 0},
+  };
+  for (const auto& c : cases) {
+    std::filesystem::remove(LogPath());
+    mDelegate.notificationsDoExecuteActions(c.userInfo);
+    EXPECT_EQ(FailedAssertions(), c.assertions) << c.what;
+    HExecuteActionListManager::CancelAllMacros();
+  }
+}
+
+TEST_F(ZXEngineAppDelegateHandlers, DoExecuteActionsStartsARunOfTheSentActions) {
+  CFContainer<CFMutableDictionaryRef> pause(CreateMutableDictionary(0));
+  pause->SetValue(CFSTR("MacroActionType"), CFSTR("Pause"));
+  CFContainer<CFMutableArrayRef> actions(CFArrayCreateMutable(NULL, 0, &kCFTypeArrayCallBacks));
+  CFArrayAppendValue(actions.Get(), pause.Get());
+  CFContainer<CFMutableDictionaryRef> userInfo(CreateMutableDictionary(0));
+  userInfo->SetValue(CFSTR("Actions"), actions.Get());
+
+  ASSERT_FALSE(HExecuteActionListManager::IsAnyExecuting());
+  mDelegate.notificationsDoExecuteActions(userInfo.Get());
+  EXPECT_TRUE(HExecuteActionListManager::IsAnyExecuting());
+  EXPECT_EQ(FailedAssertions(), 0u);
+}
+
+}  // namespace

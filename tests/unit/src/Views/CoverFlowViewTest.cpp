@@ -1,0 +1,214 @@
+// The cover flow: the selection stops at both ends, a long row draws and caches only the tiles
+// near the selection, the row glides on the run loop's clock, and the mouse selects, asks for
+// the menu and activates.
+#include <gmock/gmock.h>
+
+#include <QApplication>
+#include <QPalette>
+#include <cmath>
+#include <vector>
+
+#include "Views/CoverFlowContent.h"
+#include "Views/CoverFlowView.h"
+#include "IconArrayFixtures.h"
+
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+class NumberedContent : public CoverFlowContent {
+ public:
+  explicit NumberedContent(int inCount) {
+    for (int i = 0; i < inCount; ++i) images.push_back(NumberedIcon(i));
+  }
+  int CoverFlowCount() override { return static_cast<int>(images.size()); }
+  QIcon CoverFlowImageAtIndex(int inIndex) override {
+    asked.push_back(inIndex);
+    return images.at(inIndex);
+  }
+  QString CoverFlowNameAtIndex(int inIndex) override { return QString("Application %1").arg(inIndex); }
+
+  std::vector<QIcon> images;
+  std::vector<int> asked;
+};
+
+class CoverFlowTest : public ::testing::Test {
+ protected:
+  explicit CoverFlowTest(int inCount = 300) : mContent(inCount) {
+    mView.setItemSize(QSizeF(128, 128));
+    mView.resize(800, static_cast<int>(std::ceil(mView.requiredHeightForItemHeight(128))));
+    mView.setContent(&mContent);
+    mView.SetSelectionChangedAction([this] { mChanges.push_back(mView.selectionIndex()); });
+    mView.SetActivationAction([this] { ++mActivations; });
+    mView.SetContextualMenuAction([this](const QMouseEvent& inPress) { mMenus.push_back(inPress.position().toPoint()); });
+  }
+  void Settle() { mClock.Advance(2); }
+  void Key(int inKey) {
+    QKeyEvent key(QEvent::KeyPress, inKey, Qt::NoModifier);
+    QCoreApplication::sendEvent(&mView, &key);
+  }
+  // The middle of the tile that stands at the centre, and of the first one to its right.
+  QPointF Centre() const { return QPointF(400, CoverFlowLayout::kTopMargin + 64); }
+  QPointF FirstRight() const { return QPointF(400 + CoverFlowLayout::kCentreGap * 128, CoverFlowLayout::kTopMargin + 64); }
+
+  qvcf::ManualRunLoopClock mClock;
+  NumberedContent mContent;
+  CoverFlowView mView;
+  std::vector<int> mChanges;
+  int mActivations = 0;
+  std::vector<QPoint> mMenus;
+};
+
+TEST_F(CoverFlowTest, TheSelectionStopsAtBothEnds) {
+  mView.setSelectionIndex(-1);
+  mView.setSelectionIndex(300);
+  EXPECT_EQ(mView.selectionIndex(), 0);
+  Key(Qt::Key_Left);
+  Wheel(&mView, {0, 120});
+  EXPECT_EQ(mView.selectionIndex(), 0);
+  mView.setSelectionIndex(299);
+  Key(Qt::Key_Right);
+  Wheel(&mView, {0, -120});
+  EXPECT_EQ(mView.selectionIndex(), 299);
+  EXPECT_THAT(mChanges, IsEmpty());  // nothing changed, nothing reported
+  Key(Qt::Key_Left);
+  Wheel(&mView, {0, -120});
+  EXPECT_THAT(mChanges, ElementsAre(298, 299));
+  // A shorter content keeps the selection inside it.
+  mContent.images.resize(10);
+  mView.ReloadContent();
+  EXPECT_EQ(mView.selectionIndex(), 9);
+}
+
+TEST_F(CoverFlowTest, ALongRowDrawsOnlyTheNeighbourhoodOfTheSelectionAndCoversTheWidth) {
+  for (int selection : {0, 150, 299}) {
+    mView.setSelectionIndex(selection);
+    Settle();
+    const CoverFlowLayout layout = mView.Layout();
+    const int first = layout.FirstVisible();
+    const int last = layout.LastVisible();
+    EXPECT_LE(first, selection);
+    EXPECT_GE(last, selection);
+    EXPECT_GE(first, 0);
+    EXPECT_LE(last, 299);
+    EXPECT_DOUBLE_EQ(layout.TileSide(), 128);
+    EXPECT_LE(last - first + 1, 40) << "at " << selection;
+    // Nothing that could be seen is left out: the outermost tiles drawn reach past the edges,
+    // unless the row ends first.
+    const std::vector<CoverFlowTile> tiles = layout.TilesInDrawingOrder();
+    const QRectF tile(0, 0, layout.TileSide(), layout.TileSide());
+    for (const CoverFlowTile& drawn : tiles) {
+      const QRectF onScreen = drawn.transform.map(QPolygonF(tile)).boundingRect();
+      if (drawn.index == first && first > 0) {
+        EXPECT_LE(onScreen.left(), 0) << "at " << selection;
+      }
+      if (drawn.index == last && last < 299) {
+        EXPECT_GE(onScreen.right(), 800) << "at " << selection;
+      }
+    }
+    // The selected tile is drawn last, facing the viewer in the middle.
+    EXPECT_EQ(tiles.back().index, selection);
+    const QPointF middle = tiles.back().transform.map(QPointF(64, 64));
+    EXPECT_NEAR(middle.x(), 400, 1e-6);
+    EXPECT_NEAR(middle.y(), CoverFlowLayout::kTopMargin + 64, 1e-6);
+  }
+}
+
+TEST_F(CoverFlowTest, PaintingALongRowScalesOnlyTheTilesInViewAndOnlyOnce) {
+  mView.setSelectionIndex(150);
+  Settle();
+  mView.grab();
+  const CoverFlowLayout layout = mView.Layout();
+  const int visible = layout.LastVisible() - layout.FirstVisible() + 1;
+  EXPECT_EQ(mView.Tiles().Size(), visible);
+  EXPECT_FALSE(mView.Tiles().Contains(0));
+  const size_t asked = mContent.asked.size();
+  mView.grab();
+  EXPECT_EQ(mContent.asked.size(), 2 * asked);  // the image is asked again, but not scaled again
+  EXPECT_EQ(mView.Tiles().Size(), visible);
+}
+
+TEST_F(CoverFlowTest, TheRowGlidesToANewSelectionOnTheClock) {
+  mView.setSelectionIndex(10);
+  EXPECT_EQ(mView.Position(), 0);
+  mClock.Advance(0.1);
+  EXPECT_GT(mView.Position(), 0);
+  EXPECT_LT(mView.Position(), 10);
+  mClock.Advance(1);
+  EXPECT_EQ(mView.Position(), 10);
+  EXPECT_EQ(mClock.ScheduledTimerCount(), 0u);  // at rest nothing ticks
+}
+
+TEST_F(CoverFlowTest, AClickSelectsASideTileAndOnTheSelectedOneAsksForTheMenu) {
+  mView.setSelectionIndex(5);
+  Settle();
+  Press(&mView, FirstRight());
+  Release(&mView, FirstRight());
+  EXPECT_THAT(mChanges, ElementsAre(6));
+  Settle();
+  Press(&mView, Centre());
+  Release(&mView, Centre());
+  EXPECT_THAT(mMenus, IsEmpty());  // it may still become a double click
+  mClock.Advance(QApplication::doubleClickInterval() / 1000.0 + 0.01);
+  EXPECT_THAT(mMenus, ElementsAre(Centre().toPoint()));
+  EXPECT_EQ(mActivations, 0);
+}
+
+TEST_F(CoverFlowTest, ADoubleClickOrReturnActivatesWithoutTheMenu) {
+  Press(&mView, Centre());
+  Release(&mView, Centre());
+  SendMouse(&mView, QEvent::MouseButtonDblClick, Centre(), Qt::LeftButton);
+  mClock.Advance(2);
+  EXPECT_EQ(mActivations, 1);
+  EXPECT_THAT(mMenus, IsEmpty());
+  Key(Qt::Key_Return);
+  EXPECT_EQ(mActivations, 2);
+}
+
+TEST_F(CoverFlowTest, TheOwnerSeesEveryKeyFirst) {
+  std::vector<int> seen;
+  mView.SetKeyEquivalentAction([&](QKeyEvent* inKey) {
+    seen.push_back(inKey->key());
+    return inKey->key() == Qt::Key_Right || inKey->key() == Qt::Key_Tab;
+  });
+  Key(Qt::Key_Tab);
+  Key(Qt::Key_Right);  // taken by the owner: the view does not move
+  Key(Qt::Key_Return);
+  EXPECT_THAT(seen, ElementsAre(Qt::Key_Tab, Qt::Key_Right, Qt::Key_Return));
+  EXPECT_EQ(mView.selectionIndex(), 0);
+  EXPECT_EQ(mActivations, 1);
+}
+
+TEST_F(CoverFlowTest, RequiredHeightCountsTheChromeShown) {
+  const double tiles = 256 * (1 + CoverFlowLayout::kReflection) + CoverFlowLayout::kTopMargin;
+  EXPECT_DOUBLE_EQ(mView.requiredHeightForItemHeight(256),
+                   tiles + CoverFlowLayout::kLabelHeight + CoverFlowLayout::kScrollbarArea);
+  mView.setShowsLabels(false);
+  mView.setShowsScrollbar(false);
+  EXPECT_DOUBLE_EQ(mView.requiredHeightForItemHeight(256), tiles);
+}
+
+TEST_F(CoverFlowTest, DrawsTheSelectedTileWithItsReflectionAndNeighboursOnBothSides) {
+  mView.setSelectionIndex(150);
+  Settle();
+  QWidget ground;
+  ground.setAutoFillBackground(true);
+  QPalette palette;
+  palette.setColor(QPalette::Window, QColor(20, 20, 20));
+  ground.setPalette(palette);
+  ground.resize(mView.size());
+  mView.setParent(&ground);
+  const QImage image = SaveScreenshot(&ground, "cover-flow");
+  mView.setParent(nullptr);
+  const QRgb ground_ = QColor(20, 20, 20).rgb();
+  const int tileTop = static_cast<int>(CoverFlowLayout::kTopMargin);
+  EXPECT_NE(image.pixel(400, tileTop + 64), ground_);        // the selected tile
+  EXPECT_NE(image.pixel(400, tileTop + 128 + 10), ground_);  // its reflection
+  EXPECT_NE(image.pixel(150, tileTop + 64), ground_);        // tiles to the left
+  EXPECT_NE(image.pixel(650, tileTop + 64), ground_);        // and to the right
+  // The reflection is fainter than the tile above it.
+  EXPECT_LT(qGray(image.pixel(400, tileTop + 128 + 10)), qGray(image.pixel(400, tileTop + 118)));
+}
+
+}  // namespace
