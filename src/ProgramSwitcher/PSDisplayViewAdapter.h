@@ -1,35 +1,49 @@
 // The one face the program switcher's controller sees of the view it shows: an icon array or
-// the cover flow. The selection lives here; the icon arrays wrap around at either end, the cover
-// flow stops at its first and last item.
+// the cover flow, exactly one of them. The selection of an icon array lives here; the icon arrays
+// wrap around at either end, the cover flow keeps its own selection and stops at its first and
+// last item.
 #pragma once
 
 #include <QSizeF>
 
 #include "CoreFoundation/CFBase.h"
 
+class CoverFlowView;
+class IconArrayBase;
 class QWidget;
 
 class PSDisplayViewAdapter {
  public:
-  virtual ~PSDisplayViewAdapter() = default;
+  // The height of a cover-flow item the panel is sized for.
+  static constexpr double kCoverFlowItemHeight = 256.0;
 
-  virtual QWidget* view() = 0;
-  virtual bool isCoverFlow() const = 0;
-  bool isIconArray() const { return !isCoverFlow(); }
+  explicit PSDisplayViewAdapter(IconArrayBase& inIconArray) : mIconArray(&inIconArray) {}
+  explicit PSDisplayViewAdapter(CoverFlowView& inCoverFlow) : mCoverFlow(&inCoverFlow) {}
+
+  QWidget* view() const;
+  IconArrayBase* iconarray() const { return mIconArray; }
+  CoverFlowView* coverflow() const { return mCoverFlow; }
+  bool isCoverFlow() const { return mCoverFlow != nullptr; }
+  bool isIconArray() const { return mIconArray != nullptr; }
   bool shouldTypeAhead() const { return isCoverFlow(); }
 
-  virtual CFIndex selectionIndex() const = 0;
-  virtual void setSelectionIndex(CFIndex inIndex) = 0;
-  virtual void AdvanceSelection() = 0;
-  virtual void RetreatSelection() = 0;
-  virtual void MoveSelectionLeft() = 0;
-  virtual void MoveSelectionRight() = 0;
-  virtual void MoveSelectionUp() = 0;
-  virtual void MoveSelectionDown() = 0;
+  CFIndex selectionIndex() const;
+  void setSelectionIndex(CFIndex inIndex);
+  void AdvanceSelection();
+  void RetreatSelection();
+  void MoveSelectionLeft();
+  void MoveSelectionRight();
+  void MoveSelectionUp();
+  void MoveSelectionDown();
 
   // The size the view wants within the available size (the panel's chrome already taken off).
-  virtual QSizeF GetDesiredSizeForAvailableSize(QSizeF inAvailable) = 0;
-  // The list was built anew with inCount entries; select inIndex.
-  virtual void Rebuilt(CFIndex inCount, CFIndex inIndex) = 0;
-  virtual void SetNeedsDisplay() = 0;
+  QSizeF GetDesiredSizeForAvailableSize(QSizeF inAvailable);
+  // The list was built anew; select inIndex.
+  void Rebuilt(CFIndex inIndex);
+  void SetNeedsDisplay();
+
+ private:
+  IconArrayBase* mIconArray = nullptr;
+  CoverFlowView* mCoverFlow = nullptr;
+  CFIndex mSelectionIndex = 0;  // the icon array's
 };

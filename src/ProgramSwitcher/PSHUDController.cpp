@@ -10,13 +10,18 @@
 #include "CoreFoundation/CallBarrier.h"
 #include "Defines/ZXPreferenceKeys.h"
 #include "ProgramSwitcher/PSExcludedApplications.h"
-#include "ProgramSwitcher/PSNameRowView.h"
 #include "ProgramSwitcher/PSOpenSwitchers.h"
 #include "ProgramSwitcher/PSPlacement.h"
 #include "ProgramSwitcher/PSSwitcherApplicationList.h"
+#include "ProgramSwitcher/PSViewDataSource.h"
 #include "Utility/ApplicationCollection.h"
+#include "Utility/ApplicationIconCache.h"
 #include "Views/CocoaGeometry.h"
+#include "Views/CoverFlowView.h"
 #include "Views/HUDContent.h"
+#include "Views/IconArrayHorizontalView.h"
+#include "Views/IconArrayIconGridView.h"
+#include "Views/IconArrayVerticalView.h"
 #include "XCAF/ZXPreferences.h"
 #include "desktop/Desktop.h"
 #include "desktop/MacKeyCodes.h"
@@ -43,12 +48,10 @@ class FrontAppChangedBridge : public HandleFrontAppChangedReceiver {
   PSHUDController& mController;
 };
 
-// The Mac key codes of the modifier keys, right command (54) to fn (63).
-bool IsModifierKey(uint16_t inMacKey) { return inMacKey >= 54 && inMacKey <= 63; }
-
 }  // namespace
 
-PSHUDController::PSHUDController() : mDrawing(std::make_unique<HUDDrawing>()) {
+PSHUDController::PSHUDController()
+    : mDrawing(std::make_unique<HUDDrawing>()), mSource(std::make_unique<PSViewDataSource>(*this)) {
   // Everything that reads a file or builds a widget happens here, at engine start, never on the
   // way from the hot key to the first frame.
   mEmptyMessage = QStringFromCFString(CFCS(CopyLocalizedString(CFSTR("psProgramSwitchNoProgramsString"))).Get());
@@ -63,25 +66,49 @@ PSHUDController::PSHUDController() : mDrawing(std::make_unique<HUDDrawing>()) {
   layout->addWidget(mBackground);
   auto* inner = new QVBoxLayout(mBackground);
   inner->setContentsMargins(kChromeMargin, kChromeTitle, kChromeMargin, kChromeMargin);
-  mNameRowView = new PSNameRowView(*this, mBackground);
-  inner->addWidget(mNameRowView);
-  mContent = mNameRowView;
+  // The four views in one place; set-up shows the one the action asks for.
+  auto* vertical = new IconArrayVerticalView(mBackground);
+  auto* horizontal = new IconArrayHorizontalView(mBackground);
+  auto* grid = new IconArrayIconGridView(mBackground);
+  mVerticalView = vertical;
+  mHorizontalView = horizontal;
+  mIconGridView = grid;
+  for (IconArrayBase* view : {mVerticalView, mHorizontalView, mIconGridView}) {
+    view->setController(mSource.get());
+    view->hide();
+    inner->addWidget(view);
+  }
+  mCoverFlowView = new CoverFlowView(mBackground);
+  mCoverFlowView->setContent(mSource.get());
+  mCoverFlowView->setItemSize(QSizeF(PSDisplayViewAdapter::kCoverFlowItemHeight, PSDisplayViewAdapter::kCoverFlowItemHeight));
+  mCoverFlowView->setShowsLabels(true);
+  mCoverFlowView->setShowsScrollbar(true);
+  mCoverFlowView->SetActivationAction([this] { CommitChangesAndClose(); });
+  mCoverFlowView->SetContextualMenuAction([this](const QMouseEvent& inEvent) { mSource->openContextualMenu(inEvent); });
+  mCoverFlowView->SetKeyEquivalentAction([this](QKeyEvent* inEvent) { return mSource->performKeyEquivalent(inEvent); });
+  mCoverFlowView->hide();
+  inner->addWidget(mCoverFlowView);
+  mContent = std::make_unique<PSDisplayViewAdapter>(*mIconGridView);
 }
 
 PSHUDController::~PSHUDController() {
-  if (mGrabbed) {
-    if (qvdesktop::Desktop* desktop = qvdesktop::CurrentDesktop()) desktop->GetHotKeys().UngrabKeyboard();
-  }
+  mGrab.End();
   mFrontAppChangedReceiver.reset();
+  for (IconArrayBase* view : {mVerticalView, mHorizontalView, mIconGridView}) view->setController(nullptr);
+  mCoverFlowView->setContent(nullptr);
   if (mBackground) mBackground->setController(nullptr);
   mPanel->SetController(nullptr);
+}
+
+int PSHUDController::IconSize() const {
+  const int size = mProgramSwitcherActionCopy ? mProgramSwitcherActionCopy->GetIconSize() : 0;
+  return std::clamp(size, kMinimumHUDIconSize, kMaximumHUDIconSize);
 }
 
 void PSHUDController::SetupWithUID(CFUUIDRef inUID, const AProgramSwitcher& inAction, UInt32 inModifiers) {
   mUID.Adopt(static_cast<CFUUIDRef>(CFRetain(inUID)));
   mProgramSwitcherActionCopy.reset(static_cast<AProgramSwitcher*>(inAction.Clone()));
   mTrippedModifiers = inModifiers & kTrippedModifierMask;
-  mLastModifiers = mTrippedModifiers;
   mShowLaunchableState = ZXPreferences::GetBool(kPref_ProgramSwitcherShowLaunchable, kDefault_ProgramSwitcherShowLaunchable);
   mShowRecentState = ZXPreferences::GetBool(kPref_ProgramSwitcherShowRecent, kDefault_ProgramSwitcherShowRecent);
   mShowExcludedState = ZXPreferences::GetBool(kPref_ProgramSwitcherShowExcluded, kDefault_ProgramSwitcherShowExcluded);
@@ -92,44 +119,36 @@ void PSHUDController::SetupWithUID(CFUUIDRef inUID, const AProgramSwitcher& inAc
   mOpen = true;
   mShown = false;
 
-  // Only the name row exists yet; every window type shows it.
-  const SInt32 type = inAction.GetWindowType();
-  if (type < AProgramSwitcher::VerticalList || type > AProgramSwitcher::CoverFlow) XAssert(false);
-
+  ChooseView(inAction.GetWindowType());
   SetupWindowLocation();
+  if (IconArrayBase* iconArray = mContent->iconarray()) {
+    iconArray->setIconSize(float(IconSize()));
+    iconArray->setEnableMouseRollober(inAction.GetMouseRollover());
+  }
   RebuildSwitcherWindow();
   mFrontAppChangedReceiver = std::make_unique<FrontAppChangedBridge>(*this);
   mPanel->MakeKeyAndOrderFront();
   mShown = true;
   mTookFocus = ForceKey();
+  // The user may have let go already (a quick tap): the grab then reports the modifiers up from
+  // the event loop, and the HUD commits to the selection, the application active before.
   GrabKeyboard();
-
-  // The user may have let go already (a quick tap): then the modifiers are up right after the
-  // grab, and the HUD commits at once to the selection, the application active before.
-  if (mTrippedModifiers != 0 && mOpen) {
-    if (qvdesktop::Desktop* desktop = qvdesktop::CurrentDesktop())
-      FlagsChanged(desktop->GetKeyboard().Modifiers());
-  }
 }
 
-void PSHUDController::GrabKeyboard() {
-  qvdesktop::Desktop* desktop = qvdesktop::CurrentDesktop();
-  if (!desktop) return;
+bool PSHUDController::GrabKeyboard() {
+  mGrab.OnKeyDown([this](const qvdesktop::KeyEvent& inEvent) { HandleGrabbedKey(inEvent); });
+  mGrab.OnModifiersChanged([this](uint32_t inModifiers) { FlagsChanged(inModifiers); });
+  // The time of the hot key's press does not reach the actions yet: the grab is taken as of now.
   const qvdesktop::GrabStatus status =
-      desktop->GetHotKeys().GrabKeyboard([this](const qvdesktop::KeyEvent& inEvent) { HandleGrabbedKey(inEvent); });
-  mGrabbed = status == qvdesktop::GrabStatus::Ok;
-  if (!mGrabbed)
-    qCWarning(lcProgramSwitcher) << "The program switcher could not grab the keyboard:"
-                                 << qvdesktop::GrabStatusName(status);
+      mGrab.Begin(qvdesktop::WindowId(mPanel->winId()), 0, mTrippedModifiers);
+  if (status == qvdesktop::GrabStatus::Ok) return true;
+  // A HUD that cannot have the keyboard would never see its modifiers released.
+  qCWarning(lcProgramSwitcher).noquote() << QString::fromStdString(qvdesktop::HudKeyboardGrab::DescribeFailure(status));
+  mPanel->CloseWindowNow();
+  return false;
 }
 
 void PSHUDController::HandleGrabbedKey(const qvdesktop::KeyEvent& inEvent) {
-  const UInt32 modifiers = inEvent.modifiers & kTrippedModifierMask;
-  if (modifiers != mLastModifiers) {
-    mLastModifiers = modifiers;
-    FlagsChanged(modifiers);
-  }
-  if (!inEvent.down || IsModifierKey(inEvent.macKey)) return;
   PSKeyPress key;
   key.character = PSCharacterOfKey(inEvent.macKey, inEvent.character);
   key.repeat = inEvent.repeat;
@@ -148,6 +167,23 @@ void PSHUDController::RebuildSwitcherWindow() {
   RebuildApplicationList();
   PlaceWindow();
   mContent->SetNeedsDisplay();
+}
+
+void PSHUDController::ChooseView(SInt32 inWindowType) {
+  switch (inWindowType) {
+    case AProgramSwitcher::VerticalList: mContent = std::make_unique<PSDisplayViewAdapter>(*mVerticalView); break;
+    case AProgramSwitcher::HorizontalIcons: mContent = std::make_unique<PSDisplayViewAdapter>(*mHorizontalView); break;
+    case AProgramSwitcher::IconGrid: mContent = std::make_unique<PSDisplayViewAdapter>(*mIconGridView); break;
+    case AProgramSwitcher::CoverFlow: mContent = std::make_unique<PSDisplayViewAdapter>(*mCoverFlowView); break;
+    default:
+      XAssert(false);
+      mContent = std::make_unique<PSDisplayViewAdapter>(*mIconGridView);
+      break;
+  }
+  QWidget* chosen = mContent->view();
+  for (QWidget* view : std::initializer_list<QWidget*>{mVerticalView, mHorizontalView, mIconGridView, mCoverFlowView})
+    view->setVisible(view == chosen);
+  mPanel->setFocusProxy(chosen);
 }
 
 void PSHUDController::RebuildApplicationList() {
@@ -186,7 +222,7 @@ void PSHUDController::RebuildApplicationList() {
       }
     }
   }
-  mContent->Rebuilt(mAppList->GetCount(), selection);
+  mContent->Rebuilt(selection);
 }
 
 void PSHUDController::SetupWindowLocation() {
@@ -271,20 +307,12 @@ void PSHUDController::CarryOut(PSKeyCommand inCommand, UniChar inCharacter) {
 void PSHUDController::FlagsChanged(UInt32 inCarbonModifiers) {
   if (IsClosing() || mTrippedModifiers == 0) return;
   const UInt32 modifiers = inCarbonModifiers & kTrippedModifierMask;
-  mLastModifiers = modifiers;
   if (modifiers == mTrippedModifiers) return;
   if (modifiers == (mTrippedModifiers | kShiftModifier)) {
     mContent->RetreatSelection();
     mTypeAhead.Clear();
     return;
   }
-  CommitChangesAndClose();
-}
-
-void PSHUDController::MouseUpOnItem(CFIndex inIndex) {
-  // A second click during the fade must not commit again.
-  if (IsClosing() || inIndex < 0 || inIndex >= Count()) return;
-  SetSelectionIndex(inIndex);
   CommitChangesAndClose();
 }
 
@@ -426,10 +454,7 @@ void PSHUDController::CommitChangesAndCloseAndSwitch(bool inSwitch) {
 void PSHUDController::windowWillClose() {
   if (!mOpen) return;
   mOpen = false;
-  if (mGrabbed) {
-    mGrabbed = false;
-    if (qvdesktop::Desktop* desktop = qvdesktop::CurrentDesktop()) desktop->GetHotKeys().UngrabKeyboard();
-  }
+  mGrab.End();
   mFrontAppChangedReceiver.reset();
   const bool restoreFocus = mTookFocus && !mActivatedOrLaunched;
   mTookFocus = false;

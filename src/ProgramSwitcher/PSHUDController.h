@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "CFMethods/CFContainer.h"
+#include "ProgramSwitcher/PSDisplayViewAdapter.h"
 #include "ProgramSwitcher/PSKeyCommands.h"
 #include "Utility/TypeAhead.h"
 #include "Views/HUDDrawing.h"
@@ -16,12 +17,14 @@
 #include "Views/HUDPanelController.h"
 #include "XCAF/XRunningApplicationsList.h"
 #include "desktop/Desktop.h"
+#include "desktop/HudKeyboardGrab.h"
 
 class AProgramSwitcher;
+class CoverFlowView;
 class HUDContent;
-class PSDisplayViewAdapter;
-class PSNameRowView;
+class IconArrayBase;
 class PSSwitcherApplicationList;
+class PSViewDataSource;
 
 class PSHUDController : public HUDPanelController {
  public:
@@ -44,8 +47,6 @@ class PSHUDController : public HUDPanelController {
   bool PerformKeyEquivalent(const PSKeyPress& inKey);
   // The held modifiers changed (Carbon bits; caps lock and the others are dropped).
   void FlagsChanged(UInt32 inCarbonModifiers);
-  // A click on an item was released over it.
-  void MouseUpOnItem(CFIndex inIndex);
 
   CFIndex SelectionIndex() const;
   void SetSelectionIndex(CFIndex inIndex);
@@ -82,6 +83,8 @@ class PSHUDController : public HUDPanelController {
   bool killAtIndex(CFIndex inIndex) const;
   bool questionAtIndex(CFIndex inIndex) const { return inIndex >= 0 && inIndex == mLastForceQuitIndex; }
   const QString& emptyMessage() const { return mEmptyMessage; }
+  // The side of the icons in pixels, 16 to 128, as the action asks.
+  int IconSize() const;
 
   const PSSwitcherApplicationList* ApplicationList() const { return mAppList.get(); }
   PSDisplayViewAdapter& Content() { return *mContent; }
@@ -94,10 +97,13 @@ class PSHUDController : public HUDPanelController {
   void windowWillClose() override;
 
  private:
+  // Shows the view for the action's window type and hides the others.
+  void ChooseView(SInt32 inWindowType);
   void RebuildApplicationList();
   void SetupWindowLocation();
   void PlaceWindow();
-  void GrabKeyboard();
+  // False when the keyboard could not be had: then the HUD has closed.
+  bool GrabKeyboard();
   void HandleGrabbedKey(const qvdesktop::KeyEvent& inEvent);
   void CarryOut(PSKeyCommand inCommand, UniChar inCharacter);
   // A panel still hidden keeps the closing state of its last showing until it is shown again.
@@ -106,7 +112,6 @@ class PSHUDController : public HUDPanelController {
   CFContainer<CFUUIDRef> mUID;
   std::unique_ptr<AProgramSwitcher> mProgramSwitcherActionCopy;
   UInt32 mTrippedModifiers = 0;
-  UInt32 mLastModifiers = 0;  // as the grab last reported them
   std::unique_ptr<PSSwitcherApplicationList> mAppList;
   CFIndex mLastForceQuitIndex = -1;
   bool mShowLaunchableState = true;
@@ -118,15 +123,21 @@ class PSHUDController : public HUDPanelController {
   CGRect mDisplayAvailableRect{};
   CGPoint mDisplayCenter{};
 
+  // Outlives the panel and its views, which ask it for what they draw.
+  std::unique_ptr<PSViewDataSource> mSource;
   std::unique_ptr<HUDPanel> mPanel;
-  HUDContent* mBackground = nullptr;      // owned by the panel
-  PSNameRowView* mNameRowView = nullptr;  // owned by the background
-  PSDisplayViewAdapter* mContent = nullptr;
+  // Owned by the panel: the background and the four views in it, one of them shown.
+  HUDContent* mBackground = nullptr;
+  IconArrayBase* mVerticalView = nullptr;
+  IconArrayBase* mHorizontalView = nullptr;
+  IconArrayBase* mIconGridView = nullptr;
+  CoverFlowView* mCoverFlowView = nullptr;
+  std::unique_ptr<PSDisplayViewAdapter> mContent;
 
   std::unique_ptr<HandleFrontAppChangedReceiver> mFrontAppChangedReceiver;
   bool mOpen = false;
   bool mShown = false;  // the panel has been shown for this opening
-  bool mGrabbed = false;
+  qvdesktop::HudKeyboardGrab mGrab;
   // Whether closing gives the focus back to the front application: only when the HUD took it
   // and no commit brought another application forward or started one.
   bool mTookFocus = false;
