@@ -1,6 +1,7 @@
 #include "ProgramSwitcher/PSHUDController.h"
 
 #include <QLoggingCategory>
+#include <QStringList>
 #include <QVBoxLayout>
 
 #include "Actions/AProgramSwitcher.h"
@@ -22,6 +23,7 @@
 #include "Views/IconArrayHorizontalView.h"
 #include "Views/IconArrayIconGridView.h"
 #include "Views/IconArrayVerticalView.h"
+#include "XCAF/XErrorHandler.h"
 #include "XCAF/ZXPreferences.h"
 #include "desktop/Desktop.h"
 #include "desktop/MacKeyCodes.h"
@@ -127,6 +129,7 @@ void PSHUDController::SetupWithUID(CFUUIDRef inUID, const AProgramSwitcher& inAc
   }
   RebuildSwitcherWindow();
   mFrontAppChangedReceiver = std::make_unique<FrontAppChangedBridge>(*this);
+  LogShownList();
   mPanel->MakeKeyAndOrderFront();
   mShown = true;
   mTookFocus = ForceKey();
@@ -167,6 +170,14 @@ void PSHUDController::RebuildSwitcherWindow() {
   RebuildApplicationList();
   PlaceWindow();
   mContent->SetNeedsDisplay();
+}
+
+void PSHUDController::LogShownList() {
+  QStringList names;
+  for (CFIndex i = 0; i < Count(); ++i) names << nameAtIndex(i);
+  CFCS shown(CFStringCreateWithQString(names.join(QStringLiteral(", "))));
+  CFCS selected(CFStringCreateWithQString(nameAtIndex(SelectionIndex())));
+  XLog("ProgramSwitcher", CFSTR("Program switcher shows %@; selected %@"), shown.Get(), selected.Get());
 }
 
 void PSHUDController::ChooseView(SInt32 inWindowType) {

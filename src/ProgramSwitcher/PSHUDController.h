@@ -100,6 +100,8 @@ class PSHUDController : public HUDPanelController {
   // Shows the view for the action's window type and hides the others.
   void ChooseView(SInt32 inWindowType);
   void RebuildApplicationList();
+  // For the log: the entries as the HUD opens with them, and the selected one.
+  void LogShownList();
   void SetupWindowLocation();
   void PlaceWindow();
   // False when the keyboard could not be had: then the HUD has closed.
