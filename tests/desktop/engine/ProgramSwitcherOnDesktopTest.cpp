@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QImage>
 #include <QString>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
