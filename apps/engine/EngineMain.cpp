@@ -14,6 +14,7 @@
 #include "Macros/MMacro.h"
 #include "Palette/DuplicateMacroPaletteController.h"
 #include "ProgramSwitcher/PSHideOthers.h"
+#include "ProgramSwitcher/PSOpenSwitchers.h"
 #include "StatusItem/StatusItemIconRotation.h"
 #include "SystemServices/EngineService.h"
 #include "SystemServices/TerminationSignals.h"
@@ -42,6 +43,7 @@ int main(int argc, char** argv) {
 
   // The modules that lower ones must reach make themselves known to them before anything runs.
   PSRegisterHideOthers();
+  PSRegisterProgramSwitcher();
   MMacro::RegisterAsTriggerExecutor();
   DuplicateMacroPaletteController::RegisterAsChooser();
   RegisterStatusItemIconRotation();

@@ -23,6 +23,7 @@
 #include "Macros/MMacroDomain.h"
 #include "HTTPServer/ZXWebServer.h"
 #include "Notifications/DesktopNotifications.h"
+#include "ProgramSwitcher/PSOpenSwitchers.h"
 #include "ProgramSwitcher/PrimeApplicationIconCache.h"
 #include "Recording/ZXRecording.h"
 #include "StatusItem/StatusItemController.h"
@@ -131,6 +132,9 @@ bool ZXEngineAppDelegate::applicationDidFinishLaunching() {
   PostNow(CFSTR("ZX_WebServerSettingsChanged"));
   PostNow(CFSTR("ZX_StopAllRecording"));
   PostNow(CFSTR("ZX_PerformLaunchActions"));
+  // The program switcher's panel is made now and kept hidden, so that the first Command-Tab
+  // only fills and shows it.
+  PSPrepareProgramSwitcher();
   // 20
   NotifyDesktop(CFSTR("%@ Starting"));
   XLog("display", CFSTR("Engine Started"));
@@ -152,6 +156,9 @@ void ZXEngineAppDelegate::applicationWillTerminate() {
   // 2
   delete mFrontAppChangedReceiver;
   mFrontAppChangedReceiver = nullptr;
+  // An open switcher closes with nothing committed while the running list and the keyboard
+  // grab it holds are still there.
+  PSReleaseProgramSwitchers();
   // 3
   DestroyStatusItemController();
   // 4

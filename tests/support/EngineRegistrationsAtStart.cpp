@@ -6,6 +6,7 @@
 #include "Macros/MMacro.h"
 #include "Palette/DuplicateMacroPaletteController.h"
 #include "ProgramSwitcher/PSHideOthers.h"
+#include "ProgramSwitcher/PSOpenSwitchers.h"
 #include "StatusItem/StatusItemIconRotation.h"
 
 namespace {
@@ -13,6 +14,7 @@ namespace {
 class RegisterEngineModules : public ::testing::EmptyTestEventListener {
   void OnTestProgramStart(const ::testing::UnitTest&) override {
     PSRegisterHideOthers();
+    PSRegisterProgramSwitcher();
     MMacro::RegisterAsTriggerExecutor();
     DuplicateMacroPaletteController::RegisterAsChooser();
     RegisterStatusItemIconRotation();

@@ -1,0 +1,317 @@
+// The program switcher HUD on the simulated desktop under the test clock: opening and advancing
+// by identifier, keys through the keyboard grab, marks then the commit's effects, the quick tap,
+// Escape, a keyboard held elsewhere, the views of the window types, and a click then a second
+// commit during the fade.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QLoggingCategory>
+#include <QMouseEvent>
+#include <algorithm>
+
+#include "Actions/AProgramSwitcher.h"
+#include "Actions/ASwitcherPresenters.h"
+#include "CFMethods/CFContainer.h"
+#include "ProgramSwitcher/PSDisplayViewAdapter.h"
+#include "ProgramSwitcher/PSExcludedApplications.h"
+#include "ProgramSwitcher/PSHUDController.h"
+#include "ProgramSwitcher/PSOpenSwitchers.h"
+#include "ProgramSwitcher/PSSwitcherApplicationList.h"
+#include "Utility/ZXSwitcherWindowKeys.h"
+#include "Views/BottomLeftCoordinates.h"
+#include "Views/IconArrayBase.h"
+#include "Views/IconArrayController.h"
+#include "desktop/MacKeyCodes.h"
+#include "desktop/sim/SimLog.h"
+#include "support/SimApplicationsTestSupport.h"
+
+namespace {
+
+using qvdesktop::sim::SimLogEntry;
+constexpr uint16_t kKeyQ = 12, kKeyH = 4, kKeyTab = 48, kKeyEscape = 53, kKeyReturn = 36;
+constexpr UInt32 kCommand = 0x0100;
+
+class PSHUDControllerTest : public SimApplicationsTest {
+ protected:
+  void SetUp() override {
+    SimApplicationsTest::SetUp();
+    ResetSwitcherWindowKeysForTesting();
+    ResetExcludedApplicationsForTesting();
+    // The offscreen platform has no opacity, masks or stacking and says so at every call.
+    QLoggingCategory::setFilterRules("default.warning=false");
+    mSim->ScreenSetup().SetScreens({{"screen", {0, 0, 1200, 900}, {0, 0, 1200, 900}, true}});
+    for (const char* name : {"Alpha", "Beta", "Gamma"}) InstallApplication(name);
+    XRunningApplicationsList::Start();
+    mAlpha = StartApplication("Alpha");
+    mBeta = StartApplication("Beta");
+    mGamma = StartApplication("Gamma");  // in front, Beta before it
+    PSRegisterProgramSwitcher();
+  }
+  void TearDown() override {
+    PSReleaseProgramSwitchers();
+    SetProgramSwitcherPresenter({});
+    QLoggingCategory::setFilterRules("");
+    ResetSwitcherWindowKeysForTesting();
+    ResetExcludedApplicationsForTesting();
+    SimApplicationsTest::TearDown();
+  }
+
+  // Opens the HUD as the hot key does, with Command held unless told otherwise.
+  PSHUDController* Open(bool inHoldCommand = true) {
+    if (inHoldCommand) mSim->Input().PressKey(qvdesktop::kMacKeyCommand);
+    Settle();
+    mSim->Log().Clear();
+    UInt32 modifiers = kCommand;
+    EXPECT_TRUE(PresentProgramSwitcher(mAction.GetUniqueID(), &mAction, &modifiers));
+    return PSFindOpenSwitcher(mAction.GetUniqueID());
+  }
+  void Type(uint16_t inKey) {
+    mSim->Input().PressKey(inKey);
+    mSim->Input().ReleaseKey(inKey);
+    Settle();
+  }
+  void ReleaseCommand() {
+    mSim->Input().ReleaseKey(qvdesktop::kMacKeyCommand);
+    Settle(0.5);  // the fade and the activation
+  }
+  std::string Selected(PSHUDController& inHUD) {
+    return inHUD.nameAtIndex(inHUD.SelectionIndex()).toStdString();
+  }
+  size_t Count(SimLogEntry::Kind inKind) {
+    const auto& entries = mSim->Log().Entries();
+    return std::count_if(entries.begin(), entries.end(), [&](const SimLogEntry& e) { return e.kind == inKind; });
+  }
+  std::vector<std::string> LogLinesWith(const std::string& inPart) const {
+    std::vector<std::string> found;
+    for (const std::string& message : LogMessages())
+      if (message.find(inPart) != std::string::npos) found.push_back(message);
+    return found;
+  }
+  // Through the action's dictionary form, as the editor would set it.
+  void SetActionValue(CFStringRef inKey, CFTypeRef inValue) {
+    CFContainer<CFMutableDictionaryRef> dictionary(
+        CFDictionaryCreateMutable(nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
+    mAction.SaveToDictionary(dictionary.Get());
+    CFDictionarySetValue(dictionary.Get(), inKey, inValue);
+    mAction.LoadFromDictionary(dictionary.Get());
+  }
+  void SetWindowType(const char* inType) {
+    CFContainer<CFStringRef> type(CFStringCreateWithCString(nullptr, inType, kCFStringEncodingUTF8));
+    SetActionValue(CFSTR("WindowType"), type.Get());
+  }
+  void SetIconSize(int inSize) {
+    CFContainer<CFNumberRef> size(CFNumberCreate(nullptr, kCFNumberIntType, &inSize));
+    SetActionValue(CFSTR("IconSize"), size.Get());
+  }
+  // A press and a release on the middle of the item's cell.
+  void Click(IconArrayBase& inView, int inIndex) {
+    const QPointF at = QtRectFromBottomLeft(inView.ItemRect(inIndex), inView.height()).center();
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+      QMouseEvent event(type, at, inView.mapToGlobal(at), Qt::LeftButton,
+                        type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+      QCoreApplication::sendEvent(&inView, &event);
+    }
+  }
+  bool Front(const ProcessSerialNumber& inPSN) {
+    return SamePSN(XRunningApplicationsList::GetFrontProcess(), inPSN);
+  }
+
+  AProgramSwitcher mAction;
+  ProcessSerialNumber mAlpha{}, mBeta{}, mGamma{};
+};
+
+TEST_F(PSHUDControllerTest, OpensOncePerIdentifierAndEachFurtherFiringAdvances) {
+  PSHUDController* hud = Open();
+  ASSERT_NE(hud, nullptr);
+  EXPECT_TRUE(hud->panel()->isVisible());
+  EXPECT_EQ(Count(SimLogEntry::Kind::GrabKeyboard), 1u);
+  // Most recently used first, the application active before the front one selected; the engine
+  // itself is not listed.
+  ASSERT_EQ(hud->Count(), 3);
+  EXPECT_EQ(hud->nameAtIndex(0).toStdString(), "Gamma App");
+  EXPECT_EQ(Selected(*hud), "Beta App");
+
+  UInt32 modifiers = kCommand;
+  EXPECT_FALSE(PresentProgramSwitcher(mAction.GetUniqueID(), &mAction, &modifiers));
+  EXPECT_EQ(Selected(*hud), "Alpha App");
+  EXPECT_FALSE(PresentProgramSwitcher(mAction.GetUniqueID(), &mAction, &modifiers));
+  EXPECT_EQ(Selected(*hud), "Gamma App");  // the row wraps
+
+  // A copy shares the identifier; another action opens a HUD of its own.
+  AProgramSwitcher copy(mAction), other;
+  EXPECT_FALSE(PresentProgramSwitcher(copy.GetUniqueID(), &copy, &modifiers));
+  EXPECT_TRUE(PresentProgramSwitcher(other.GetUniqueID(), &other, &modifiers));
+  PSHUDController* second = PSFindOpenSwitcher(other.GetUniqueID());
+  ASSERT_NE(second, nullptr);
+  EXPECT_NE(second, hud);
+}
+
+TEST_F(PSHUDControllerTest, MarksAreAppliedWhenTheModifierIsReleased) {
+  PSHUDController* hud = Open();
+  ASSERT_NE(hud, nullptr);
+  Type(kKeyQ);  // Beta: quit
+  Type(kKeyTab);
+  Type(kKeyH);  // Alpha: hide
+  Type(kKeyTab);
+  ASSERT_EQ(Selected(*hud), "Gamma App");
+  EXPECT_TRUE(hud->stopAtIndex(1));
+  EXPECT_TRUE(hud->disabledAtIndex(2));
+  EXPECT_TRUE(hud->panel()->isVisible());
+
+  ReleaseCommand();
+  Settle(1.0);
+  EXPECT_FALSE(hud->panel()->isVisible());
+  EXPECT_EQ(PSFindOpenSwitcher(mAction.GetUniqueID()), nullptr);
+  EXPECT_EQ(Count(SimLogEntry::Kind::UngrabKeyboard), 1u);
+  EXPECT_TRUE(Front(mGamma));
+  EXPECT_FALSE(XRunningApplicationsList::IsProcessRunning(mBeta));
+  EXPECT_FALSE(IsProcessVisible(&mAlpha));
+}
+
+TEST_F(PSHUDControllerTest, AQuickTapSwitchesToThePreviousApplicationAtOnce) {
+  // The grab reports Command let go from the event loop; without a compositing manager the
+  // panel then closes at once.
+  EXPECT_NE(Open(/*inHoldCommand=*/false), nullptr);
+  Settle();
+  EXPECT_EQ(PSFindOpenSwitcher(mAction.GetUniqueID()), nullptr);
+  Settle(0.5);
+  EXPECT_TRUE(Front(mBeta));
+  EXPECT_EQ(PSFindOpenSwitcher(mAction.GetUniqueID()), nullptr);
+  EXPECT_EQ(Count(SimLogEntry::Kind::UngrabKeyboard), 1u);
+  EXPECT_EQ(Count(SimLogEntry::Kind::Activate), 1u);  // no focus given back to Gamma after it
+}
+
+TEST_F(PSHUDControllerTest, AKeyboardHeldElsewhereClosesTheHUDWithNothingChanged) {
+  for (const bool frozen : {false, true}) {
+    SCOPED_TRACE(frozen ? "frozen" : "held");
+    if (frozen)
+      mSim->Input().FreezeKeyboardElsewhere(true);
+    else
+      mSim->Input().HoldKeyboardElsewhere(true);
+    PSHUDController* hud = Open();
+    EXPECT_EQ(hud, nullptr);
+    EXPECT_EQ(Count(SimLogEntry::Kind::GrabKeyboard), 0u);
+    EXPECT_EQ(LogLinesWith("The keyboard is not available for the switcher").size(), frozen ? 2u : 1u);
+    mSim->Input().HoldKeyboardElsewhere(false);
+    ReleaseCommand();
+    EXPECT_TRUE(Front(mGamma));
+    EXPECT_EQ(Count(SimLogEntry::Kind::Terminate), 0u);
+  }
+  // The keyboard free again, the next opening works.
+  PSHUDController* hud = Open();
+  ASSERT_NE(hud, nullptr);
+  EXPECT_EQ(Count(SimLogEntry::Kind::GrabKeyboard), 1u);
+}
+
+TEST_F(PSHUDControllerTest, EscapeClosesWithNothingChangedAndLosesTheMarks) {
+  PSHUDController* hud = Open();
+  ASSERT_NE(hud, nullptr);
+  Type(kKeyQ);
+  Type(kKeyEscape);
+  EXPECT_FALSE(hud->panel()->isVisible());
+  EXPECT_EQ(Count(SimLogEntry::Kind::UngrabKeyboard), 1u);
+  ReleaseCommand();  // the HUD has gone: nothing commits now
+  EXPECT_TRUE(XRunningApplicationsList::IsProcessRunning(mBeta));
+  EXPECT_TRUE(Front(mGamma));
+  EXPECT_EQ(Count(SimLogEntry::Kind::Terminate) + Count(SimLogEntry::Kind::Close), 0u);
+
+  // Reopened, the HUD starts without the marks.
+  hud = Open();
+  ASSERT_NE(hud, nullptr);
+  EXPECT_FALSE(hud->stopAtIndex(1));
+}
+
+TEST_F(PSHUDControllerTest, ModifierChangesRetreatWithShiftAndCommitOtherwise) {
+  const struct {
+    const char* what;
+    std::vector<UInt32> changes;
+    const char* selected;  // "" when the HUD committed
+  } cases[] = {
+      {"shift moves back", {kCommand | 0x0200}, "Gamma App"},
+      {"releasing shift does nothing", {kCommand | 0x0200, kCommand}, "Gamma App"},
+      {"caps lock does not count", {kCommand | 0x0400}, "Beta App"},
+      {"option commits", {kCommand | 0x0800}, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    PSHUDController* hud = Open();
+    ASSERT_NE(hud, nullptr);
+    for (UInt32 m : c.changes) hud->FlagsChanged(m);
+    EXPECT_EQ(hud->IsOpen() && !hud->panel()->IsClosing() ? Selected(*hud) : std::string(), c.selected);
+    hud->panel()->CloseWindowNow();
+    mSim->Input().ReleaseKey(qvdesktop::kMacKeyCommand);
+    Settle(0.5);
+  }
+}
+
+TEST_F(PSHUDControllerTest, EachWindowTypeShowsItsViewAndMovesAsItDoes) {
+  const struct {
+    const char* type;
+    bool coverFlow;
+  } cases[] = {
+      {"VerticalList", false}, {"HorizontalIcons", false}, {"IconGrid", false}, {"CoverFlow", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.type);
+    SetWindowType(c.type);
+    PSHUDController* hud = Open();
+    ASSERT_NE(hud, nullptr);
+    QWidget* shown = hud->Content().view();
+    EXPECT_EQ(hud->Content().isCoverFlow(), c.coverFlow);
+    EXPECT_TRUE(shown->isVisible());
+    int visible = 0;
+    for (QWidget* view : shown->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+      visible += view->isVisible();
+    EXPECT_EQ(visible, 1);
+    EXPECT_EQ(Selected(*hud), "Beta App");
+    UInt32 modifiers = kCommand;
+    PresentProgramSwitcher(mAction.GetUniqueID(), &mAction, &modifiers);
+    EXPECT_EQ(Selected(*hud), "Alpha App");
+    // From the last entry the icon arrays wrap round, the cover flow stays.
+    PresentProgramSwitcher(mAction.GetUniqueID(), &mAction, &modifiers);
+    EXPECT_EQ(Selected(*hud), c.coverFlow ? "Alpha App" : "Gamma App");
+    Type(kKeyTab);
+    EXPECT_EQ(Selected(*hud), c.coverFlow ? "Alpha App" : "Beta App");
+    hud->panel()->CloseWindowNow();
+    mSim->Input().ReleaseKey(qvdesktop::kMacKeyCommand);
+    Settle(0.5);
+  }
+}
+
+TEST_F(PSHUDControllerTest, IconsComeAtTheActionsSizeWithTheMarksAsBadges) {
+  SetIconSize(32);
+  PSHUDController* hud = Open();
+  ASSERT_NE(hud, nullptr);
+  auto* view = dynamic_cast<IconArrayBase*>(hud->Content().view());
+  ASSERT_NE(view, nullptr);
+  IconArrayController& source = *view->controller();
+  ASSERT_EQ(source.Count(), 3);
+  const QList<QSize> sizes = source.iconAtIndex(1).GetImage().availableSizes();
+  ASSERT_EQ(sizes.size(), 1);
+  EXPECT_EQ(sizes.front(), QSize(32, 32));
+  Type(kKeyQ);  // Beta
+  EXPECT_TRUE(source.stopAtIndex(1));
+  EXPECT_FALSE(source.stopAtIndex(0));
+  EXPECT_FALSE(source.closeAtIndex(1));
+  EXPECT_EQ(source.nameAtIndex(2).toStdString(), "Alpha App");
+}
+
+TEST_F(PSHUDControllerTest, AClickCommitsItsItemAndASecondDuringTheFadeDoesNothing) {
+  mSim->ScreenSetup().SetCompositingManager(true);  // so that the panel fades
+  PSHUDController* hud = Open();
+  ASSERT_NE(hud, nullptr);
+  auto* view = dynamic_cast<IconArrayBase*>(hud->Content().view());
+  ASSERT_NE(view, nullptr);
+  Click(*view, 2);  // Alpha
+  ASSERT_TRUE(hud->panel()->IsClosing());
+  EXPECT_TRUE(hud->panel()->isVisible());
+  Click(*view, 1);  // a double click's second release
+  hud->CommitChangesAndClose();
+  hud->PerformKeyEquivalent({13, false, false});
+  hud->TriggerFired();
+  Settle(1.0);
+  EXPECT_TRUE(Front(mAlpha));
+  EXPECT_EQ(Count(SimLogEntry::Kind::Activate), 1u);
+  EXPECT_FALSE(hud->panel()->isVisible());
+}
+
+}  // namespace
