@@ -28,8 +28,10 @@ class NumberedContent : public CoverFlowContent {
     return images.at(inIndex);
   }
   QString CoverFlowNameAtIndex(int inIndex) override { return QString("Application %1").arg(inIndex); }
+  HUDDrawing& drawing() override { return look; }
 
   std::vector<QIcon> images;
+  HUDDrawing look;
   std::vector<int> asked;
 };
 
