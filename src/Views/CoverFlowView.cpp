@@ -157,7 +157,8 @@ void CoverFlowView::paintEvent(QPaintEvent*) {
       const int shown = std::clamp(static_cast<int>(std::lround(mPosition)), 0, mCount - 1);
       const double top = layout.LabelTop() + (CoverFlowLayout::kLabelHeight - HUDDrawing::kCapsuleHeight) / 2;
       const QRectF bounds = rect();
-      const CGRect band = qvviews::CocoaRectFromWidget(QRectF(8, top, width() - 16, HUDDrawing::kCapsuleHeight), bounds);
+      const CGRect band =
+          qvviews::CocoaRectFromWidget(QRectF(8, top, width() - 16, HUDDrawing::kCapsuleHeight), bounds);
       const double left = band.origin.x, right = band.origin.x + band.size.width;
       mContent->drawing().DrawProgramSwitcherName(painter, bounds, mContent->CoverFlowNameAtIndex(shown), left,
                                                   (left + right) / 2, right, band.origin.y);
