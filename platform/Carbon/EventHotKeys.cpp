@@ -25,6 +25,7 @@ OSStatus StatusOfGrab(qvdesktop::GrabStatus inStatus) {
   switch (inStatus) {
     case qvdesktop::GrabStatus::Ok: return noErr;
     case qvdesktop::GrabStatus::HeldByOtherClient:
+    case qvdesktop::GrabStatus::Frozen:
     case qvdesktop::GrabStatus::AlreadyRegistered: return eventHotKeyExistsErr;
     case qvdesktop::GrabStatus::NoSuchKey: return eventHotKeyInvalidErr;
     case qvdesktop::GrabStatus::NotConnected:

@@ -25,6 +25,7 @@ const char* GrabStatusName(GrabStatus inStatus) {
   switch (inStatus) {
     case GrabStatus::Ok: return "ok";
     case GrabStatus::HeldByOtherClient: return "held by another client";
+    case GrabStatus::Frozen: return "frozen by another client";
     case GrabStatus::AlreadyRegistered: return "already registered";
     case GrabStatus::NoSuchKey: return "no such key";
     case GrabStatus::NotConnected: return "not connected";

@@ -44,7 +44,17 @@ struct KeyEvent {
   bool down = false;
   bool repeat = false;
   uint32_t modifiers = 0;  // Carbon bits after the event, so a released modifier is already gone
-  char32_t character = 0;  // what the key types in the current layout, 0 for none
+  char32_t character = 0;  // what the key types in the current layout, 0 for none (and on release)
+  // What it types with shift alone of the modifiers held (the Shift level of the layout), 0 for none.
+  char32_t characterIgnoringModifiers = 0;
+};
+
+// What a keyboard grab reports. Keys that belong to a hot key go to it and never come here;
+// the modifier keys come only as changes of the held modifiers (command, shift, option and
+// control; caps lock is no part of them).
+struct KeyboardGrabHandlers {
+  std::function<void(const KeyEvent&)> key;
+  std::function<void(uint32_t inModifiers)> modifiersChanged;
 };
 
 // A key or button seen by the key monitor, from whichever client it went to.
@@ -60,6 +70,7 @@ struct InputEvent {
 enum class GrabStatus {
   Ok,
   HeldByOtherClient,  // another client has grabbed that key or the keyboard
+  Frozen,             // another client's grab has frozen the keyboard or the pointer
   AlreadyRegistered,  // this process grabbed the same combination before
   NoSuchKey,          // the key code has no key on this keyboard
   NotConnected,
@@ -208,9 +219,13 @@ class HotKeys {
   // is filtered out. The lock keys (Caps Lock, Num Lock, Scroll Lock, ...) do not matter.
   virtual HotKeyGrab Grab(uint16_t inMacKey, uint32_t inModifiers, std::function<void(bool inPressed)> inHandler) = 0;
   virtual void Ungrab(HotKeyId inId) = 0;
-  // Takes the whole keyboard (for a HUD) until UngrabKeyboard. Keys that are hot keys still go
-  // to their hot key; every other key goes to inHandler.
-  virtual GrabStatus GrabKeyboard(std::function<void(const KeyEvent&)> inHandler) = 0;
+  // Takes the keyboard and the pointer for a HUD's window until UngrabKeyboard, as of inTime (the
+  // server time of the key that asked for the HUD, 0 for now). Keys go first to the hot keys,
+  // and those no hot key takes to the handlers. Right after the grab the key state is read: when
+  // the modifiers held then are not inHeldModifiers (the user let go before the grab), the
+  // change is reported at once, from the event loop and before any later key.
+  virtual GrabStatus GrabKeyboard(WindowId inWindow, uint32_t inTime, uint32_t inHeldModifiers,
+                                  KeyboardGrabHandlers inHandlers) = 0;
   virtual void UngrabKeyboard() = 0;
   // The window manager by the name it gives itself, "" when none runs or it gives none. The
   // server does not say who holds a refused grab; the window manager often does.

@@ -13,6 +13,9 @@ constexpr uint16_t kMacRightCommand = 54, kMacRightShift = 60, kMacRightControl 
 
 bool HasKey(uint16_t inMacKey) { return EvdevCodeForMacKey(inMacKey).has_value(); }
 
+// Right command to function: the keys that set a modifier, caps lock among them.
+bool IsModifierKey(uint16_t inMacKey) { return inMacKey >= 54 && inMacKey <= 63; }
+
 }  // namespace
 
 SimInput::SimInput(SimContext& inContext, SimWindowSystem& inWindows) : mContext(inContext), mWindows(inWindows) {}
@@ -77,6 +80,7 @@ void SimInput::Apply(uint16_t inMacKey, bool inDown) {
       inDown ? SimCharacter(*mKeymap, inMacKey, before & kModifierShift, before & kModifierControl, LevelThreeHeld(),
                             mCapsLock)
              : 0;
+  const char32_t ignoringModifiers = inDown ? Character(inMacKey, before & kModifierShift) : 0;
   if (inDown) {
     mPressed.insert(inMacKey);
     if (inMacKey == kMacKeyCapsLock && !repeat) mCapsLock = !mCapsLock;
@@ -84,11 +88,11 @@ void SimInput::Apply(uint16_t inMacKey, bool inDown) {
     mPressed.erase(inMacKey);
   }
   const uint32_t after = ModifiersOf(mPressed, mCapsLock);
-  mContext.Later([=, this] { Deliver(inMacKey, inDown, repeat, before, after, character); });
+  mContext.Later([=, this] { Deliver(inMacKey, inDown, repeat, before, after, character, ignoringModifiers); });
 }
 
 void SimInput::Deliver(uint16_t inMacKey, bool inDown, bool inRepeat, uint32_t inBefore, uint32_t inAfter,
-                       char32_t inCharacter) {
+                       char32_t inCharacter, char32_t inIgnoringModifiers) {
   InputEvent raw;
   raw.kind = inDown ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp;
   raw.macKey = inMacKey;
@@ -96,13 +100,15 @@ void SimInput::Deliver(uint16_t inMacKey, bool inDown, bool inRepeat, uint32_t i
   raw.modifiers = inBefore;
   mMonitors.Notify(raw);
 
-  if (mHotKeys.Dispatch(inMacKey, inDown, inBefore)) return;
-  if (mKeyboardHandler) {
-    KeyEvent event{inMacKey, inDown, inRepeat, inAfter, inCharacter};
-    auto handler = mKeyboardHandler;
-    SafeCall("keyboard grab handler", [&] { handler(event); });
-    return;
-  }
+  KeyboardGrabRouter::Key key;
+  key.macKey = inMacKey;
+  key.down = inDown;
+  key.modifiersBefore = inBefore;
+  key.modifiersAfter = inAfter;
+  key.modifierKey = IsModifierKey(inMacKey);
+  key.character = inCharacter;
+  key.characterIgnoringModifiers = inIgnoringModifiers;
+  if (mGrabRouter.Route(key)) return;
   mWindows.DeliverKey({inMacKey, inDown, inBefore, inCharacter});
 }
 
@@ -191,16 +197,19 @@ HotKeyGrab SimInput::Grab(uint16_t inMacKey, uint32_t inModifiers, std::function
 
 void SimInput::Ungrab(HotKeyId inId) { mHotKeys.Remove(inId); }
 
-GrabStatus SimInput::GrabKeyboard(std::function<void(const KeyEvent&)> inHandler) {
+GrabStatus SimInput::GrabKeyboard(WindowId inWindow, uint32_t, uint32_t inHeldModifiers,
+                                  KeyboardGrabHandlers inHandlers) {
   if (!mContext.IsConnected()) return GrabStatus::NotConnected;
-  if (mKeyboardHeldElsewhere) return GrabStatus::HeldByOtherClient;
-  mContext.Record(SimLogEntry(SimLogEntry::Kind::GrabKeyboard));
-  mKeyboardHandler = std::move(inHandler);
+  if (mKeyboardRefusal != GrabStatus::Ok) return mKeyboardRefusal;
+  mContext.Record(SimLogEntry(SimLogEntry::Kind::GrabKeyboard, inWindow));
+  mGrabRouter.Begin(std::move(inHandlers), inHeldModifiers, ModifiersOf(mPressed, mCapsLock));
+  // Before any key still on its way, which was delivered a moment after it happened.
+  mContext.Later([this] { mGrabRouter.ReportPending(); }, 0);
   return GrabStatus::Ok;
 }
 
 void SimInput::UngrabKeyboard() {
-  mKeyboardHandler = nullptr;
+  mGrabRouter.End();
   if (mContext.IsConnected()) mContext.Record(SimLogEntry(SimLogEntry::Kind::UngrabKeyboard));
 }
 

@@ -1,14 +1,15 @@
 // The keyboard and the pointer of the simulated desktop: the layout, the keys down, posting,
 // hot keys, the keyboard grab and the key monitor. Keys pressed or posted change the key state
 // at once (as the server does when it takes a request) and are delivered a moment later: first
-// to the monitor, then to a hot key that matches, else to the keyboard grab, else to the active
-// window.
+// to the monitor, then through the grab router (a hot key that matches, else the keyboard grab),
+// else to the active window.
 #pragma once
 
 #include <set>
 
 #include "desktop/Desktop.h"
 #include "desktop/HotKeyTable.h"
+#include "desktop/KeyboardGrabRouter.h"
 #include "desktop/sim/SimContext.h"
 #include "desktop/sim/SimKeymaps.h"
 #include "desktop/sim/SimWindowSystem.h"
@@ -41,7 +42,8 @@ class SimInput : public Keyboard, public InputPoster, public HotKeys, public Key
   // HotKeys
   HotKeyGrab Grab(uint16_t inMacKey, uint32_t inModifiers, std::function<void(bool inPressed)> inHandler) override;
   void Ungrab(HotKeyId inId) override;
-  GrabStatus GrabKeyboard(std::function<void(const KeyEvent&)> inHandler) override;
+  GrabStatus GrabKeyboard(WindowId inWindow, uint32_t inTime, uint32_t inHeldModifiers,
+                          KeyboardGrabHandlers inHandlers) override;
   void UngrabKeyboard() override;
   std::string WindowManagerName() override { return mWindowManagerName; }
 
@@ -66,12 +68,15 @@ class SimInput : public Keyboard, public InputPoster, public HotKeys, public Key
   void SetRepeat(KeyRepeat inRepeat) { mRepeat = inRepeat; }
   // Another program holds this combination (or, with no key, the whole keyboard).
   void HoldGrabElsewhere(uint16_t inMacKey, uint32_t inModifiers, bool inHeld);
-  void HoldKeyboardElsewhere(bool inHeld) { mKeyboardHeldElsewhere = inHeld; }
+  void HoldKeyboardElsewhere(bool inHeld) { mKeyboardRefusal = inHeld ? GrabStatus::HeldByOtherClient : GrabStatus::Ok; }
+  // Another program's grab has frozen the keyboard.
+  void FreezeKeyboardElsewhere(bool inFrozen) { mKeyboardRefusal = inFrozen ? GrabStatus::Frozen : GrabStatus::Ok; }
   void SetWindowManagerName(std::string inName) { mWindowManagerName = std::move(inName); }
 
  private:
   void Apply(uint16_t inMacKey, bool inDown);
-  void Deliver(uint16_t inMacKey, bool inDown, bool inRepeat, uint32_t inBefore, uint32_t inAfter, char32_t inCharacter);
+  void Deliver(uint16_t inMacKey, bool inDown, bool inRepeat, uint32_t inBefore, uint32_t inAfter, char32_t inCharacter,
+               char32_t inIgnoringModifiers);
   uint32_t ModifiersOf(const std::set<uint16_t>& inKeys, bool inCapsLock) const;
   bool LevelThreeHeld() const;
 
@@ -85,9 +90,9 @@ class SimInput : public Keyboard, public InputPoster, public HotKeys, public Key
   KeyRepeat mRepeat;
   HotKeyTable mHotKeys;
   std::set<std::pair<uint16_t, uint32_t>> mHeldElsewhere;
-  bool mKeyboardHeldElsewhere = false;
+  GrabStatus mKeyboardRefusal = GrabStatus::Ok;
   std::string mWindowManagerName;
-  std::function<void(const KeyEvent&)> mKeyboardHandler;
+  KeyboardGrabRouter mGrabRouter{mHotKeys};
   ObserverList<> mLayoutObservers;
   ObserverList<InputEvent> mMonitors;
 };

@@ -36,7 +36,7 @@ std::string SimLogEntry::Describe() const {
     case K::Launch: return "launch " + text;
     case K::Terminate: return "terminate " + std::to_string(process.pid);
     case K::Kill: return "kill " + std::to_string(process.pid);
-    case K::GrabKeyboard: return "grab keyboard";
+    case K::GrabKeyboard: return "grab keyboard " + Hex(window);
     case K::UngrabKeyboard: return "ungrab keyboard";
   }
   return "?";

@@ -26,7 +26,7 @@ struct SimLogEntry {
     Launch,         // text: the entry id and the command, process
     Terminate,      // process
     Kill,           // process
-    GrabKeyboard,
+    GrabKeyboard,   // window
     UngrabKeyboard,
   };
   SimLogEntry() = default;

@@ -21,7 +21,7 @@ X11HotKeys::X11HotKeys(X11Connection& inConnection, XkbKeyboard& inKeyboard)
 
 X11HotKeys::~X11HotKeys() {
   for (auto& [id, grab] : mGrabs) UngrabPassive(grab);
-  if (mKeyboardHandler) UngrabKeyboard();
+  if (mKeyboardGrabbed) UngrabKeyboard();
 }
 
 // One grab per combination of the lock modifiers, so that no lock that is on kills a hot key.
@@ -108,23 +108,41 @@ void X11HotKeys::Regrab() {
   }
 }
 
-GrabStatus X11HotKeys::GrabKeyboard(std::function<void(const KeyEvent&)> inHandler) {
+GrabStatus X11HotKeys::GrabKeyboard(WindowId inWindow, uint32_t inTime, uint32_t inHeldModifiers,
+                                     KeyboardGrabHandlers inHandlers) {
   if (!mConnection.IsUsable()) return GrabStatus::NotConnected;
-  auto cookie = xcb_grab_keyboard(mConnection.Raw(), 0, mConnection.Root(), XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC,
-                                  XCB_GRAB_MODE_ASYNC);
+  if (mKeyboardGrabbed) UngrabKeyboard();
+  // Not the owner's events: every key comes here, whichever of our windows it is over.
+  auto cookie = xcb_grab_keyboard(mConnection.Raw(), 0, inWindow, inTime, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
   auto reply = mConnection.Wait<xcb_grab_keyboard_reply_t>(cookie.sequence, "GrabKeyboard");
   if (!reply) return mConnection.IsUsable() ? GrabStatus::Failed : GrabStatus::NotConnected;
-  if (reply->status == XCB_GRAB_STATUS_ALREADY_GRABBED) return GrabStatus::HeldByOtherClient;
-  if (reply->status != XCB_GRAB_STATUS_SUCCESS) return GrabStatus::Failed;
-  mKeyboardHandler = std::move(inHandler);
-  mKeyboardDown.clear();
+  GrabStatus status = HudPointerGrab::StatusOfReply(reply->status);
+  if (status == GrabStatus::Ok) status = mPointerGrab.Grab(inWindow, inTime);
+  if (status != GrabStatus::Ok) {
+    // Both or neither: a HUD without the pointer could not tell a click elsewhere.
+    if (reply->status == XCB_GRAB_STATUS_SUCCESS) {
+      xcb_ungrab_keyboard(mConnection.Raw(), XCB_CURRENT_TIME);
+      mConnection.Flush();
+    }
+    qCWarning(lcDesktop, "keyboard and pointer grab for window 0x%x: %s", inWindow, GrabStatusName(status));
+    return status;
+  }
+  mKeyboardGrabbed = true;
+  // The user may have let go of the modifiers before the grab; the server's key state says.
+  mGrabRouter.Begin(std::move(inHandlers), inHeldModifiers, mKeyboard.Modifiers());
+  std::weak_ptr<int> alive = mAlive;
+  QMetaObject::invokeMethod(&mConnection, [this, alive] {
+    if (!alive.expired()) mGrabRouter.ReportPending();
+  }, Qt::QueuedConnection);
   return GrabStatus::Ok;
 }
 
 void X11HotKeys::UngrabKeyboard() {
-  mKeyboardHandler = nullptr;
-  mKeyboardDown.clear();
-  if (!mConnection.IsUsable()) return;
+  mGrabRouter.End();
+  const bool grabbed = mKeyboardGrabbed;
+  mKeyboardGrabbed = false;
+  mPointerGrab.Release();
+  if (!grabbed || !mConnection.IsUsable()) return;
   xcb_ungrab_keyboard(mConnection.Raw(), XCB_CURRENT_TIME);
   mConnection.Flush();
 }
@@ -136,30 +154,27 @@ std::string X11HotKeys::WindowManagerName() {
 void X11HotKeys::HandleEvent(const xcb_generic_event_t* inEvent) {
   uint8_t type = inEvent->response_type & 0x7f;
   if (type != XCB_KEY_PRESS && type != XCB_KEY_RELEASE) return;
-  auto* key = reinterpret_cast<const xcb_key_press_event_t*>(inEvent);
-  bool press = type == XCB_KEY_PRESS;
-  // The lock modifiers are no part of a hot key.
-  const uint16_t state = key->state & kModifierBits & static_cast<uint16_t>(~mKeyboard.LockMasks());
-  if (mTable.Dispatch(mKeyboard.MacKeyForKeycode(key->detail), press, mKeyboard.ModifiersForXMask(state))) return;
-  if (mKeyboardHandler) DispatchToKeyboardGrab(key, press);
+  mGrabRouter.Route(KeyOfEvent(reinterpret_cast<const xcb_key_press_event_t*>(inEvent), type == XCB_KEY_PRESS));
 }
 
-void X11HotKeys::DispatchToKeyboardGrab(const xcb_key_press_event_t* inEvent, bool inPress) {
-  KeyEvent event;
-  event.macKey = mKeyboard.MacKeyForKeycode(inEvent->detail);
-  event.down = inPress;
-  if (inPress)
-    event.repeat = !mKeyboardDown.insert(inEvent->detail).second;
-  else
-    mKeyboardDown.erase(inEvent->detail);
+KeyboardGrabRouter::Key X11HotKeys::KeyOfEvent(const xcb_key_press_event_t* inEvent, bool inPress) const {
+  KeyboardGrabRouter::Key key;
+  key.macKey = mKeyboard.MacKeyForKeycode(inEvent->detail);
+  key.down = inPress;
+  // The lock modifiers are no part of a hot key.
+  const uint16_t before = inEvent->state & kModifierBits & static_cast<uint16_t>(~mKeyboard.LockMasks());
+  key.modifiersBefore = mKeyboard.ModifiersForXMask(before);
   // The event's state is from before the key; a modifier key changes it.
   uint16_t after = inEvent->state & kModifierBits;
-  uint16_t own = mKeyboard.XMaskOfKeycode(inEvent->detail);
+  const uint16_t own = mKeyboard.XMaskOfKeycode(inEvent->detail);
+  key.modifierKey = own != 0;
   if (own && !(own & XCB_MOD_MASK_LOCK)) after = inPress ? (after | own) : (after & static_cast<uint16_t>(~own));
-  event.modifiers = mKeyboard.ModifiersForXMask(after);
-  if (inPress) event.character = mKeyboard.CharacterForEvent(inEvent->detail, inEvent->state);
-  auto handler = mKeyboardHandler;
-  SafeCall("keyboard grab handler", [&] { handler(event); });
+  key.modifiersAfter = mKeyboard.ModifiersForXMask(after);
+  if (inPress) {
+    key.character = mKeyboard.CharacterForEvent(inEvent->detail, inEvent->state);
+    key.characterIgnoringModifiers = mKeyboard.Character(key.macKey, key.modifiersBefore & kModifierShift);
+  }
+  return key;
 }
 
 }  // namespace qvdesktop::x11

@@ -1,12 +1,15 @@
-// Global hot keys as passive key grabs on the root window, and the active keyboard grab of a
-// HUD. Key presses and releases of both arrive here as core key events.
+// Global hot keys as passive key grabs on the root window, and the active keyboard and pointer
+// grab of a HUD. Key presses and releases of both arrive here as core key events and go on
+// through the grab router.
 #pragma once
 
 #include <map>
-#include <set>
+#include <memory>
 
 #include "desktop/Desktop.h"
 #include "desktop/HotKeyTable.h"
+#include "desktop/KeyboardGrabRouter.h"
+#include "desktop/x11/HudPointerGrab.h"
 #include "desktop/x11/XkbKeyboard.h"
 
 namespace qvdesktop::x11 {
@@ -18,7 +21,8 @@ class X11HotKeys : public HotKeys {
 
   HotKeyGrab Grab(uint16_t inMacKey, uint32_t inModifiers, std::function<void(bool inPressed)> inHandler) override;
   void Ungrab(HotKeyId inId) override;
-  GrabStatus GrabKeyboard(std::function<void(const KeyEvent&)> inHandler) override;
+  GrabStatus GrabKeyboard(WindowId inWindow, uint32_t inTime, uint32_t inHeldModifiers,
+                          KeyboardGrabHandlers inHandlers) override;
   void UngrabKeyboard() override;
   std::string WindowManagerName() override;
 
@@ -39,14 +43,17 @@ class X11HotKeys : public HotKeys {
   void ReleaseLockCombinations(const KeyGrab& inGrab);
   void Regrab();
   void HandleEvent(const xcb_generic_event_t* inEvent);
-  void DispatchToKeyboardGrab(const xcb_key_press_event_t* inEvent, bool inPress);
+  KeyboardGrabRouter::Key KeyOfEvent(const xcb_key_press_event_t* inEvent, bool inPress) const;
 
   X11Connection& mConnection;
   XkbKeyboard& mKeyboard;
   HotKeyTable mTable;
   std::map<HotKeyId, KeyGrab> mGrabs;
-  std::function<void(const KeyEvent&)> mKeyboardHandler;
-  std::set<xcb_keycode_t> mKeyboardDown;
+  KeyboardGrabRouter mGrabRouter{mTable};
+  HudPointerGrab mPointerGrab{mConnection};
+  bool mKeyboardGrabbed = false;
+  // Calls queued on the event loop find out through it whether this object is still there.
+  std::shared_ptr<int> mAlive = std::make_shared<int>(0);
   Subscription mEventSubscription;
   Subscription mKeymapSubscription;
 };

@@ -44,7 +44,7 @@ TEST(X11ConnectionTest, ALostDisplayIsReportedOnceAndLeavesEveryCallHarmless) {
   EXPECT_FALSE(desktop->GetInputPoster().PostKey(0, true));
   EXPECT_FALSE(desktop->GetInputPoster().PointerPosition());
   EXPECT_EQ(desktop->GetHotKeys().Grab(0, 0, [](bool) {}).status, GrabStatus::NotConnected);
-  EXPECT_EQ(desktop->GetHotKeys().GrabKeyboard([](const KeyEvent&) {}), GrabStatus::NotConnected);
+  EXPECT_EQ(desktop->GetHotKeys().GrabKeyboard(desktop->GetWindowList().ActiveWindow(), 0, 0, {}), GrabStatus::NotConnected);
   Subscription monitor = desktop->GetKeyMonitor().Monitor([](const InputEvent&) {});
   ASSERT_TRUE(WaitUntil([&] { return activated.has_value(); }));
   EXPECT_FALSE(*activated);

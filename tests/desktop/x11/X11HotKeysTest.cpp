@@ -1,12 +1,14 @@
 // Hot keys as passive grabs: they fire on press and release whatever the lock keys (those the
 // keymap puts on modifiers included), they take the key away from the focused client, repeats
-// are filtered, and a key another client holds is reported. The keyboard grab of a HUD takes every other key until it is released.
+// are filtered, and a key another client holds is reported. The keyboard and pointer grab of a
+// HUD window takes every other key until it is released.
 #include <gmock/gmock.h>
 #include <xcb/xcb.h>
 
 #include <QRegularExpression>
 
 #include "support/DesktopTestSupport.h"
+#include "desktop/HudKeyboardGrab.h"
 #include "desktop/MacKeyCodes.h"
 
 namespace qvdesktop::test {
@@ -100,55 +102,137 @@ TEST_F(X11HotKeysTest, AKeyHeldByAnotherClientIsReported) {
   EXPECT_EQ(GrabRecording(kMacF6, kModifierControl).status, GrabStatus::Ok);
 }
 
-TEST_F(X11HotKeysTest, KeyboardGrabTakesTheOtherKeysUntilReleased) {
-  TestClient client(ClientOptions({"Behind"}));
-  WindowId window = client.Window("Behind");
-  ASSERT_TRUE(WaitForWindow(window) && ActivateWindow(window));
-  ASSERT_EQ(GrabRecording(kMacF5, 0).status, GrabStatus::Ok);
+namespace {
 
-  std::vector<KeyEvent> keys;
-  ASSERT_EQ(D().GetHotKeys().GrabKeyboard([&](const KeyEvent& e) { keys.push_back(e); }), GrabStatus::Ok);
-  // Nobody else gets the keyboard meanwhile.
-  {
-    OtherClient other;
-    auto reply = xcb_grab_keyboard_reply(
-        other.Raw(), xcb_grab_keyboard(other.Raw(), 0, other.Root(), XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC),
-        nullptr);
-    ASSERT_TRUE(reply);
-    EXPECT_EQ(reply->status, XCB_GRAB_STATUS_ALREADY_GRABBED);
-    free(reply);
-  }
-
-  PostKeystroke(kMacA, kModifierShift);
-  PostKeystroke(kMacF5, 0);  // still the hot key's
-  ASSERT_TRUE(WaitUntil([&] { return keys.size() >= 4 && mCalls.size() == 2; }));
-  // shift down, A down, A up, shift up: the modifiers as they are after each key.
-  ASSERT_EQ(keys.size(), 4u);
-  EXPECT_EQ(keys[0].macKey, kMacKeyShift);
-  EXPECT_EQ(keys[0].modifiers, kModifierShift);
-  EXPECT_EQ(keys[1].macKey, kMacA);
-  EXPECT_TRUE(keys[1].down);
-  EXPECT_EQ(keys[1].character, U'A');
-  EXPECT_FALSE(keys[2].down);
-  EXPECT_EQ(keys[3].macKey, kMacKeyShift);
-  EXPECT_FALSE(keys[3].down);
-  EXPECT_EQ(keys[3].modifiers, 0u);
-  EXPECT_EQ(client.TypedText("Behind"), "");
-
-  D().GetHotKeys().UngrabKeyboard();
-  PostKeystroke(kMacB, 0);
-  EXPECT_TRUE(WaitUntil([&] { return client.TypedText("Behind") == "b"; }));
-  EXPECT_EQ(keys.size(), 4u);
+// Another client's grab of the keyboard or the pointer, as the reply gives its status.
+uint8_t GrabKeyboardAs(OtherClient& inClient) {
+  auto reply = xcb_grab_keyboard_reply(inClient.Raw(), xcb_grab_keyboard(inClient.Raw(), 0, inClient.Root(), XCB_CURRENT_TIME,
+                                                                         XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC),
+                                       nullptr);
+  uint8_t status = reply ? reply->status : 0xff;
+  free(reply);
+  return status;
+}
+uint8_t GrabPointerAs(OtherClient& inClient) {
+  auto reply = xcb_grab_pointer_reply(
+      inClient.Raw(), xcb_grab_pointer(inClient.Raw(), 0, inClient.Root(), XCB_EVENT_MASK_BUTTON_PRESS, XCB_GRAB_MODE_ASYNC,
+                                       XCB_GRAB_MODE_ASYNC, XCB_NONE, XCB_NONE, XCB_CURRENT_TIME),
+      nullptr);
+  uint8_t status = reply ? reply->status : 0xff;
+  free(reply);
+  return status;
 }
 
-TEST_F(X11HotKeysTest, KeyboardGrabHeldByAnotherClientIsReported) {
+}  // namespace
+
+// The HUD's grab on a window of its own (here the test client's): hot keys first, the other keys
+// to the HUD, the modifier keys as changes, and after End the keyboard and the pointer are free.
+class X11HudGrabTest : public X11HotKeysTest {
+ protected:
+  void SetUp() override {
+    X11HotKeysTest::SetUp();
+    // The HUD reaches the desktop in use, as the engine's does; the fixture keeps owning it.
+    mPrevious = SetCurrentDesktop(std::unique_ptr<Desktop>(mDesktop.get()));
+    mClient = std::make_unique<TestClient>(ClientOptions({"Behind"}));
+    mWindow = mClient->Window("Behind");
+    ASSERT_TRUE(WaitForWindow(mWindow) && ActivateWindow(mWindow));
+    mHud.OnKeyDown([this](const KeyEvent& e) { mEvents.push_back("down " + std::to_string(e.macKey)); mKeys.push_back(e); });
+    mHud.OnKeyUp([this](const KeyEvent& e) { mEvents.push_back("up " + std::to_string(e.macKey)); });
+    mHud.OnModifiersChanged([this](uint32_t m) { mEvents.push_back("modifiers " + std::to_string(m)); });
+  }
+  void TearDown() override {
+    mHud.End();
+    mClient.reset();
+    SetCurrentDesktop(std::move(mPrevious)).release();
+    X11HotKeysTest::TearDown();
+  }
+  std::unique_ptr<Desktop> mPrevious;
+  std::unique_ptr<TestClient> mClient;
+  WindowId mWindow = kNoWindow;
+  HudKeyboardGrab mHud;
+  std::vector<std::string> mEvents;
+  std::vector<KeyEvent> mKeys;
+};
+
+TEST_F(X11HudGrabTest, SuperTabAgainGoesToTheHotKeyAndReleasingSuperIsAChange) {
+  ASSERT_EQ(D().GetHotKeys().Grab(kMacKeyTab, kModifierCommand, [this](bool pressed) {
+    mEvents.push_back(pressed ? "hot key" : "hot key up");
+  }).status, GrabStatus::Ok);
+  InputPoster& poster = D().GetInputPoster();
+  poster.PostKey(kMacKeyCommand, true);
+  poster.PostKey(kMacKeyTab, true);
+  ASSERT_TRUE(WaitUntil([&] { return mEvents.size() == 1; }));
+  // The switcher opens on the press, Super and Tab still down.
+  ASSERT_EQ(mHud.Begin(mWindow, 0, kModifierCommand), GrabStatus::Ok);
+  {
+    OtherClient other;
+    EXPECT_EQ(GrabKeyboardAs(other), XCB_GRAB_STATUS_ALREADY_GRABBED);
+    EXPECT_EQ(GrabPointerAs(other), XCB_GRAB_STATUS_ALREADY_GRABBED);
+  }
+  poster.PostKey(kMacKeyTab, false);
+  poster.PostKey(kMacKeyTab, true);
+  poster.PostKey(kMacKeyTab, false);
+  PostKeystroke(kMacA, kModifierShift);
+  poster.PostKey(kMacKeyCommand, false);
+  ASSERT_TRUE(WaitUntil([&] { return !mEvents.empty() && mEvents.back() == "modifiers 0"; }))
+      << ::testing::PrintToString(mEvents);
+  EXPECT_THAT(mEvents, ::testing::ElementsAre("hot key", "hot key up", "hot key", "hot key up", "modifiers 768",
+                                              "down 0", "up 0", "modifiers 256", "modifiers 0"));
+  ASSERT_EQ(mKeys.size(), 1u);
+  EXPECT_EQ(mKeys[0].character, U'A');
+  EXPECT_EQ(mKeys[0].characterIgnoringModifiers, U'A') << "shift is the one modifier kept";
+  EXPECT_EQ(mClient->TypedText("Behind"), "");
+
+  mHud.End();
   OtherClient other;
-  auto reply = xcb_grab_keyboard_reply(
-      other.Raw(), xcb_grab_keyboard(other.Raw(), 0, other.Root(), XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC),
-      nullptr);
-  ASSERT_TRUE(reply && reply->status == XCB_GRAB_STATUS_SUCCESS);
-  free(reply);
-  EXPECT_EQ(D().GetHotKeys().GrabKeyboard([](const KeyEvent&) {}), GrabStatus::HeldByOtherClient);
+  EXPECT_EQ(GrabKeyboardAs(other), XCB_GRAB_STATUS_SUCCESS) << "no keyboard grab left behind";
+  EXPECT_EQ(GrabPointerAs(other), XCB_GRAB_STATUS_SUCCESS) << "no pointer grab left behind";
+}
+
+TEST_F(X11HudGrabTest, SuperLetGoBeforeTheGrabIsReportedAtOnce) {
+  InputPoster& poster = D().GetInputPoster();
+  poster.PostKey(kMacKeyCommand, true);
+  poster.PostKey(kMacKeyCommand, false);
+  RunFor(50);
+  ASSERT_EQ(mHud.Begin(mWindow, 0, kModifierCommand), GrabStatus::Ok);
+  EXPECT_TRUE(mEvents.empty()) << "never from inside Begin";
+  EXPECT_TRUE(WaitUntil([&] { return !mEvents.empty(); }));
+  RunFor(50);
+  EXPECT_THAT(mEvents, ::testing::ElementsAre("modifiers 0"));
+
+  // Held still: nothing to tell until it is let go.
+  mHud.End();
+  mEvents.clear();
+  poster.PostKey(kMacKeyCommand, true);
+  RunFor(50);
+  ASSERT_EQ(mHud.Begin(mWindow, 0, kModifierCommand), GrabStatus::Ok);
+  RunFor(50);
+  EXPECT_TRUE(mEvents.empty());
+  poster.PostKey(kMacKeyCommand, false);
+  EXPECT_TRUE(WaitUntil([&] { return mEvents == std::vector<std::string>{"modifiers 0"}; }))
+      << ::testing::PrintToString(mEvents);
+}
+
+TEST_F(X11HudGrabTest, AGrabAnotherClientHoldsFailsAndTakesNothing) {
+  struct Case {
+    const char* name;
+    uint8_t (*hold)(OtherClient&);
+  };
+  for (const Case& c : {Case{"keyboard", GrabKeyboardAs}, Case{"pointer", GrabPointerAs}}) {
+    SCOPED_TRACE(c.name);
+    auto holder = std::make_unique<OtherClient>();
+    ASSERT_EQ(c.hold(*holder), XCB_GRAB_STATUS_SUCCESS);
+    EXPECT_EQ(mHud.Begin(mWindow, 0, kModifierCommand), GrabStatus::HeldByOtherClient);
+    EXPECT_FALSE(mHud.IsHeld());
+    holder.reset();
+    // Neither half of the refused grab stayed.
+    OtherClient other;
+    EXPECT_EQ(GrabKeyboardAs(other), XCB_GRAB_STATUS_SUCCESS);
+    EXPECT_EQ(GrabPointerAs(other), XCB_GRAB_STATUS_SUCCESS);
+  }
+  PostKeystroke(kMacB, 0);
+  EXPECT_TRUE(WaitUntil([&] { return mClient->TypedText("Behind") == "b"; }));
+  EXPECT_TRUE(mEvents.empty());
 }
 
 }  // namespace

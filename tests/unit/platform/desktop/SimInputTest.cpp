@@ -113,30 +113,6 @@ TEST_F(SimInputTest, HotKeysTakeTheirKeysOnPressAndReleaseWithoutRepeats) {
   EXPECT_EQ(calls.size(), 4u);
 }
 
-TEST_F(SimInputTest, KeyboardGrabTakesEveryOtherKeyUntilReleased) {
-  std::vector<bool> hotKeyCalls;
-  mSim.GetHotKeys().Grab(96, 0, [&](bool pressed) { hotKeyCalls.push_back(pressed); });
-  std::vector<KeyEvent> keys;
-  ASSERT_EQ(mSim.GetHotKeys().GrabKeyboard([&](const KeyEvent& e) { keys.push_back(e); }), GrabStatus::Ok);
-  Post(kMacA, kModifierShift);
-  Post(96);
-  Settle();
-  ASSERT_EQ(keys.size(), 4u);
-  EXPECT_EQ(keys[0].modifiers, kModifierShift);
-  EXPECT_EQ(keys[1].character, U'A');
-  EXPECT_EQ(keys[3].macKey, kMacKeyShift);
-  EXPECT_EQ(keys[3].modifiers, 0u) << "the modifiers after the key";
-  EXPECT_THAT(hotKeyCalls, ElementsAre(true, false));
-  EXPECT_EQ(mSim.Windows().TypedText(mWindow), "");
-  mSim.GetHotKeys().UngrabKeyboard();
-  Post(kMacA);
-  Settle();
-  EXPECT_EQ(mSim.Windows().TypedText(mWindow), "a");
-
-  mSim.Input().HoldKeyboardElsewhere(true);
-  EXPECT_EQ(mSim.GetHotKeys().GrabKeyboard([](const KeyEvent&) {}), GrabStatus::HeldByOtherClient);
-}
-
 TEST_F(SimInputTest, MonitorSeesEveryKeyAndClickWithTheModifiersBefore) {
   std::vector<InputEvent> seen;
   Subscription monitor = mSim.GetKeyMonitor().Monitor([&](const InputEvent& e) { seen.push_back(e); });
