@@ -1,7 +1,8 @@
 // The one place where the HUDs' bottom-left geometry meets Qt's top-left one. The HUDs are laid
 // out the way their designs give them: screen positions from the bottom-left corner of the primary
 // screen, and positions inside a view from its bottom-left corner, y growing upwards. Qt and X
-// count from the top-left corner, y growing downwards.
+// count from the top-left corner, y growing downwards. Every conversion between the two, for the
+// panels' frames, the drawing and the views' items and hit testing, goes through here.
 #pragma once
 
 #include <QRect>

@@ -1,8 +1,11 @@
-// What a cover flow shows: its items, each an image and a name, asked for as they come into view.
+// What a cover flow shows: its items, each an image and a name, asked for as they come into view,
+// and the HUD's look that the names are drawn in.
 #pragma once
 
 #include <QIcon>
 #include <QString>
+
+class HUDDrawing;
 
 class CoverFlowContent {
  public:
@@ -12,4 +15,5 @@ class CoverFlowContent {
   // Drawn at the size of a tile, from the representation that suits it best.
   virtual QIcon CoverFlowImageAtIndex(int inIndex) = 0;
   virtual QString CoverFlowNameAtIndex(int inIndex) = 0;
+  virtual HUDDrawing& drawing() = 0;
 };

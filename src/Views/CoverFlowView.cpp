@@ -10,7 +10,9 @@
 #include <cmath>
 
 #include "CoreFoundation/CallBarrier.h"
+#include "Views/CocoaGeometry.h"
 #include "Views/CoverFlowContent.h"
+#include "Views/HUDDrawing.h"
 
 namespace {
 
@@ -150,16 +152,16 @@ void CoverFlowView::paintEvent(QPaintEvent*) {
     }
     painter.resetTransform();
     if (mOptions.showsLabels) {
-      QFont font = painter.font();
-      font.setBold(true);
-      font.setPixelSize(13);
-      painter.setFont(font);
-      painter.setPen(Qt::white);
-      const QRectF band(8, layout.LabelTop(), width() - 16, CoverFlowLayout::kLabelHeight);
+      // The name of the tile in the middle, in the HUD's name style, centred in the label band
+      // 8 points in from the sides and shortened as any name capsule is.
       const int shown = std::clamp(static_cast<int>(std::lround(mPosition)), 0, mCount - 1);
-      const QString name = painter.fontMetrics().elidedText(mContent->CoverFlowNameAtIndex(shown), Qt::ElideRight,
-                                                            static_cast<int>(band.width()));
-      painter.drawText(band, Qt::AlignCenter, name);
+      const double top = layout.LabelTop() + (CoverFlowLayout::kLabelHeight - HUDDrawing::kCapsuleHeight) / 2;
+      const QRectF bounds = rect();
+      const CGRect band =
+          qvviews::CocoaRectFromWidget(QRectF(8, top, width() - 16, HUDDrawing::kCapsuleHeight), bounds);
+      const double left = band.origin.x, right = band.origin.x + band.size.width;
+      mContent->drawing().DrawProgramSwitcherName(painter, bounds, mContent->CoverFlowNameAtIndex(shown), left,
+                                                  (left + right) / 2, right, band.origin.y);
     }
   });
 }

@@ -1,5 +1,5 @@
 // The cover flow: a row of item images in perspective with their reflections, the selected one
-// facing the viewer in the middle, the row gliding to a new selection. The selection stops at
+// facing the viewer in the middle with its name below, the row gliding to a new selection. The selection stops at
 // the first and the last item. A click on a side tile selects it, a click on the selected tile
 // asks for the item menu, a double click or Return activates; every key goes to the owner first.
 #pragma once

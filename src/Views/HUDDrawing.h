@@ -40,7 +40,7 @@ class HUDDrawing {
   // Black at alpha 0.5.
   HUDDrawing();
   explicit HUDDrawing(const QColor& inColor);
-  ~HUDDrawing();
+  virtual ~HUDDrawing();
   HUDDrawing(const HUDDrawing&) = delete;
   HUDDrawing& operator=(const HUDDrawing&) = delete;
 
@@ -79,9 +79,10 @@ class HUDDrawing {
   // pinned to the right end first, then to the left end, centred on the band when wider than it.
   NameCapsule LayOutProgramSwitcherName(const QString& inName, double inLeft, double inMid, double inRight) const;
   // Draws the capsule with its lower edge at inBottom (bottom-left coordinates inside inBounds).
-  void DrawProgramSwitcherName(QPainter& inPainter, const QRectF& inBounds, const QString& inName, double inLeft,
-                               double inMid, double inRight, double inBottom, bool inSelected = false,
-                               bool inDown = false);
+  // Virtual so that a view's tests can see which capsules it asks for.
+  virtual void DrawProgramSwitcherName(QPainter& inPainter, const QRectF& inBounds, const QString& inName,
+                                       double inLeft, double inMid, double inRight, double inBottom,
+                                       bool inSelected = false, bool inDown = false);
 
  private:
   void DrawText(QPainter& inPainter, const QString& inText, const CGRect& inRect, const QRectF& inBounds,

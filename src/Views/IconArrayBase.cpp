@@ -12,9 +12,9 @@
 #include "Carbon/Icons.h"
 #include "CoreFoundation/CallBarrier.h"
 #include "Defines/ZXIconRegistry.h"
-#include "Views/BottomLeftCoordinates.h"
+#include "Views/CocoaGeometry.h"
+#include "Views/HUDDrawing.h"
 #include "Views/IconArrayController.h"
-#include "Views/IconArrayDrawing.h"
 
 namespace {
 
@@ -131,12 +131,16 @@ void IconArrayBase::ShowSelectedLine() {
   if (line >= mFirstShownLine + fit) mFirstShownLine = line - fit + 1;
 }
 
+QRectF IconArrayBase::QtRect(const QRectF& inRect) const {
+  return qvviews::WidgetRectFromCocoa(CGRectMake(inRect.x(), inRect.y(), inRect.width(), inRect.height()), rect());
+}
+
 int IconArrayBase::FindMouseLocation(const QPointF& inQtPoint) const {
   if (!mController) return -1;
   const int first = FirstShownItem();
   const int end = first + ShownItemCount();
   for (int i = first; i < end; ++i)
-    if (CellContains(QtRectFromBottomLeft(ItemRect(i), height()), inQtPoint)) return i;
+    if (CellContains(QtRect(ItemRect(i)), inQtPoint)) return i;
   return -1;
 }
 
@@ -172,11 +176,10 @@ XIcon IconArrayBase::GetMinimizeIcon() {
 
 void IconArrayBase::DrawIcon(QPainter& ioPainter, int inIndex, const QRectF& inCell) {
   if (!mController) return;
-  const double viewHeight = height();
   const QRectF icon = inCell.adjusted(4, 4, -4, -4);
   XIcon image = mController->iconAtIndex(inIndex);
   if (mController->disabledAtIndex(inIndex)) image = XIcon::DimmedCopy(image);
-  image.Draw(ioPainter, QtRectFromBottomLeft(icon, viewHeight));
+  image.Draw(ioPainter, QtRect(icon));
 
   // The badges sit on the lower right quarter, slightly in from the icon's edges.
   const QRectF badge(icon.x() + 0.46 * icon.width(), icon.y() + 0.04 * icon.height(), icon.width() / 2,
@@ -184,7 +187,7 @@ void IconArrayBase::DrawIcon(QPainter& ioPainter, int inIndex, const QRectF& inC
   const double insetX = 0.08 * icon.width();
   const double insetY = 0.08 * icon.height();
   QRectF smallBadge = badge.adjusted(insetX, insetY, -insetX, -insetY);
-  const QRectF badgeQt = QtRectFromBottomLeft(badge, viewHeight);
+  const QRectF badgeQt = QtRect(badge);
   if (mController->closeAtIndex(inIndex))
     GetCloseIcon().Draw(ioPainter, badgeQt);
   else if (mController->stopAtIndex(inIndex))
@@ -194,14 +197,14 @@ void IconArrayBase::DrawIcon(QPainter& ioPainter, int inIndex, const QRectF& inC
   else
     smallBadge = badge;  // a launch badge alone takes the whole corner
   if (mController->questionAtIndex(inIndex)) GetQuestionIcon().Draw(ioPainter, badgeQt);
-  if (mController->startAtIndex(inIndex)) GetStartIcon().Draw(ioPainter, QtRectFromBottomLeft(smallBadge, viewHeight));
+  if (mController->startAtIndex(inIndex)) GetStartIcon().Draw(ioPainter, QtRect(smallBadge));
 }
 
 void IconArrayBase::DrawSelectionHighlight(QPainter& ioPainter, const QRectF& inRect) {
-  IconArrayDrawing& drawing = mController->drawing();
+  HUDDrawing& drawing = mController->drawing();
   drawing.SaveContext(ioPainter);
   QPainterPath path;
-  path.addRoundedRect(QtRectFromBottomLeft(inRect.adjusted(-0.5, -0.5, 0.5, 0.5), height()), 4, 4);
+  path.addRoundedRect(QtRect(inRect.adjusted(-0.5, -0.5, 0.5, 0.5)), 4, 4);
   ioPainter.fillPath(path, drawing.SelectedBackgroundColorDown(mouseIn()));
   ioPainter.strokePath(path, QPen(drawing.SelectedOutlineColorDown(mouseIn()), 3));
   drawing.RestoreContext(ioPainter);
@@ -209,7 +212,7 @@ void IconArrayBase::DrawSelectionHighlight(QPainter& ioPainter, const QRectF& in
 
 void IconArrayBase::DrawName(QPainter& ioPainter, const QString& inName, double inLeft, double inMid, double inRight,
                              double inBottom, bool inSelected, bool inDown) {
-  mController->drawing().DrawProgramSwitcherName(ioPainter, height(), inName, inLeft, inMid, inRight, inBottom,
+  mController->drawing().DrawProgramSwitcherName(ioPainter, rect(), inName, inLeft, inMid, inRight, inBottom,
                                                  inSelected, inDown);
 }
 

@@ -2,7 +2,8 @@
 // click that commits, a press held or dragged that opens the item menu), the scroll wheel, the
 // highlight, the icon with its badges, and the window of lines shown when the items do not fit.
 // The subclasses lay the items out. Geometry is in the view's own coordinates, y upwards from its
-// lower edge (Views/BottomLeftCoordinates.h converts for Qt).
+// lower edge; QtRect converts it for painting and hit testing. The look (colours, the context
+// bracket, the name capsule) comes from the controller's HUDDrawing.
 #pragma once
 
 #include <QPoint>
@@ -82,6 +83,8 @@ class IconArrayBase : public QWidget {
   void DrawSelectionHighlight(QPainter& ioPainter, const QRectF& inRect);
   void DrawName(QPainter& ioPainter, const QString& inName, double inLeft, double inMid, double inRight,
                 double inBottom, bool inSelected, bool inDown);
+  // A rectangle of the view's bottom-left geometry as the widget's top-left one.
+  QRectF QtRect(const QRectF& inRect) const;
   int SelectionIndex() const;
   int ItemCount() const;
   // Set by the subclass's layout: how many lines fit; the window then scrolls by lines.

@@ -9,7 +9,7 @@
 
 #include "XCAF/XIcon.h"
 
-class IconArrayDrawing;
+class HUDDrawing;
 
 class IconArrayController {
  public:
@@ -38,5 +38,6 @@ class IconArrayController {
   virtual bool performKeyEquivalent(QKeyEvent* inEvent) = 0;
   // Applies the marks and closes the HUD; the view may be gone afterwards.
   virtual void CommitChangesAndClose() = 0;
-  virtual IconArrayDrawing& drawing() = 0;
+  // The HUD's look: every colour, the context bracket and the name capsule.
+  virtual HUDDrawing& drawing() = 0;
 };

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Views/HUDDrawing.h"
 #include "Views/IconArrayController.h"
-#include "Views/IconArrayDrawing.h"
 
 QSizeF IconArrayVerticalView::SubclassGetDesiredSizeForAvailableSize(const QSizeF& inAvailable) {
   const int count = ItemCount();
@@ -18,7 +18,7 @@ QSizeF IconArrayVerticalView::SubclassGetDesiredSizeForAvailableSize(const QSize
 
   double width = kMinimumNameWidth + mItemSize + 4;
   if (IconArrayController* source = controller()) {
-    IconArrayDrawing& drawing = source->drawing();
+    const HUDDrawing& drawing = source->drawing();
     if (count == 0)
       width = std::max(width, drawing.GetProgramSwitcherNameWidth(source->emptyMessage()));
     for (int i = 0; i < count; ++i)

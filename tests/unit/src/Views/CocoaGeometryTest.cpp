@@ -52,11 +52,18 @@ TEST(CocoaGeometryTest, ViewRectanglesAreMirroredAcrossTheirBounds) {
       {"a strip along the bottom", {0, 0, 300, 200}, CGRectMake(0, 2, 300, 16), {0, 182, 300, 16}},
       {"a strip near the top", {0, 0, 300, 200}, CGRectMake(0, 181, 300, 16), {0, 3, 300, 16}},
       {"bounds that do not start at the origin", {10, 20, 300, 200}, CGRectMake(10, 20, 50, 10), {10, 210, 50, 10}},
+      {"an icon-array row's first cell", {0, 0, 416, 102}, CGRectMake(28, 28, 72, 72), {28, 2, 72, 72}},
+      // A point is the rectangle of no size at it.
+      {"a point on the top edge", {0, 0, 10, 100}, CGRectMake(5, 100, 0, 0), {5, 0, 0, 0}},
+      {"a point a quarter up", {0, 0, 10, 100}, CGRectMake(5, 25, 0, 0), {5, 75, 0, 0}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(WidgetRectFromCocoa(c.cocoa, c.bounds), c.widget) << c.what;
     const CGRect back = CocoaRectFromWidget(c.widget, c.bounds);
+    EXPECT_EQ(back.origin.x, c.cocoa.origin.x) << c.what;
     EXPECT_EQ(back.origin.y, c.cocoa.origin.y) << c.what;
+    EXPECT_EQ(back.size.width, c.cocoa.size.width) << c.what;
+    EXPECT_EQ(back.size.height, c.cocoa.size.height) << c.what;
   }
 }
 

@@ -28,8 +28,10 @@ class NumberedContent : public CoverFlowContent {
     return images.at(inIndex);
   }
   QString CoverFlowNameAtIndex(int inIndex) override { return QString("Application %1").arg(inIndex); }
+  HUDDrawing& drawing() override { return look; }
 
   std::vector<QIcon> images;
+  RecordingDrawing look;
   std::vector<int> asked;
 };
 
@@ -209,6 +211,16 @@ TEST_F(CoverFlowTest, DrawsTheSelectedTileWithItsReflectionAndNeighboursOnBothSi
   EXPECT_NE(image.pixel(650, tileTop + 64), ground_);        // and to the right
   // The reflection is fainter than the tile above it.
   EXPECT_LT(qGray(image.pixel(400, tileTop + 128 + 10)), qGray(image.pixel(400, tileTop + 118)));
+  // The middle tile's name in the HUD's name style, centred in the label band, 8 points in.
+  ASSERT_EQ(mContent.look.names.size(), 1u);
+  const DrawnName& label = mContent.look.names[0];
+  EXPECT_EQ(label.name, "Application 150");
+  EXPECT_DOUBLE_EQ(label.left, 8);
+  EXPECT_DOUBLE_EQ(label.mid, 400);
+  EXPECT_DOUBLE_EQ(label.right, 792);
+  const double labelTop = mView.Layout().LabelTop();
+  EXPECT_NEAR(label.bottom, mView.height() - labelTop - (CoverFlowLayout::kLabelHeight + 18) / 2, 1e-9);
+  EXPECT_FALSE(label.selected);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// A controller with a plain list of items, a look that records the name capsules it draws, and
-// the events a user's mouse sends, for the icon-array and cover-flow tests.
+// A controller with a plain list of items, the HUD's drawing recording the name capsules it draws,
+// and the events a user's mouse sends, for the icon-array and cover-flow tests.
 #pragma once
 
 #include <QApplication>
@@ -16,9 +16,8 @@
 #include <vector>
 
 #include "CoreFoundation/RunLoop.h"
-#include "Views/BottomLeftCoordinates.h"
+#include "Views/HUDDrawing.h"
 #include "Views/IconArrayController.h"
-#include "Views/IconArrayDrawing.h"
 
 struct DrawnName {
   QString name;
@@ -26,43 +25,18 @@ struct DrawnName {
   bool selected, down;
 };
 
-// Draws capsules plainly (a filled band with the text) and remembers each one.
-class RecordingDrawing : public IconArrayDrawing {
+// The real drawing, remembering each name capsule a view asks for.
+class RecordingDrawing : public HUDDrawing {
  public:
-  void SaveContext(QPainter& ioPainter) override {
-    ioPainter.save();
-    ++depth;
-  }
-  void RestoreContext(QPainter& ioPainter) override {
-    ioPainter.restore();
-    --depth;
-  }
-  QColor SelectedBackgroundColorDown(bool inDown) override { return QColor(0, inDown ? 32 : 64, inDown ? 32 : 64, 191); }
-  QColor SelectedOutlineColorDown(bool inDown) override {
-    const int white = inDown ? 178 : 255;
-    return QColor(white, white, white, 204);
-  }
-  double GetProgramSwitcherNameWidth(const QString& inName) override { return 7.0 * inName.size() + 24; }
-  void DrawProgramSwitcherName(QPainter& ioPainter, double inViewHeight, const QString& inName, double inLeft,
-                               double inMid, double inRight, double inBottom, bool inSelected, bool inDown) override {
+  void DrawProgramSwitcherName(QPainter& inPainter, const QRectF& inBounds, const QString& inName, double inLeft,
+                               double inMid, double inRight, double inBottom, bool inSelected,
+                               bool inDown) override {
     names.push_back({inName, inLeft, inMid, inRight, inBottom, inSelected, inDown});
-    const double width = GetProgramSwitcherNameWidth(inName);
-    double x = std::min(inMid - width / 2, inRight - width);
-    x = std::max(x, inLeft);
-    const QRectF capsule = QtRectFromBottomLeft(QRectF(x, inBottom, width, 18), inViewHeight);
-    ioPainter.save();
-    if (inSelected) {
-      QPainterPath path;
-      path.addRoundedRect(capsule, 9, 9);
-      ioPainter.fillPath(path, SelectedBackgroundColorDown(inDown));
-    }
-    ioPainter.setPen(Qt::white);
-    ioPainter.drawText(capsule, Qt::AlignCenter, inName);
-    ioPainter.restore();
+    HUDDrawing::DrawProgramSwitcherName(inPainter, inBounds, inName, inLeft, inMid, inRight, inBottom, inSelected,
+                                        inDown);
   }
 
   std::vector<DrawnName> names;
-  int depth = 0;
 };
 
 // A rounded square of its own hue with its number on it: pictures show which item is where.
@@ -119,7 +93,7 @@ class ListController : public IconArrayController {
     return inEvent->key() == Qt::Key_Tab;
   }
   void CommitChangesAndClose() override { ++commits; }
-  IconArrayDrawing& drawing() override { return look; }
+  HUDDrawing& drawing() override { return look; }
 
   std::vector<Item> items;
   int selection = 0;

@@ -154,7 +154,9 @@ TEST(IconArrayLayout, TheListIsNeverNarrowerThanItsMinimumAndWidensForALongName)
   LaidOutView longName(Kind::List, 0);
   longName.controller.items = {{"A"}, {QString(60, 'w')}};
   const QSizeF desired = longName.view->GetDesiredSizeForAvailableSize(QSizeF(1056, 330));
-  EXPECT_DOUBLE_EQ(desired.width(), 56 + (60 * 7 + 24) + 72 + 4);
+  const double nameWidth = longName.controller.look.GetProgramSwitcherNameWidth(QString(60, 'w'));
+  EXPECT_GT(nameWidth, 190);
+  EXPECT_DOUBLE_EQ(desired.width(), 56 + nameWidth + 72 + 4);
 }
 
 TEST(IconArrayHitTesting, PointsFindTheirItemsAndGapsFindNone) {
@@ -355,7 +357,7 @@ TEST(IconArrayDrawingTest, EachViewDrawsItsHighlightNamesAndBadges) {
     EXPECT_DOUBLE_EQ(name.right, 28 + 72 * 5 + 12);
     EXPECT_DOUBLE_EQ(name.bottom, 28 - 24);
     EXPECT_TRUE(name.selected);
-    EXPECT_EQ(row.controller.look.depth, 0);
+    EXPECT_EQ(row.controller.look.SavedContextDepth(), 0);
   }
   {
     LaidOutView grid(Kind::Grid, 10);
@@ -394,13 +396,6 @@ TEST(IconArrayDrawingTest, EachViewDrawsItsHighlightNamesAndBadges) {
     Picture(crowded, "icon-array-grid-crowded");
     EXPECT_EQ(crowded.view->FirstShownItem(), 152);  // the last six rows
   }
-}
-
-TEST(BottomLeftCoordinates, FlipsWithinTheViewHeight) {
-  EXPECT_EQ(QtRectFromBottomLeft(QRectF(28, 28, 72, 72), 102), QRectF(28, 2, 72, 72));
-  EXPECT_EQ(BottomLeftRectFromQt(QRectF(28, 2, 72, 72), 102), QRectF(28, 28, 72, 72));
-  EXPECT_EQ(BottomLeftPointFromQt(QPointF(5, 0), 100), QPointF(5, 100));
-  EXPECT_EQ(QtPointFromBottomLeft(QPointF(5, 25), 100), QPointF(5, 75));
 }
 
 }  // namespace
