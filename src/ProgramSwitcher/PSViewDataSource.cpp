@@ -40,7 +40,7 @@ PSKeyPress KeyPressOf(const QKeyEvent& inEvent) {
 
 }  // namespace
 
-PSViewDataSource::PSViewDataSource(PSHUDController& inController) : mController(inController), mDrawing(inController) {}
+PSViewDataSource::PSViewDataSource(PSHUDController& inController) : mController(inController) {}
 PSViewDataSource::~PSViewDataSource() = default;
 
 int PSViewDataSource::Count() { return int(mController.Count()); }
@@ -77,22 +77,4 @@ QIcon PSViewDataSource::CoverFlowImageAtIndex(int inIndex) {
   return QIcon(ApplicationIconPixmap(list->GetApplication(inIndex), kMaximumHUDIconSize));
 }
 
-HUDDrawing& PSViewDataSource::Drawing::Look() { return mController.drawing(); }
-void PSViewDataSource::Drawing::SaveContext(QPainter& ioPainter) { Look().SaveContext(ioPainter); }
-void PSViewDataSource::Drawing::RestoreContext(QPainter& ioPainter) { Look().RestoreContext(ioPainter); }
-QColor PSViewDataSource::Drawing::SelectedBackgroundColorDown(bool inDown) {
-  return Look().SelectedBackgroundColorDown(inDown);
-}
-QColor PSViewDataSource::Drawing::SelectedOutlineColorDown(bool inDown) {
-  return Look().SelectedOutlineColorDown(inDown);
-}
-double PSViewDataSource::Drawing::GetProgramSwitcherNameWidth(const QString& inName) {
-  return Look().GetProgramSwitcherNameWidth(inName);
-}
-void PSViewDataSource::Drawing::DrawProgramSwitcherName(QPainter& ioPainter, double inViewHeight, const QString& inName,
-                                                        double inLeft, double inMid, double inRight, double inBottom,
-                                                        bool inSelected, bool inDown) {
-  // Only the height of the bounds turns the bottom-left coordinates into the painter's.
-  Look().DrawProgramSwitcherName(ioPainter, QRectF(0, 0, inRight, inViewHeight), inName, inLeft, inMid, inRight,
-                                 inBottom, inSelected, inDown);
-}
+HUDDrawing& PSViewDataSource::drawing() { return mController.drawing(); }

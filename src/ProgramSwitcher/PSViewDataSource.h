@@ -6,7 +6,6 @@
 
 #include "Views/CoverFlowContent.h"
 #include "Views/IconArrayController.h"
-#include "Views/IconArrayDrawing.h"
 
 class HUDDrawing;
 class PSHUDController;
@@ -33,7 +32,8 @@ class PSViewDataSource : public IconArrayController, public CoverFlowContent {
   void openContextualMenu(const QMouseEvent& inEvent) override;
   bool performKeyEquivalent(QKeyEvent* inEvent) override;
   void CommitChangesAndClose() override;
-  IconArrayDrawing& drawing() override { return mDrawing; }
+  // Both kinds of view draw with the controller's drawing object, in the action's colour.
+  HUDDrawing& drawing() override;
 
   // CoverFlowContent
   int CoverFlowCount() override { return Count(); }
@@ -41,23 +41,5 @@ class PSViewDataSource : public IconArrayController, public CoverFlowContent {
   QString CoverFlowNameAtIndex(int inIndex) override { return nameAtIndex(inIndex); }
 
  private:
-  // The icon arrays' look, drawn by the controller's drawing object in the action's colour.
-  class Drawing : public IconArrayDrawing {
-   public:
-    explicit Drawing(PSHUDController& inController) : mController(inController) {}
-    void SaveContext(QPainter& ioPainter) override;
-    void RestoreContext(QPainter& ioPainter) override;
-    QColor SelectedBackgroundColorDown(bool inDown) override;
-    QColor SelectedOutlineColorDown(bool inDown) override;
-    double GetProgramSwitcherNameWidth(const QString& inName) override;
-    void DrawProgramSwitcherName(QPainter& ioPainter, double inViewHeight, const QString& inName, double inLeft,
-                                 double inMid, double inRight, double inBottom, bool inSelected, bool inDown) override;
-
-   private:
-    HUDDrawing& Look();
-    PSHUDController& mController;
-  };
-
   PSHUDController& mController;
-  Drawing mDrawing;
 };

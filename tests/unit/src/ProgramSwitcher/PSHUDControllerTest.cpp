@@ -18,7 +18,7 @@
 #include "ProgramSwitcher/PSOpenSwitchers.h"
 #include "ProgramSwitcher/PSSwitcherApplicationList.h"
 #include "Utility/ZXSwitcherWindowKeys.h"
-#include "Views/BottomLeftCoordinates.h"
+#include "Views/CocoaGeometry.h"
 #include "Views/IconArrayBase.h"
 #include "Views/IconArrayController.h"
 #include "desktop/MacKeyCodes.h"
@@ -105,7 +105,9 @@ class PSHUDControllerTest : public SimApplicationsTest {
   }
   // A press and a release on the middle of the item's cell.
   void Click(IconArrayBase& inView, int inIndex) {
-    const QPointF at = QtRectFromBottomLeft(inView.ItemRect(inIndex), inView.height()).center();
+    const QRectF cell = inView.ItemRect(inIndex);
+    const QPointF at =
+        qvviews::WidgetRectFromCocoa(CGRectMake(cell.x(), cell.y(), cell.width(), cell.height()), inView.rect()).center();
     for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
       QMouseEvent event(type, at, inView.mapToGlobal(at), Qt::LeftButton,
                         type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
