@@ -10,9 +10,10 @@
 //
 // The 200 macros: the engine's macros are the ones its macro domain builds (the three switchers,
 // the default group and the quick macros of the macro actions); no file or setting it reads holds
-// a list of macros, and sending it actions to run makes no macros. So the engine starts here
-// with the macros it builds by itself, and this says so instead of counting that as a start
-// with 200 macros.
+// a list of macros. So the engine with 200 macros is engine_with_macros: the engine's own run,
+// which once started adds 200 macros with a hot key each to the default group, registers them
+// and logs "Bench macros registered: 200 macros, K hot keys held". Its start ends at that line,
+// and it counts only when K is 200 in every run.
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -92,6 +93,7 @@ struct Measure {
   double logReady = -1;   // seconds until the log line, where there is one
   long rssKiB = -1;
   double switchesPerSecond = -1;
+  std::string logLine;  // the whole ready line, where there is one
 };
 
 pid_t Spawn(const Program& inProgram) {
@@ -128,9 +130,14 @@ std::optional<Measure> MeasureOnce(const Program& inProgram, const std::string& 
   double lastChange = start;
   while (Now() - start < kReadyTimeoutSeconds) {
     const double now = Now();
-    if (!inProgram.readyLogLine.empty() && m.logReady < 0 &&
-        ReadFile(inLogPath).find(inProgram.readyLogLine) != std::string::npos)
-      m.logReady = now - start;
+    if (!inProgram.readyLogLine.empty() && m.logReady < 0) {
+      const std::string log = ReadFile(inLogPath);
+      const size_t found = log.find(inProgram.readyLogLine);
+      if (found != std::string::npos && log.find('\n', found) != std::string::npos) {
+        m.logReady = now - start;
+        m.logLine = log.substr(found, log.find('\n', found) - found);
+      }
+    }
     const std::optional<long> ticks = CPUTicks(pid);
     if (!ticks) break;
     if (*ticks != lastTicks) {
@@ -164,7 +171,9 @@ double Median(std::vector<double> inValues) {
   return inValues[inValues.size() / 2];
 }
 
-std::optional<Measure> MeasureProgram(const Program& inProgram, const std::string& inLogPath) {
+// inCheck: whether one run's ready line shows the run counts.
+std::optional<Measure> MeasureProgram(const Program& inProgram, const std::string& inLogPath,
+                                      bool (*inCheck)(const std::string& inLogLine) = nullptr) {
   std::vector<double> idle, log, rss;
   Measure result;
   for (int run = 0; run < kRuns; ++run) {
@@ -173,6 +182,11 @@ std::optional<Measure> MeasureProgram(const Program& inProgram, const std::strin
       std::printf("%-16s did not become ready and idle within %.0f s\n", inProgram.name.c_str(), kReadyTimeoutSeconds);
       return std::nullopt;
     }
+    if (inCheck && !inCheck(m->logLine)) {
+      std::printf("%-16s run %d does not count: \"%s\"\n", inProgram.name.c_str(), run + 1, m->logLine.c_str());
+      return std::nullopt;
+    }
+    result.logLine = m->logLine;
     idle.push_back(m->idleAfter);
     log.push_back(m->logReady);
     rss.push_back(double(m->rssKiB));
@@ -189,13 +203,32 @@ std::optional<Measure> MeasureProgram(const Program& inProgram, const std::strin
 
 bool Installed(const std::string& inPath) { return access(inPath.c_str(), X_OK) == 0; }
 
-void PrintRatio(const char* inWhat, double inEngine, double inPeer, const std::string& inPeerName) {
-  if (inEngine >= 0 && inPeer > 0)
-    std::printf("  %-28s engine / %-7s = %.2f\n", inWhat, inPeerName.c_str(), inEngine / inPeer);
-  else if (inEngine == 0 && inPeer == 0)
-    std::printf("  %-28s engine / %-7s : both 0\n", inWhat, inPeerName.c_str());
+void PrintRatio(const char* inWhat, const std::string& inName, double inValue, const std::string& inPeerName,
+                double inPeer) {
+  const std::string ratio = inName + " / " + inPeerName;
+  if (inValue >= 0 && inPeer > 0)
+    std::printf("  %-28s %-32s = %.2f\n", inWhat, ratio.c_str(), inValue / inPeer);
+  else if (inValue == 0 && inPeer == 0)
+    std::printf("  %-28s %-32s : both 0\n", inWhat, ratio.c_str());
   else if (inPeer == 0)
-    std::printf("  %-28s engine / %-7s : %s has 0, the engine %.1f\n", inWhat, inPeerName.c_str(), inPeerName.c_str(), inEngine);
+    std::printf("  %-28s %-32s : %s has 0, %s %.1f\n", inWhat, ratio.c_str(), inPeerName.c_str(), inName.c_str(), inValue);
+}
+
+void PrintRatios(const std::string& inName, const Measure& inMeasure, const std::string& inPeerName, const Measure& inPeer) {
+  PrintRatio("ready and idle", inName, inMeasure.idleAfter, inPeerName, inPeer.idleAfter);
+  PrintRatio("resident memory", inName, double(inMeasure.rssKiB), inPeerName, double(inPeer.rssKiB));
+  PrintRatio("idle voluntary switches/s", inName, inMeasure.switchesPerSecond, inPeerName, inPeer.switchesPerSecond);
+}
+
+constexpr int kBenchMacros = 200;
+
+// "Bench macros registered: 200 macros, 200 hot keys held", and nothing less.
+bool AllBenchHotKeysHeld(const std::string& inLogLine) {
+  const size_t colon = inLogLine.find(": ");
+  int macros = -1, held = -1;
+  return colon != std::string::npos &&
+         std::sscanf(inLogLine.c_str() + colon + 2, "%d macros, %d hot keys held", &macros, &held) == 2 &&
+         macros == kBenchMacros && held == kBenchMacros;
 }
 
 }  // namespace
@@ -222,9 +255,15 @@ int main() {
   const std::string engineLog = home + "/state/Quorvane/Engine.log";
 
   std::printf("Start-up, memory and idling of background programs (median of %d starts)\n", kRuns);
-  std::printf("the engine starts with the switcher macros it builds; it reads no list of macros to load 200 from\n");
   const std::optional<Measure> engine =
       MeasureProgram({"Quorvane Engine", {QV_ENGINE_PROGRAM}, "Engine Started"}, engineLog);
+  const std::string withMacrosName = "engine+" + std::to_string(kBenchMacros);
+  const std::optional<Measure> withMacros = MeasureProgram(
+      {withMacrosName, {QV_ENGINE_WITH_MACROS_PROGRAM, "--bench-macros", std::to_string(kBenchMacros)},
+       "Bench macros registered"},
+      engineLog, AllBenchHotKeysHeld);
+  if (withMacros) std::printf("%-16s %s\n", withMacrosName.c_str(), withMacros->logLine.c_str());
+  if (engine && withMacros) PrintRatios(withMacrosName, *withMacros, "engine", *engine);
 
   const struct {
     Program program;
@@ -234,17 +273,16 @@ int main() {
       {{"alttab", {"/usr/bin/alttab", "-mk", "Super_L"}, ""}, "/usr/bin/alttab"},
       {{"copyq", {"/usr/bin/copyq"}, ""}, "/usr/bin/copyq"},
   };
-  int status = engine ? 0 : 1;
+  int status = engine && withMacros ? 0 : 1;
   for (const auto& peer : peers) {
     if (!Installed(peer.path)) {
       std::printf("%-16s not installed (scripts/install-deps installs it)\n", peer.program.name.c_str());
       continue;
     }
     const std::optional<Measure> m = MeasureProgram(peer.program, "");
-    if (!m || !engine) continue;
-    PrintRatio("ready and idle", engine->idleAfter, m->idleAfter, peer.program.name);
-    PrintRatio("resident memory", double(engine->rssKiB), double(m->rssKiB), peer.program.name);
-    PrintRatio("idle voluntary switches/s", engine->switchesPerSecond, m->switchesPerSecond, peer.program.name);
+    if (!m) continue;
+    if (engine) PrintRatios("engine", *engine, peer.program.name, *m);
+    if (withMacros) PrintRatios(withMacrosName, *withMacros, peer.program.name, *m);
   }
   std::filesystem::remove_all(home);
   return status;
