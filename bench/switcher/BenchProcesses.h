@@ -1,0 +1,34 @@
+// The processes of the switcher benchmark: programs started from an argument vector with their
+// output discarded, stopped again, and read from /proc; the test clients with their windows.
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+namespace qvbench {
+
+double Now();  // seconds of the monotonic clock
+void Sleep(double inSeconds);
+
+// 0 when it could not be started.
+pid_t Spawn(const std::vector<std::string>& inArguments);
+// SIGTERM, then SIGKILL after 5 s.
+void Stop(pid_t inPid);
+bool IsRunning(pid_t inPid);
+// VmRSS of the process, -1 once it is gone.
+long ResidentKiB(pid_t inPid);
+std::string ReadFile(const std::string& inPath);
+
+// One test client process with one window of the given title and window class, its log in
+// inLogPath.
+struct TestClient {
+  pid_t pid = 0;
+  std::string logPath;
+};
+TestClient StartTestClient(const std::string& inTitle, const std::string& inClass, const std::string& inLogPath);
+// Waits up to inTimeout seconds until every client has announced its window.
+bool WaitUntilReady(const std::vector<TestClient>& inClients, double inTimeout);
+
+}  // namespace qvbench

@@ -1,0 +1,282 @@
+// The program switcher of the engine program beside alttab (its Debian package, run as a black
+// box as `alttab -mk Super_L`, so that Super+Tab opens it with its default keys), one at a time
+// on the same test desktop with the same six client windows.
+//
+// Each press of Tab while Super is held, as a keyboard sends it through XTest, is timed to the
+// switcher's window mapped (the MapNotify of an override-redirect window among the root's
+// children) and to the switcher visually complete (its pixels, read every 2 ms, the same twice
+// in a row and no longer what lay there before). Super is let go between presses and the next
+// press waits until the window has gone.
+//
+// Then the engine's resident memory with 300 installed applications (desktop entries with an
+// icon each, in a data folder of the benchmark's own) of which 50 run, once the switcher has been
+// open once.
+#include <signal.h>
+#include <stdlib.h>
+
+#include <QColor>
+#include <QImage>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "BenchProcesses.h"
+#include "SwitcherWatch.h"
+
+namespace {
+
+using namespace qvbench;
+
+constexpr int kPresses = 30;
+constexpr int kWarmUpPresses = 3;
+constexpr int kLatencyClients = 6;
+constexpr int kInstalledApplications = 300;
+constexpr int kRunningApplications = 50;
+constexpr double kMapTimeout = 3.0;
+constexpr double kSettleTimeout = 1.0;
+
+double Percentile(std::vector<double> inValues, double inFraction) {
+  if (inValues.empty()) return -1;
+  std::sort(inValues.begin(), inValues.end());
+  const size_t rank = size_t(std::ceil(inFraction * double(inValues.size())));
+  return inValues[std::clamp<size_t>(rank, 1, inValues.size()) - 1];
+}
+
+// A home of its own for each program, so that every one starts from nothing and the user's
+// files stay.
+class BenchHome {
+ public:
+  BenchHome() {
+    char pattern[] = "/tmp/qv-switcher-bench-XXXXXX";
+    if (mkdtemp(pattern)) mRoot = pattern;
+    for (const char* sub : {"/config/Quorvane", "/state", "/data/applications", "/cache", "/icons", "/clients"})
+      std::filesystem::create_directories(mRoot + sub);
+  }
+  ~BenchHome() {
+    if (!mRoot.empty()) std::filesystem::remove_all(mRoot);
+  }
+  BenchHome(const BenchHome&) = delete;
+  BenchHome& operator=(const BenchHome&) = delete;
+
+  const std::string& Root() const { return mRoot; }
+  // For the programs started from now on.
+  void Enter() const {
+    setenv("HOME", mRoot.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (mRoot + "/config").c_str(), 1);
+    setenv("XDG_STATE_HOME", (mRoot + "/state").c_str(), 1);
+    setenv("XDG_DATA_HOME", (mRoot + "/data").c_str(), 1);
+    setenv("XDG_CACHE_HOME", (mRoot + "/cache").c_str(), 1);
+  }
+  // The engine as the start-up benchmark runs it: the debugging log at its usual level.
+  void WriteEnginePreferences() const {
+    std::ofstream(mRoot + "/config/Quorvane/com.velmont.quorvane.engine.plist")
+        << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+           "<key>Debug</key><string>display</string></dict></plist>\n";
+  }
+  std::string EngineLog() const { return mRoot + "/state/Quorvane/Engine.log"; }
+  // An installed application whose windows have that class, with a small icon of its own.
+  void InstallApplication(const std::string& inClass, int inNumber) const {
+    const std::string icon = mRoot + "/icons/" + inClass + ".png";
+    QImage image(32, 32, QImage::Format_ARGB32);
+    image.fill(QColor::fromHsv((inNumber * 37) % 360, 200, 220));
+    image.save(QString::fromStdString(icon), "PNG");
+    std::ofstream(mRoot + "/data/applications/org.example." + inClass + ".desktop")
+        << "[Desktop Entry]\nType=Application\nName=" << inClass << "\nExec=" << QV_TEST_CLIENT << "\nIcon=" << icon
+        << "\nStartupWMClass=" << inClass << "\n";
+  }
+  std::vector<TestClient> StartClients(int inCount) const {
+    std::vector<TestClient> clients;
+    for (int i = 0; i < inCount; ++i) {
+      const std::string name = ClassName(i);
+      clients.push_back(StartTestClient(name, name, mRoot + "/clients/" + name + ".log"));
+    }
+    return clients;
+  }
+  static std::string ClassName(int inNumber) {
+    char name[32];
+    std::snprintf(name, sizeof name, "QvBench%03d", inNumber);
+    return name;
+  }
+
+ private:
+  std::string mRoot;
+};
+
+void StopClients(std::vector<TestClient>& ioClients) {
+  for (TestClient& client : ioClients) kill(client.pid, SIGTERM);
+  for (TestClient& client : ioClients) Stop(client.pid);
+  ioClients.clear();
+}
+
+bool WaitForLogLine(const std::string& inPath, const std::string& inLine, pid_t inPid, double inTimeout) {
+  const double deadline = Now() + inTimeout;
+  while (ReadFile(inPath).find(inLine) == std::string::npos) {
+    if (Now() > deadline || !IsRunning(inPid)) return false;
+    Sleep(0.02);
+  }
+  return true;
+}
+
+struct Latencies {
+  std::vector<double> mapped, settled;
+  int unsettled = 0;  // presses whose pixels still changed when the bound ran out
+};
+
+// Holds Super, types Tab, watches the switcher open, lets go of Super and waits until it has gone.
+std::optional<SwitcherOpening> OpenAndClose(SwitcherWatch& ioWatch) {
+  ioWatch.Key(SwitcherWatch::kSuperL, true);
+  Sleep(0.02);
+  std::optional<SwitcherOpening> opening = ioWatch.PressTabAndWatch(kMapTimeout, kSettleTimeout);
+  ioWatch.Key(SwitcherWatch::kSuperL, false);
+  if (opening && !ioWatch.WaitUntilGone(opening->window, 3.0)) {
+    std::printf("  the switcher's window 0x%x did not go when Super was let go\n", opening->window);
+    return std::nullopt;
+  }
+  // The switch it made settles before the next press.
+  Sleep(0.15);
+  return opening;
+}
+
+std::optional<Latencies> MeasurePresses(SwitcherWatch& ioWatch, const char* inName) {
+  Latencies latencies;
+  for (int i = 0; i < kWarmUpPresses + kPresses; ++i) {
+    const std::optional<SwitcherOpening> opening = OpenAndClose(ioWatch);
+    if (!opening) {
+      std::printf("%-10s press %d: no switcher window was mapped within %.0f s\n", inName, i + 1, kMapTimeout);
+      return std::nullopt;
+    }
+    if (i < kWarmUpPresses) continue;
+    latencies.mapped.push_back(opening->mapped);
+    latencies.settled.push_back(opening->settled);
+    latencies.unsettled += !opening->settledInTime;
+  }
+  std::printf("%-10s mapped   median %7.2f ms  p90 %7.2f ms\n", inName, Percentile(latencies.mapped, 0.5) * 1e3,
+              Percentile(latencies.mapped, 0.9) * 1e3);
+  std::printf("%-10s complete median %7.2f ms  p90 %7.2f ms", inName, Percentile(latencies.settled, 0.5) * 1e3,
+              Percentile(latencies.settled, 0.9) * 1e3);
+  if (latencies.unsettled) std::printf("  (%d presses still changing after %.0f s)", latencies.unsettled, kSettleTimeout);
+  std::printf("\n");
+  return latencies;
+}
+
+// The clients, made active one after the other, so that the switchers have an order of use.
+std::optional<std::vector<TestClient>> StartLatencyClients(const BenchHome& inHome) {
+  std::vector<TestClient> clients = inHome.StartClients(kLatencyClients);
+  if (!WaitUntilReady(clients, 20)) {
+    std::printf("the test clients did not show their windows\n");
+    StopClients(clients);
+    return std::nullopt;
+  }
+  Sleep(1.0);
+  return clients;
+}
+
+std::optional<Latencies> MeasureEngine(SwitcherWatch& ioWatch) {
+  BenchHome home;
+  home.Enter();
+  home.WriteEnginePreferences();
+  for (int i = 0; i < kLatencyClients; ++i) home.InstallApplication(BenchHome::ClassName(i), i);
+  const pid_t engine = Spawn({QV_ENGINE_PROGRAM});
+  if (!WaitForLogLine(home.EngineLog(), "Engine Started", engine, 20)) {
+    std::printf("engine     did not log \"Engine Started\" within 20 s\n");
+    Stop(engine);
+    return std::nullopt;
+  }
+  std::optional<std::vector<TestClient>> clients = StartLatencyClients(home);
+  std::optional<Latencies> result;
+  if (clients) result = MeasurePresses(ioWatch, "engine");
+  Stop(engine);
+  if (clients) StopClients(*clients);
+  return result;
+}
+
+std::optional<Latencies> MeasureAlttab(SwitcherWatch& ioWatch) {
+  BenchHome home;
+  home.Enter();
+  std::optional<std::vector<TestClient>> clients = StartLatencyClients(home);
+  if (!clients) return std::nullopt;
+  const pid_t alttab = Spawn({"/usr/bin/alttab", "-mk", "Super_L"});
+  Sleep(1.0);  // it has grabbed its keys
+  std::optional<Latencies> result;
+  if (IsRunning(alttab))
+    result = MeasurePresses(ioWatch, "alttab");
+  else
+    std::printf("alttab     ended at its start\n");
+  Stop(alttab);
+  StopClients(*clients);
+  return result;
+}
+
+void PrintRatio(const char* inWhat, double inOurs, double inTheirs) {
+  if (inTheirs > 0)
+    std::printf("  %-26s engine / alttab = %.2f\n", inWhat, inOurs / inTheirs);
+}
+
+void MeasureEngineMemory(SwitcherWatch& ioWatch) {
+  BenchHome home;
+  home.Enter();
+  home.WriteEnginePreferences();
+  for (int i = 0; i < kInstalledApplications; ++i) home.InstallApplication(BenchHome::ClassName(i), i);
+  const pid_t engine = Spawn({QV_ENGINE_PROGRAM});
+  if (!WaitForLogLine(home.EngineLog(), "Engine Started", engine, 30)) {
+    std::printf("engine     did not log \"Engine Started\" within 30 s\n");
+    Stop(engine);
+    return;
+  }
+  std::vector<TestClient> clients = home.StartClients(kRunningApplications);
+  if (!WaitUntilReady(clients, 90)) {
+    std::printf("the %d test clients did not show their windows\n", kRunningApplications);
+  } else {
+    Sleep(2.0);  // the engine has seen every launch
+    const long started = ResidentKiB(engine);
+    const std::optional<SwitcherOpening> opening = OpenAndClose(ioWatch);
+    Sleep(1.0);
+    const long opened = ResidentKiB(engine);
+    if (!opening)
+      std::printf("engine     the switcher did not open with %d running applications\n", kRunningApplications);
+    else
+      std::printf("engine     resident with %d installed applications, %d of them running: %ld KiB after the "
+                  "switcher was open once (%ld KiB before; it opened in %.1f ms, complete at %.1f ms)\n",
+                  kInstalledApplications, kRunningApplications, opened, started, opening->mapped * 1e3,
+                  opening->settled * 1e3);
+  }
+  Stop(engine);
+  StopClients(clients);
+}
+
+}  // namespace
+
+int main() {
+  if (!getenv("DISPLAY")) {
+    std::fprintf(stderr, "switcher_bench: needs the test desktop (scripts/with-desktop)\n");
+    return 1;
+  }
+  unsetenv("QT_QPA_PLATFORM");
+  SwitcherWatch watch;
+  if (!watch.Connected()) {
+    std::fprintf(stderr, "switcher_bench: cannot connect to the X server\n");
+    return 1;
+  }
+  std::printf("Program switcher: Super+Tab to the window mapped and to its pixels complete, %d presses over %d "
+              "clients (after %d to warm up)\n",
+              kPresses, kLatencyClients, kWarmUpPresses);
+  const std::optional<Latencies> engine = MeasureEngine(watch);
+  std::optional<Latencies> alttab;
+  if (access("/usr/bin/alttab", X_OK) == 0)
+    alttab = MeasureAlttab(watch);
+  else
+    std::printf("alttab     not installed (scripts/install-deps installs it)\n");
+  if (engine && alttab) {
+    PrintRatio("mapped, median", Percentile(engine->mapped, 0.5), Percentile(alttab->mapped, 0.5));
+    PrintRatio("mapped, p90", Percentile(engine->mapped, 0.9), Percentile(alttab->mapped, 0.9));
+    PrintRatio("complete, median", Percentile(engine->settled, 0.5), Percentile(alttab->settled, 0.5));
+    PrintRatio("complete, p90", Percentile(engine->settled, 0.9), Percentile(alttab->settled, 0.9));
+  }
+  MeasureEngineMemory(watch);
+  return engine ? 0 : 1;
+}
