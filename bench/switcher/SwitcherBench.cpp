@@ -5,7 +5,7 @@
 // Each press of Tab while Super is held, as a keyboard sends it through XTest, is timed to the
 // switcher's window mapped (the MapNotify of an override-redirect window among the root's
 // children) and to the switcher visually complete (its pixels, read every 2 ms, the same twice
-// in a row and no longer what lay there before). Super is let go between presses and the next
+// in a row and no longer what lay there before; the earlier of the two reads counts). Super is let go between presses and the next
 // press waits until the window has gone.
 //
 // Then the engine's resident memory with 300 installed applications (desktop entries with an
@@ -13,6 +13,7 @@
 // open once.
 #include <signal.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <QColor>
 #include <QImage>
@@ -164,7 +165,7 @@ std::optional<Latencies> MeasurePresses(SwitcherWatch& ioWatch, const char* inNa
   return latencies;
 }
 
-// The clients, made active one after the other, so that the switchers have an order of use.
+// The clients, each with its window shown, and a second for the switcher to see them all.
 std::optional<std::vector<TestClient>> StartLatencyClients(const BenchHome& inHome) {
   std::vector<TestClient> clients = inHome.StartClients(kLatencyClients);
   if (!WaitUntilReady(clients, 20)) {

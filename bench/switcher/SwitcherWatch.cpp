@@ -98,12 +98,16 @@ std::optional<SwitcherOpening> SwitcherWatch::PressTabAndWatch(double inMapTimeo
       mConnection, xcb_translate_coordinates(mConnection, opening.window, mRoot, 0, 0), nullptr));
   if (!geometry || !origin) return std::nullopt;
   const int x = origin->dst_x, y = origin->dst_y, width = geometry->width, height = geometry->height;
-  // The same rectangle of the screen before the press, where the window lies wholly on it and
-  // has the root's pixel format.
+  // What the screen shows there: the root's rectangle with the windows on it, where the window
+  // has the root's depth and lies wholly on the screen (a shaped window read by itself would
+  // show its cut-off corners as changed); otherwise the window's own pixels.
+  const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(mConnection)).data;
+  const bool onScreen = geometry->depth == screen->root_depth && x >= 0 && y >= 0 && x + width <= mScreenWidth &&
+                        y + height <= mScreenHeight;
+  const xcb_drawable_t source = onScreen ? mRoot : opening.window;
+  const int sourceX = onScreen ? x : 0, sourceY = onScreen ? y : 0;
   std::vector<uint8_t> beneath;
-  const auto* screen = xcb_setup_roots_iterator(xcb_get_setup(mConnection)).data;
-  if (geometry->depth == screen->root_depth && x >= 0 && y >= 0 && x + width <= mScreenWidth &&
-      y + height <= mScreenHeight && !before.empty()) {
+  if (onScreen && !before.empty()) {
     const size_t bytesPerPixel = before.size() / (size_t(mScreenWidth) * mScreenHeight);
     for (int row = y; row < y + height; ++row) {
       const uint8_t* start = before.data() + (size_t(row) * mScreenWidth + x) * bytesPerPixel;
@@ -111,17 +115,16 @@ std::optional<SwitcherOpening> SwitcherWatch::PressTabAndWatch(double inMapTimeo
     }
   }
 
-  // Reads of the window itself: the server answers with what the window shows.
   const double settleDeadline = Now() + inSettleTimeout;
   std::vector<uint8_t> last;
   double lastAt = 0;
   while (Now() < settleDeadline) {
     const double asked = Now();
-    std::vector<uint8_t> pixels = Pixels(opening.window, 0, 0, width, height);
+    std::vector<uint8_t> pixels = Pixels(source, sourceX, sourceY, width, height);
     const double answered = Now();
     if (pixels.empty()) return std::nullopt;  // gone while being read
     if (!last.empty() && pixels == last && pixels != beneath) {
-      // Settled with the earlier of the two reads.
+      // Complete with the earlier of the two reads.
       opening.settled = lastAt - pressed;
       opening.settledInTime = true;
       return opening;

@@ -32,8 +32,9 @@ class SwitcherWatch {
   void Key(xcb_keycode_t inKey, bool inDown);
 
   // With Super held: presses Tab and waits up to inMapTimeout seconds for an override-redirect
-  // window to be mapped, then reads its pixels every 2 ms, up to inSettleTimeout seconds, until two
-  // reads in a row are the same and differ from what lay there before the press.
+  // window to be mapped, then reads the screen where it lies every 2 ms, up to inSettleTimeout
+  // seconds, until two reads in a row are the same and differ from what lay there before the
+  // press (a window without a background shows that until it draws).
   std::optional<SwitcherOpening> PressTabAndWatch(double inMapTimeout, double inSettleTimeout);
   // Waits until that window is unmapped or destroyed.
   bool WaitUntilGone(xcb_window_t inWindow, double inTimeout);
