@@ -31,31 +31,21 @@
 #include <string>
 #include <vector>
 
+#include "support/BenchProcesses.h"
+
 extern char** environ;
 
 namespace {
 
+using qvbench::Now;
+using qvbench::ReadFile;
+using qvbench::Sleep;
+using qvbench::Spawn;
+using qvbench::Stop;
+
 constexpr int kRuns = 5;
 constexpr double kIdleQuietSeconds = 0.2;
 constexpr double kReadyTimeoutSeconds = 20;
-
-double Now() {
-  timespec t;
-  clock_gettime(CLOCK_MONOTONIC, &t);
-  return t.tv_sec + t.tv_nsec * 1e-9;
-}
-
-void Sleep(double inSeconds) {
-  timespec t{time_t(inSeconds), long((inSeconds - time_t(inSeconds)) * 1e9)};
-  nanosleep(&t, nullptr);
-}
-
-std::string ReadFile(const std::string& inPath) {
-  std::ifstream file(inPath);
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
 
 // utime + stime in clock ticks; nothing once the process is gone.
 std::optional<long> CPUTicks(pid_t inPid) {
@@ -96,34 +86,10 @@ struct Measure {
   std::string logLine;  // the whole ready line, where there is one
 };
 
-pid_t Spawn(const Program& inProgram) {
-  std::vector<char*> argv;
-  for (const std::string& a : inProgram.argv) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid = 0;
-  posix_spawn_file_actions_destroy(&actions);
-  return pid;
-}
-
-void Stop(pid_t inPid) {
-  kill(inPid, SIGTERM);
-  for (int i = 0; i < 500; ++i) {
-    if (waitpid(inPid, nullptr, WNOHANG) == inPid) return;
-    Sleep(0.01);
-  }
-  kill(inPid, SIGKILL);
-  waitpid(inPid, nullptr, 0);
-}
-
 std::optional<Measure> MeasureOnce(const Program& inProgram, const std::string& inLogPath, bool inIdle) {
   std::filesystem::remove(inLogPath);
   const double start = Now();
-  const pid_t pid = Spawn(inProgram);
+  const pid_t pid = Spawn(inProgram.argv);
   if (!pid) return std::nullopt;
   Measure m;
   long lastTicks = -1;

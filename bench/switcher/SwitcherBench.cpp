@@ -26,7 +26,7 @@
 #include <string>
 #include <vector>
 
-#include "BenchProcesses.h"
+#include "support/BenchProcesses.h"
 #include "SwitcherWatch.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <memory>
 
-#include "BenchProcesses.h"
+#include "support/BenchProcesses.h"
 
 namespace qvbench {
 

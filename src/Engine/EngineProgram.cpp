@@ -6,13 +6,8 @@
 #include <cstring>
 #include <memory>
 
-#include "ClipboardSwitcher/ClipboardChangeCheck.h"
+#include "Engine/EngineModuleRegistrations.h"
 #include "Engine/ZXEngineAppDelegate.h"
-#include "Macros/MMacro.h"
-#include "Palette/DuplicateMacroPaletteController.h"
-#include "ProgramSwitcher/PSHideOthers.h"
-#include "ProgramSwitcher/PSOpenSwitchers.h"
-#include "StatusItem/StatusItemIconRotation.h"
 #include "SystemServices/EngineService.h"
 #include "SystemServices/TerminationSignals.h"
 #include "XCAF/XErrorHandler.h"
@@ -39,12 +34,7 @@ int RunEngineProgram(int argc, char** argv, const std::function<void()>& inAfter
   QApplication::setQuitOnLastWindowClosed(false);
 
   // The modules that lower ones must reach make themselves known to them before anything runs.
-  PSRegisterHideOthers();
-  PSRegisterProgramSwitcher();
-  MMacro::RegisterAsTriggerExecutor();
-  DuplicateMacroPaletteController::RegisterAsChooser();
-  RegisterStatusItemIconRotation();
-  RegisterClipboardChangeCheck();
+  RegisterEngineModules();
 
   const qvdesktop::DesktopAvailability desktop = qvdesktop::InstallDefaultDesktop();
   if (!desktop.available)

@@ -2,28 +2,16 @@
 // lower one must reach makes itself known to it before the first test.
 #include <gtest/gtest.h>
 
-#include "ClipboardSwitcher/ClipboardChangeCheck.h"
-#include "Macros/MMacro.h"
-#include "Palette/DuplicateMacroPaletteController.h"
-#include "ProgramSwitcher/PSHideOthers.h"
-#include "ProgramSwitcher/PSOpenSwitchers.h"
-#include "StatusItem/StatusItemIconRotation.h"
+#include "Engine/EngineModuleRegistrations.h"
 
 namespace {
 
-class RegisterEngineModules : public ::testing::EmptyTestEventListener {
-  void OnTestProgramStart(const ::testing::UnitTest&) override {
-    PSRegisterHideOthers();
-    PSRegisterProgramSwitcher();
-    MMacro::RegisterAsTriggerExecutor();
-    DuplicateMacroPaletteController::RegisterAsChooser();
-    RegisterStatusItemIconRotation();
-    RegisterClipboardChangeCheck();
-  }
+class RegisterModulesAtStart : public ::testing::EmptyTestEventListener {
+  void OnTestProgramStart(const ::testing::UnitTest&) override { RegisterEngineModules(); }
 };
 
 const bool kRegistered = [] {
-  ::testing::UnitTest::GetInstance()->listeners().Append(new RegisterEngineModules);
+  ::testing::UnitTest::GetInstance()->listeners().Append(new RegisterModulesAtStart);
   return true;
 }();
 

@@ -1,4 +1,4 @@
-#include "BenchProcesses.h"
+#include "support/BenchProcesses.h"
 
 #include <fcntl.h>
 #include <signal.h>

@@ -1,4 +1,4 @@
-// The processes of the switcher benchmark: programs started from an argument vector with their
+// The processes of the end-to-end benchmarks: programs started from an argument vector with their
 // output discarded, stopped again, and read from /proc; the test clients with their windows.
 #pragma once
 
