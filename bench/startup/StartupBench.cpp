@@ -46,6 +46,7 @@ using qvbench::Stop;
 constexpr int kRuns = 5;
 constexpr double kIdleQuietSeconds = 0.2;
 constexpr double kReadyTimeoutSeconds = 20;
+constexpr double kStartUpPauseSeconds = 3.9;
 
 // utime + stime in clock ticks; nothing once the process is gone.
 std::optional<long> CPUTicks(pid_t inPid) {
@@ -123,6 +124,10 @@ std::optional<Measure> MeasureOnce(const Program& inProgram, const std::string& 
   Sleep(1.0);
   m.rssKiB = StatusField(pid, "VmRSS");
   if (inIdle) {
+    // Idle means after the whole start: the engine runs a 3.9 s pause at start-up that shows a
+    // macro running, ticking all the while. Every program gets the same wait.
+    const double idleFrom = start + kStartUpPauseSeconds + 1.0;
+    if (Now() < idleFrom) Sleep(idleFrom - Now());
     const long before = StatusField(pid, "voluntary_ctxt_switches");
     Sleep(10.0);
     m.switchesPerSecond = (StatusField(pid, "voluntary_ctxt_switches") - before) / 10.0;
