@@ -1,6 +1,8 @@
 #include "ProgramSwitcher/PSHUDController.h"
 
+#include <QAction>
 #include <QLoggingCategory>
+#include <QMenu>
 #include <QStringList>
 #include <QVBoxLayout>
 
@@ -438,6 +440,86 @@ void PSHUDController::GetInfoInFinder() {
   application.GetInfoInFinder();
 }
 
+QMenu* PSHUDController::PrepareContextualMenu() {
+  if (IsClosing()) return nullptr;
+  const bool coverFlow = mContent->isCoverFlow();
+  if (!mContextualMenu || mContextualMenu->IsForCoverFlow() != coverFlow) {
+    mContextualMenu = std::make_unique<PSContextualMenu>(coverFlow);
+    QObject::connect(&mContextualMenu->Menu(), &QMenu::triggered, &mContextualMenu->Menu(), [this](QAction* inItem) {
+      qvcf::SafeCall("PSHUDController::PerformMenuCommand", [&] { PerformMenuCommand(PSContextualMenu::CommandOf(*inItem)); });
+    });
+  }
+  PSContextualMenu& menu = *mContextualMenu;
+  const CFIndex s = SelectionIndex();
+  const bool running = mAppList && mAppList->IsRunning(s);
+  menu.mAppNameItem->setText(nameAtIndex(s));
+  if (coverFlow) {
+    menu.mLaunchItem->setText(PSLocalizedString(running ? "ALSwitchMenu" : "ALLaunchMenu"));
+    menu.mLaunchAndHideOthersItem->setText(
+        PSLocalizedString(running ? "ALSwitchAndHideOthersMenu" : "ALLaunchAndHideOthersMenu"));
+  } else {
+    const bool wantsHidden = mAppList && mAppList->WantsHidden(s);
+    menu.mShowHideItem->setText(PSLocalizedString(wantsHidden ? "PSShowMenu" : "PSHideMenu"));
+    menu.mLaunchItem->setText(PSLocalizedString(running ? "PSSwitchMenu" : "PSLaunchMenu"));
+    menu.mLaunchAndHideOthersItem->setText(
+        PSLocalizedString(running ? "PSSwitchAndHideOthersMenu" : "PSLaunchAndHideOthersMenu"));
+  }
+  menu.mDisplayLaunchableItem->setChecked(mShowLaunchableState);
+  menu.mDisplayRecentItem->setChecked(mShowRecentState);
+  menu.mDisplayExcludedItem->setChecked(mShowExcludedState);
+  for (QAction* item : menu.Menu().actions())
+    if (!item->isSeparator()) item->setEnabled(ValidateMenuCommand(PSContextualMenu::CommandOf(*item)));
+  return &menu.Menu();
+}
+
+void PSHUDController::OpenContextualMenu(const QPoint& inGlobalPosition) {
+  QMenu* menu = PrepareContextualMenu();
+  if (!menu) return;
+  menu->popup(inGlobalPosition);
+  mContent->SetNeedsDisplay();
+}
+
+bool PSHUDController::ValidateMenuCommand(PSMenuCommand inCommand) const {
+  return PSMenuCommandEnabled(inCommand, CanQuit(), CanShowHide());
+}
+
+void PSHUDController::PerformMenuCommand(PSMenuCommand inCommand) {
+  // The menu may outlast the HUD: a choice made as it closes does nothing.
+  if (IsClosing() || !ValidateMenuCommand(inCommand)) return;
+  switch (inCommand) {
+    case PSMenuCommand::None: break;
+    case PSMenuCommand::GetInfo: GetInfoInFinder(); break;
+    case PSMenuCommand::Reveal: RevealInFinder(); break;
+    case PSMenuCommand::Display: DisplaySelection(); break;
+    case PSMenuCommand::ShowHide: MarkSelectionToShowHide(); break;
+    case PSMenuCommand::Launch:
+      if (mContent->isCoverFlow())
+        CommitChangesAndClose();
+      else
+        MarkSelectionToLaunch(true);
+      break;
+    case PSMenuCommand::Quit:
+      MarkSelectionToQuit(true);
+      MarkSelectionToNotLaunch();
+      break;
+    case PSMenuCommand::QuitRelaunch:
+      MarkSelectionToQuit(true);
+      MarkSelectionToLaunch(true);
+      break;
+    case PSMenuCommand::ForceQuit:
+      MarkSelectionToForceQuit(true);
+      MarkSelectionToNotLaunch();
+      break;
+    case PSMenuCommand::ForceQuitRelaunch:
+      MarkSelectionToForceQuit(true);
+      MarkSelectionToLaunch(true);
+      break;
+    case PSMenuCommand::ToggleShowLaunchable: ToggleShowLaunchableState(); break;
+    case PSMenuCommand::ToggleShowRecent: ToggleShowRecentState(); break;
+    case PSMenuCommand::ToggleShowExcluded: ToggleShowExcludedState(); break;
+  }
+}
+
 void PSHUDController::CommitChangesAndCloseAndSwitch(bool inSwitch) {
   // Every way in (release of the modifiers, Return, a click, a menu) may come again while the
   // panel fades; only the first commits.
@@ -466,6 +548,7 @@ void PSHUDController::windowWillClose() {
   if (!mOpen) return;
   mOpen = false;
   mGrab.End();
+  if (mContextualMenu) mContextualMenu->Menu().close();
   mFrontAppChangedReceiver.reset();
   const bool restoreFocus = mTookFocus && !mActivatedOrLaunched;
   mTookFocus = false;

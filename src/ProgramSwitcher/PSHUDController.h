@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "CFMethods/CFContainer.h"
+#include "ProgramSwitcher/PSContextualMenu.h"
 #include "ProgramSwitcher/PSDisplayViewAdapter.h"
 #include "ProgramSwitcher/PSKeyCommands.h"
 #include "Utility/TypeAhead.h"
@@ -25,6 +26,8 @@ class HUDContent;
 class IconArrayBase;
 class PSSwitcherApplicationList;
 class PSViewDataSource;
+class QMenu;
+class QPoint;
 
 class PSHUDController : public HUDPanelController {
  public:
@@ -69,6 +72,15 @@ class PSHUDController : public HUDPanelController {
   void DisplaySelection();
   void RevealInFinder();
   void GetInfoInFinder();
+
+  // The contextual menu on the selected entry, at the press that asked for it (global
+  // coordinates); it shows without waiting for the choice.
+  void OpenContextualMenu(const QPoint& inGlobalPosition);
+  // The menu of the view shown, its titles, check marks and enabled states set for the selected
+  // entry; null while the HUD is closing.
+  QMenu* PrepareContextualMenu();
+  bool ValidateMenuCommand(PSMenuCommand inCommand) const;
+  void PerformMenuCommand(PSMenuCommand inCommand);
 
   void CommitChangesAndClose() { CommitChangesAndCloseAndSwitch(true); }
   void CommitChangesAndCloseAndDontSwitch() { CommitChangesAndCloseAndSwitch(false); }
@@ -135,6 +147,8 @@ class PSHUDController : public HUDPanelController {
   IconArrayBase* mIconGridView = nullptr;
   CoverFlowView* mCoverFlowView = nullptr;
   std::unique_ptr<PSDisplayViewAdapter> mContent;
+  // Made on first use, again when the HUD opens with the other kind of view.
+  std::unique_ptr<PSContextualMenu> mContextualMenu;
 
   std::unique_ptr<HandleFrontAppChangedReceiver> mFrontAppChangedReceiver;
   bool mOpen = false;

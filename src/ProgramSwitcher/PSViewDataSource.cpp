@@ -1,6 +1,7 @@
 #include "ProgramSwitcher/PSViewDataSource.h"
 
 #include <QKeyEvent>
+#include <QMouseEvent>
 
 #include "Actions/AProgramSwitcher.h"
 #include "ProgramSwitcher/PSHUDController.h"
@@ -60,8 +61,9 @@ bool PSViewDataSource::killAtIndex(int inIndex) { return mController.killAtIndex
 bool PSViewDataSource::startAtIndex(int inIndex) { return mController.startAtIndex(inIndex); }
 bool PSViewDataSource::questionAtIndex(int inIndex) { return mController.questionAtIndex(inIndex); }
 QString PSViewDataSource::emptyMessage() { return mController.emptyMessage(); }
-// The switcher offers no item menu yet: a press held on an icon only selects it.
-void PSViewDataSource::openContextualMenu(const QMouseEvent&) {}
+void PSViewDataSource::openContextualMenu(const QMouseEvent& inEvent) {
+  mController.OpenContextualMenu(inEvent.globalPosition().toPoint());
+}
 
 bool PSViewDataSource::performKeyEquivalent(QKeyEvent* inEvent) {
   if (inEvent->type() != QEvent::KeyPress) return true;

@@ -168,6 +168,16 @@ void CoverFlowView::paintEvent(QPaintEvent*) {
 
 void CoverFlowView::mousePressEvent(QMouseEvent* inEvent) {
   qvcf::SafeCall("CoverFlowView::mousePressEvent", [&] {
+    if (inEvent->button() == Qt::RightButton) {
+      // A right click selects the item under it and opens the menu at once.
+      const int tile = TileAt(inEvent->position());
+      if (tile < 0) return;
+      mMenuTimer.Cancel();
+      mMenuPress.reset();
+      if (tile != mSelection) UserSelects(tile);
+      if (mMenu) mMenu(*inEvent);
+      return;
+    }
     if (inEvent->button() != Qt::LeftButton) return;
     const int tile = TileAt(inEvent->position());
     if (tile < 0) return;

@@ -271,6 +271,17 @@ void IconArrayBase::mouseMoveEvent(QMouseEvent* inEvent) {
 
 void IconArrayBase::mousePressEvent(QMouseEvent* inEvent) {
   qvcf::SafeCall("IconArrayBase::mousePressEvent", [&] {
+    if (inEvent->button() == Qt::RightButton) {
+      // A right click is the menu at once, on the item under it.
+      mPopupTimer.Cancel();
+      mMouseDownEvent.reset();
+      const int location = FindMouseLocation(inEvent->position());
+      if (location < 0 || !mController) return;
+      mController->setSelectionIndex(location);
+      update();
+      mController->openContextualMenu(*inEvent);
+      return;
+    }
     if (inEvent->button() != Qt::LeftButton) return;
     mPopupTimer.Cancel();
     const int location = FindMouseLocation(inEvent->position());

@@ -4,14 +4,18 @@
 // commit during the fade.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QCoreApplication>
+#include <QMenu>
 #include <QLoggingCategory>
 #include <QMouseEvent>
 #include <algorithm>
+#include <map>
 
 #include "Actions/AProgramSwitcher.h"
 #include "Actions/ASwitcherPresenters.h"
 #include "CFMethods/CFContainer.h"
+#include "ProgramSwitcher/PSContextualMenu.h"
 #include "ProgramSwitcher/PSDisplayViewAdapter.h"
 #include "ProgramSwitcher/PSExcludedApplications.h"
 #include "ProgramSwitcher/PSHUDController.h"
@@ -40,7 +44,7 @@ class PSHUDControllerTest : public SimApplicationsTest {
     // The offscreen platform has no opacity, masks or stacking and says so at every call.
     QLoggingCategory::setFilterRules("default.warning=false");
     mSim->ScreenSetup().SetScreens({{"screen", {0, 0, 1200, 900}, {0, 0, 1200, 900}, true}});
-    for (const char* name : {"Alpha", "Beta", "Gamma"}) InstallApplication(name);
+    for (const char* name : {"Alpha", "Beta", "Gamma", "Delta"}) mEntries[name] = InstallApplication(name);
     XRunningApplicationsList::Start();
     mAlpha = StartApplication("Alpha");
     mBeta = StartApplication("Beta");
@@ -118,7 +122,22 @@ class PSHUDControllerTest : public SimApplicationsTest {
     return SamePSN(XRunningApplicationsList::GetFrontProcess(), inPSN);
   }
 
+  // The action lists the installed application as launchable.
+  void IncludeApplication(const std::string& inName) {
+    CFCS path(CFStringCreateWithCString(nullptr, mEntries.at(inName).path.c_str(), kCFStringEncodingUTF8));
+    XApplicationList list;
+    list.Append(XApplicationIdentifier(path.Get()));
+    CFContainer<CFArrayRef> array(list.CreateCFArray());
+    SetActionValue(CFSTR("IncludedApplications"), array.Get());
+  }
+  static QAction* Item(QMenu& inMenu, PSMenuCommand inCommand) {
+    for (QAction* item : inMenu.actions())
+      if (!item->isSeparator() && PSContextualMenu::CommandOf(*item) == inCommand) return item;
+    return nullptr;
+  }
+
   AProgramSwitcher mAction;
+  std::map<std::string, qvdesktop::DesktopEntry> mEntries;
   ProcessSerialNumber mAlpha{}, mBeta{}, mGamma{};
 };
 
@@ -314,6 +333,114 @@ TEST_F(PSHUDControllerTest, AClickCommitsItsItemAndASecondDuringTheFadeDoesNothi
   EXPECT_TRUE(Front(mAlpha));
   EXPECT_EQ(Count(SimLogEntry::Kind::Activate), 1u);
   EXPECT_FALSE(hud->panel()->isVisible());
+}
+
+TEST_F(PSHUDControllerTest, TheContextualMenuFitsTheSelectedEntry) {
+  IncludeApplication("Delta");
+  enum Prep { None, WantsHidden, MarkedQuit };
+  const struct {
+    const char* what;
+    const char* entry;
+    Prep prep;
+    const char* launchTitle;
+    const char* showHideTitle;
+    bool canQuit;  // quit, force quit and their relaunches; show or hide too
+  } cases[] = {
+      {"running", "Beta App", None, "Switch To", "Hide", true},
+      {"running, to be hidden", "Beta App", WantsHidden, "Switch To", "Show", true},
+      {"running, marked quit", "Beta App", MarkedQuit, "Switch To", "Hide", true},
+      {"not running", "Delta App", None, "Launch", "Hide", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    PSHUDController* hud = Open();
+    ASSERT_NE(hud, nullptr);
+    for (CFIndex i = 0; i < hud->Count(); ++i)
+      if (hud->nameAtIndex(i).toStdString() == c.entry) hud->SetSelectionIndex(i);
+    ASSERT_EQ(Selected(*hud), c.entry);
+    if (c.prep == WantsHidden) hud->MarkSelectionToShowHide();
+    if (c.prep == MarkedQuit) hud->MarkSelectionToQuit(false);
+    QMenu* menu = hud->PrepareContextualMenu();
+    ASSERT_NE(menu, nullptr);
+    const QList<QAction*> items = menu->actions();
+    ASSERT_FALSE(items.isEmpty());
+    EXPECT_EQ(items.front()->text().toStdString(), c.entry);  // a title, never a command
+    EXPECT_FALSE(items.front()->isEnabled());
+    EXPECT_EQ(Item(*menu, PSMenuCommand::Launch)->text().toStdString(), c.launchTitle);
+    EXPECT_EQ(Item(*menu, PSMenuCommand::ShowHide)->text().toStdString(), c.showHideTitle);
+    for (PSMenuCommand command : {PSMenuCommand::ShowHide, PSMenuCommand::Quit, PSMenuCommand::QuitRelaunch,
+                                  PSMenuCommand::ForceQuit, PSMenuCommand::ForceQuitRelaunch})
+      EXPECT_EQ(Item(*menu, command)->isEnabled(), c.canQuit) << int(command);
+    for (PSMenuCommand command : {PSMenuCommand::Launch, PSMenuCommand::Display, PSMenuCommand::Reveal,
+                                  PSMenuCommand::GetInfo, PSMenuCommand::ToggleShowRecent})
+      EXPECT_TRUE(Item(*menu, command)->isEnabled()) << int(command);
+    EXPECT_TRUE(Item(*menu, PSMenuCommand::ToggleShowLaunchable)->isChecked());
+    EXPECT_FALSE(Item(*menu, PSMenuCommand::ToggleShowRecent)->isChecked());
+    hud->panel()->CloseWindowNow();
+    mSim->Input().ReleaseKey(qvdesktop::kMacKeyCommand);
+    Settle(0.5);
+  }
+}
+
+TEST_F(PSHUDControllerTest, ARightClickSelectsTheItemAndOpensItsMenuWithoutCommitting) {
+  PSHUDController* hud = Open();
+  ASSERT_NE(hud, nullptr);
+  auto* view = dynamic_cast<IconArrayBase*>(hud->Content().view());
+  ASSERT_NE(view, nullptr);
+  const QRectF cell = view->ItemRect(2);
+  const QPointF at =
+      qvviews::WidgetRectFromCocoa(CGRectMake(cell.x(), cell.y(), cell.width(), cell.height()), view->rect()).center();
+  QMouseEvent press(QEvent::MouseButtonPress, at, view->mapToGlobal(at), Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(view, &press);
+  EXPECT_EQ(Selected(*hud), "Alpha App");
+  QMenu* menu = hud->PrepareContextualMenu();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_TRUE(menu->isVisible());
+  EXPECT_EQ(menu->actions().front()->text().toStdString(), "Alpha App");
+  EXPECT_FALSE(hud->panel()->IsClosing());
+  menu->close();
+}
+
+TEST_F(PSHUDControllerTest, MenuChoicesMarkTheEntryAndRefuseWhatDoesNotApply) {
+  IncludeApplication("Delta");
+  PSHUDController* hud = Open();
+  ASSERT_NE(hud, nullptr);
+  ASSERT_EQ(Selected(*hud), "Beta App");
+  hud->PerformMenuCommand(PSMenuCommand::ForceQuitRelaunch);
+  EXPECT_TRUE(hud->killAtIndex(1));
+  EXPECT_TRUE(hud->startAtIndex(1));
+  hud->PerformMenuCommand(PSMenuCommand::Quit);  // quit replaces force quit, and no relaunch
+  EXPECT_TRUE(hud->stopAtIndex(1));
+  EXPECT_FALSE(hud->killAtIndex(1));
+  EXPECT_FALSE(hud->startAtIndex(1));
+  hud->SetSelectionIndex(3);
+  ASSERT_EQ(Selected(*hud), "Delta App");
+  hud->PerformMenuCommand(PSMenuCommand::Quit);
+  hud->PerformMenuCommand(PSMenuCommand::ShowHide);
+  EXPECT_FALSE(hud->stopAtIndex(3));
+  hud->PerformMenuCommand(PSMenuCommand::Launch);  // in an icon array: marks the launch
+  EXPECT_TRUE(hud->startAtIndex(3));
+  EXPECT_TRUE(hud->panel()->isVisible());
+  // The list option toggles through the menu too, and the menu shows it next time.
+  hud->PerformMenuCommand(PSMenuCommand::ToggleShowLaunchable);
+  EXPECT_EQ(hud->Count(), 3);
+  EXPECT_FALSE(Item(*hud->PrepareContextualMenu(), PSMenuCommand::ToggleShowLaunchable)->isChecked());
+  hud->PerformMenuCommand(PSMenuCommand::ToggleShowLaunchable);
+}
+
+TEST_F(PSHUDControllerTest, TheCoverFlowsMenuSwitchesAtOnce) {
+  SetWindowType("CoverFlow");
+  PSHUDController* hud = Open();
+  ASSERT_NE(hud, nullptr);
+  QMenu* menu = hud->PrepareContextualMenu();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(Item(*menu, PSMenuCommand::ShowHide), nullptr);
+  EXPECT_EQ(Item(*menu, PSMenuCommand::Display)->text().toStdString(), "Switch To and Hide Others");
+  hud->PerformMenuCommand(PSMenuCommand::Launch);
+  EXPECT_TRUE(hud->panel()->IsClosing());
+  EXPECT_EQ(hud->PrepareContextualMenu(), nullptr);
+  Settle(1.0);
+  EXPECT_TRUE(Front(mBeta));
 }
 
 }  // namespace
