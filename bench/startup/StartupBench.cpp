@@ -46,7 +46,7 @@ using qvbench::Stop;
 constexpr int kRuns = 5;
 constexpr double kIdleQuietSeconds = 0.2;
 constexpr double kReadyTimeoutSeconds = 20;
-constexpr double kStartUpPauseSeconds = 3.9;
+constexpr double kStartUpSettleSeconds = 12.0;
 
 // utime + stime in clock ticks; nothing once the process is gone.
 std::optional<long> CPUTicks(pid_t inPid) {
@@ -125,8 +125,9 @@ std::optional<Measure> MeasureOnce(const Program& inProgram, const std::string& 
   m.rssKiB = StatusField(pid, "VmRSS");
   if (inIdle) {
     // Idle means after the whole start: the engine runs a 3.9 s pause at start-up that shows a
-    // macro running, ticking all the while. Every program gets the same wait.
-    const double idleFrom = start + kStartUpPauseSeconds + 1.0;
+    // macro running, ticking all the while, and saves the time that run saved once, up to 10 s
+    // later. Every program gets the same wait.
+    const double idleFrom = start + kStartUpSettleSeconds;
     if (Now() < idleFrom) Sleep(idleFrom - Now());
     const long before = StatusField(pid, "voluntary_ctxt_switches");
     Sleep(10.0);
