@@ -203,19 +203,31 @@ TEST_F(EngineOnDesktop, SIGPIPEIsOneLineOnStandardOutput) {
   EXPECT_EQ(engine->WaitForExit(10000), 0);
 }
 
+// The two applications of the front-application tests, one window each, and a client of our
+// own to drive the window manager with.
+struct NotesAndOther {
+  NotesAndOther()
+      : notes(qvdesktop::test::ClientOptions({"Notes"}).Class("qvnotes", "QvNotes")),
+        other(qvdesktop::test::ClientOptions({"Other"}).Class("qvother", "QvOther")),
+        notesWindow(notes.Window("Notes")),
+        otherWindow(other.Window("Other")) {}
+  qvdesktop::test::TestClient notes;
+  qvdesktop::test::TestClient other;
+  const xcb_window_t notesWindow;
+  const xcb_window_t otherWindow;
+  OtherClient client;
+};
+
 TEST_F(EngineOnDesktop, AFrontApplicationChangeRegistersTheGroupsThatTargetIt) {
   InstallClientEntry("QvNotes");
   InstallClientEntry("QvOther");
   auto engine = Start();
   ASSERT_TRUE(WaitForLogLine("Engine Started"));
-  using qvdesktop::test::ClientOptions;
-  qvdesktop::test::TestClient notes(ClientOptions({"Notes"}).Class("qvnotes", "QvNotes"));
-  qvdesktop::test::TestClient other(ClientOptions({"Other"}).Class("qvother", "QvOther"));
-  const xcb_window_t notesWindow = notes.Window("Notes");
-  const xcb_window_t otherWindow = other.Window("Other");
+  NotesAndOther apps;
+  const xcb_window_t notesWindow = apps.notesWindow, otherWindow = apps.otherWindow;
   ASSERT_NE(notesWindow, qvdesktop::kNoWindow);
   ASSERT_NE(otherWindow, qvdesktop::kNoWindow);
-  OtherClient client;
+  OtherClient& client = apps.client;
   ASSERT_TRUE(WaitForLaunches());
   auto registerLines = [&] {
     int count = 0;
@@ -235,14 +247,11 @@ TEST_F(EngineOnDesktop, WithHideOthersAlwaysTheNewFrontApplicationHidesTheOthers
   WriteEnginePreferences("<key>HideOthersAlways</key><true/>");
   auto engine = Start();
   ASSERT_TRUE(WaitForLogLine("Engine Started"));
-  using qvdesktop::test::ClientOptions;
-  qvdesktop::test::TestClient notes(ClientOptions({"Notes"}).Class("qvnotes", "QvNotes"));
-  qvdesktop::test::TestClient other(ClientOptions({"Other"}).Class("qvother", "QvOther"));
-  const xcb_window_t notesWindow = notes.Window("Notes");
-  const xcb_window_t otherWindow = other.Window("Other");
+  NotesAndOther apps;
+  const xcb_window_t notesWindow = apps.notesWindow, otherWindow = apps.otherWindow;
   ASSERT_NE(notesWindow, qvdesktop::kNoWindow);
   ASSERT_NE(otherWindow, qvdesktop::kNoWindow);
-  OtherClient client;
+  OtherClient& client = apps.client;
   ASSERT_TRUE(WaitForLaunches());
   const bool notesInFront = ActiveWindow(client) == notesWindow;
   const xcb_window_t front = notesInFront ? otherWindow : notesWindow;
