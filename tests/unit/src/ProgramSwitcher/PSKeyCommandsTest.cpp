@@ -3,22 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "ProgramSwitcher/PSKeyCommands.h"
-#include "Utility/ZXSwitcherWindowKeys.h"
-#include "support/XFileTestSupport.h"
+#include "support/SwitcherWindowKeysTestSupport.h"
 
 namespace {
 
-class PSKeyCommandsTest : public XFileTest {
- protected:
-  void SetUp() override {
-    XFileTest::SetUp();
-    ResetSwitcherWindowKeysForTesting();
-  }
-  void TearDown() override {
-    ResetSwitcherWindowKeysForTesting();
-    XFileTest::TearDown();
-  }
-};
+class PSKeyCommandsTest : public SwitcherWindowKeysTest {};
 
 TEST_F(PSKeyCommandsTest, EachKeyGivesItsCommandInTheViewShown) {
   using C = PSKeyCommand;

@@ -7,20 +7,12 @@
 #include "Defines/ZXPreferenceKeys.h"
 #include "Utility/ZXSwitcherWindowKeys.h"
 #include "XCAF/ZXPreferences.h"
-#include "support/XFileTestSupport.h"
+#include "support/SwitcherWindowKeysTestSupport.h"
 
 namespace {
 
-class ZXSwitcherWindowKeysTest : public XFileTest {
+class ZXSwitcherWindowKeysTest : public SwitcherWindowKeysTest {
  protected:
-  void SetUp() override {
-    XFileTest::SetUp();
-    ResetSwitcherWindowKeysForTesting();
-  }
-  void TearDown() override {
-    ResetSwitcherWindowKeysForTesting();
-    XFileTest::TearDown();
-  }
   static void Store(const PrefID& inPref, const QString& inValue) {
     CFCS text(CFStringCreateWithQString(inValue));
     ZXPreferences::SetString(inPref, text.Get());
