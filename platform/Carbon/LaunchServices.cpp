@@ -10,6 +10,7 @@
 #include "CoreFoundation/CFString.h"
 #include "CoreFoundation/CFURL.h"
 #include "desktop/Desktop.h"
+#include "desktop/SafeCall.h"
 #include "Notifications/DesktopNotifications.h"
 #include "CoreFoundation/internal/CFStringInternal.h"
 #include "Carbon/internal/DesktopEntryFiles.h"
@@ -104,12 +105,14 @@ std::optional<Launchable> LaunchableAt(const FSRef* inItem) {
   return std::nullopt;
 }
 
-// A launch the user asked for that did not happen says why where the user looks: the desktop
-// layer has logged it, and a desktop notification shows it.
+// A launch that did not happen says why in the log and where the user looks, in a desktop
+// notification.
 void ReportFailedLaunch(const qvdesktop::DesktopEntry& inEntry, const std::string& inWhy) {
   const std::string name = inEntry.name.empty() ? inEntry.id : inEntry.name;
+  const std::string reason = inWhy.empty() ? std::string("it did not start") : inWhy;
+  qCWarning(lcDesktop, "%s could not be started: %s", name.c_str(), reason.c_str());
   CFStringRef title = qvcf::CreateStringFromUTF8(name + " could not be started");
-  CFStringRef why = qvcf::CreateStringFromUTF8(inWhy.empty() ? std::string("it did not start") : inWhy);
+  CFStringRef why = qvcf::CreateStringFromUTF8(reason);
   GrowlApplicationBridge::NotifyWithTitle(title, why, CFSTR("Information"), 0, false);
   CFRelease(why);
   CFRelease(title);

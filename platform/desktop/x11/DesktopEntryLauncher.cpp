@@ -7,7 +7,6 @@
 
 #include "desktop/ExecLine.h"
 #include "desktop/ProcFs.h"
-#include "desktop/SafeCall.h"
 #include "desktop/x11/StartupNotification.h"
 
 namespace qvdesktop::x11 {
@@ -37,7 +36,6 @@ std::optional<ProcessIdentity> StartDetached(const DesktopEntry& inEntry, const 
   qint64 pid = 0;
   if (!process.startDetached(&pid)) {
     outError = "cannot start " + inCommand.front() + ": " + process.errorString().toStdString();
-    qCWarning(lcDesktop, "%s: %s", inEntry.id.c_str(), outError.c_str());
     if (inNotifier) inNotifier->CancelLaunch(startupId);
     return std::nullopt;
   }
@@ -53,15 +51,9 @@ LaunchResult LaunchDesktopEntry(const DesktopEntry& inEntry, const std::vector<s
 
 LaunchResult LaunchDesktopEntry(const DesktopEntry& inEntry, const std::vector<std::string>& inFilesOrUrls,
                                 StartupNotifier* inNotifier) {
-  bool triedToStart = false;
-  LaunchResult result = LaunchExecLine(inEntry, inFilesOrUrls,
-                                       [&](const std::vector<std::string>& inCommand, std::string& outError) {
-                                         triedToStart = true;
-                                         return StartDetached(inEntry, inCommand, inNotifier, outError);
-                                       });
-  // An Exec line that cannot be run at all fails before any command, which would have said why.
-  if (!result.ok && !triedToStart) qCWarning(lcDesktop, "launch failed: %s", result.error.c_str());
-  return result;
+  return LaunchExecLine(inEntry, inFilesOrUrls, [&](const std::vector<std::string>& inCommand, std::string& outError) {
+    return StartDetached(inEntry, inCommand, inNotifier, outError);
+  });
 }
 
 }  // namespace qvdesktop::x11

@@ -1,7 +1,7 @@
 // The application launcher on the simulated desktop under the test clock: what it lists and
 // preselects, the keys through the keyboard grab (type-ahead, the arrows and their jumps to the
 // ends, modifier changes that never commit), the commit, the one launcher at a time with its
-// replacement during a fade, and the contextual menu.
+// replacement during a fade, a launch that fails, and the contextual menu.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -22,6 +22,8 @@
 #include "Utility/ZXSwitcherWindowKeys.h"
 #include "desktop/MacKeyCodes.h"
 #include "desktop/sim/SimLog.h"
+#include "support/EventLoopWaits.h"
+#include "support/FakeNotificationServer.h"
 #include "support/SimApplicationsTestSupport.h"
 
 namespace {
@@ -90,6 +92,12 @@ class ALHUDControllerTest : public SimApplicationsTest {
     for (const SimLogEntry& e : mSim->Log().Entries())
       if (e.kind == SimLogEntry::Kind::Launch) launched.push_back(e.text.substr(0, e.text.find(':')));
     return launched;
+  }
+  std::vector<std::string> LogLinesWith(const std::string& inPart) const {
+    std::vector<std::string> found;
+    for (const std::string& message : LogMessages())
+      if (message.find(inPart) != std::string::npos) found.push_back(message);
+    return found;
   }
   bool Front(const ProcessSerialNumber& inPSN) { return SamePSN(XRunningApplicationsList::GetFrontProcess(), inPSN); }
   void SetMask(SInt16 inMask) {
@@ -290,6 +298,34 @@ TEST_F(ALHUDControllerTest, ARepeatedCommitDuringTheFadeDoesNothing) {
   Settle(0.5);
   EXPECT_EQ(Launched(), (std::vector<std::string>{"org.example.Epsilon.desktop"}));
   EXPECT_EQ(ALOpenLauncher(), nullptr);
+}
+
+TEST_F(ALHUDControllerTest, ALaunchThatFailsSaysWhyAndTheLauncherClosesCleanly) {
+  FakeNotificationServer server;
+  ASSERT_TRUE(server.mRegistered);
+  qvdesktop::DesktopEntry broken = InstallApplication("Broken");
+  broken.exec = "\"/usr/bin/Broken";  // a quote that never closes: nothing can run it
+  mSim->Index().Install(broken);
+  Settle();
+  ALHUDController* hud = Open();
+  ASSERT_NE(hud, nullptr);
+  const std::vector<std::string> names = Names(*hud);
+  hud->SetSelectionIndex(std::find(names.begin(), names.end(), "Broken App") - names.begin());
+  ASSERT_EQ(Selected(*hud), "Broken App");
+  Type(kKeyReturn);
+  Settle(0.5);
+  EXPECT_FALSE(hud->IsOpen());
+  EXPECT_EQ(ALOpenLauncher(), nullptr);
+  EXPECT_EQ(Count(SimLogEntry::Kind::UngrabKeyboard), 1u);
+  const std::string why = "org.example.Broken.desktop: unbalanced quotes in the Exec line";
+  EXPECT_EQ(LogLinesWith("Broken App could not be started").size(), 1u);
+  EXPECT_EQ(LogLinesWith(why).size(), 1u);
+  ASSERT_TRUE(PumpUntil([&] { return !server.mCalls.empty(); }));
+  EXPECT_EQ(server.mCalls[0][3].toString().toStdString(), "Broken App could not be started");
+  EXPECT_EQ(server.mCalls[0][4].toString().toStdString(), why);
+  // The next opening works as ever.
+  ReleaseModifiers();
+  EXPECT_NE(Open(), nullptr);
 }
 
 TEST_F(ALHUDControllerTest, WithNothingListedNoEntryIsTouched) {
