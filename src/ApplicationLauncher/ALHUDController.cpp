@@ -132,8 +132,9 @@ void ALHUDController::SetupWithAction(const AApplicationLauncher& inAction, UInt
   // 10 and 11
   SetupWindowLocation();
   PlaceWindow();
-  mCoverFlow->ReloadContent();
-  mCoverFlow->setSelectionIndex(int(preselected));
+  // The tiles made for the last opening serve again while the list is the same.
+  if (mApplicationsChanged) mCoverFlow->ReloadContent();
+  mCoverFlow->JumpToIndex(int(preselected));
   LogShownList(preselected);
   mPanel->MakeKeyAndOrderFront();
   GrabKeyboard();
@@ -149,6 +150,7 @@ void ALHUDController::LogShownList(CFIndex inSelected) const {
 }
 
 void ALHUDController::BuildApplications(const AApplicationLauncher& inAction) {
+  const XApplicationList previous = mApplications;
   mApplications.RemoveAll();
   mNames.clear();
   // A process that ends while the list is made may throw anything; the launcher then offers
@@ -158,6 +160,9 @@ void ALHUDController::BuildApplications(const AApplicationLauncher& inAction) {
                         inAction.GetIncludedApplications(), inAction.GetExcludedApplications());
     mApplications.SortByName();
   });
+  mApplicationsChanged = previous.GetCount() != mApplications.GetCount();
+  for (CFIndex i = 0; !mApplicationsChanged && i < mApplications.GetCount(); ++i)
+    mApplicationsChanged = previous[i] != mApplications[i];
   mNames.reserve(size_t(mApplications.GetCount()));
   for (CFIndex i = 0; i < mApplications.GetCount(); ++i) mNames.push_back(ApplicationDisplayName(mApplications[i]));
 }

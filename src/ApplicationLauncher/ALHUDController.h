@@ -114,6 +114,7 @@ class ALHUDController : public HUDPanelController, public CoverFlowContent {
   bool mCanCommandArrow = true;
   XApplicationList mApplications;
   std::vector<QString> mNames;  // in list order, made with the list
+  bool mApplicationsChanged = true;  // since the last opening
   std::unique_ptr<HUDDrawing> mDrawing;
   TypeAhead mTypeAhead;
   CGRect mDisplayAvailableRect{};

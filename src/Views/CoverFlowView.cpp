@@ -60,6 +60,15 @@ void CoverFlowView::setSelectionIndex(int inIndex) {
   update();
 }
 
+void CoverFlowView::JumpToIndex(int inIndex) {
+  if (inIndex < 0 || inIndex >= mCount) return;
+  mGlideTimer.Cancel();
+  mSelection = inIndex;
+  mPosition = inIndex;
+  SyncScrollbar();
+  update();
+}
+
 void CoverFlowView::StartGlide() {
   if (mGlideTimer.IsScheduled() || mPosition == mSelection) return;
   mLastGlide = qvcf::RunLoopMonotonicNow();

@@ -20,6 +20,7 @@
 #include "ProgramSwitcher/PSKeyCommands.h"
 #include "Utility/ApplicationCollection.h"
 #include "Utility/ZXSwitcherWindowKeys.h"
+#include "Views/CoverFlowView.h"
 #include "desktop/MacKeyCodes.h"
 #include "desktop/sim/SimLog.h"
 #include "support/EventLoopWaits.h"
@@ -142,6 +143,34 @@ TEST_F(ALHUDControllerTest, ListsTheSourcesByNameAndPreselectsTheMostRecentNotRu
   ASSERT_NE(hud, nullptr);
   EXPECT_EQ(Names(*hud), (std::vector<std::string>{"Gamma App"}));
   CloseAndRelease(*hud);
+}
+
+TEST_F(ALHUDControllerTest, ItOpensStandingOnThePreselectionAndKeepsItsTilesWhileTheListStays) {
+  ALHUDController* hud = Open();
+  ASSERT_NE(hud, nullptr);
+  hud->CoverFlow().grab();
+  const int tiles = hud->CoverFlow().Tiles().Size();
+  EXPECT_EQ(tiles, 5);
+  hud->SetSelectionIndex(4);
+  Settle(2.0);
+  CloseAndRelease(*hud);
+
+  // The same list: no glide from where the last opening left the row, and no tile made again.
+  hud = Open();
+  ASSERT_NE(hud, nullptr);
+  EXPECT_EQ(hud->SelectionIndex(), 0);
+  EXPECT_EQ(hud->CoverFlow().Position(), 0.0);
+  EXPECT_EQ(hud->CoverFlow().Tiles().Size(), tiles);
+  CloseAndRelease(*hud);
+
+  // A new application: the tiles of the old list go.
+  InstallApplication("Aardvark");
+  hud = Open();
+  ASSERT_NE(hud, nullptr);
+  EXPECT_EQ(hud->NameAtIndex(0).toStdString(), "Aardvark App");
+  EXPECT_EQ(Selected(*hud), "Alpha App");
+  EXPECT_EQ(hud->CoverFlow().Position(), 1.0);
+  EXPECT_EQ(hud->CoverFlow().Tiles().Size(), 0);
 }
 
 TEST_F(ALHUDControllerTest, ArrowsStepAndJumpOnlyWithAModifierPressedAfresh) {
