@@ -173,6 +173,18 @@ TEST_F(ALHUDControllerTest, ItOpensStandingOnThePreselectionAndKeepsItsTilesWhil
   EXPECT_EQ(hud->CoverFlow().Tiles().Size(), 0);
 }
 
+TEST_F(ALHUDControllerTest, OpeningAfterTheFoldersExpiredNamesTheApplicationsFromTheIndex) {
+  ALHUDController* hud = Open();
+  ASSERT_NE(hud, nullptr);
+  CloseAndRelease(*hud);
+  // The file changes behind the index's back: the names still come from what the index read.
+  WriteTextFile(mEntries["Gamma"].path, "[Desktop Entry]\nType=Application\nName=Rewritten\nExec=/usr/bin/Gamma\n");
+  Settle(kApplicationFoldersKeepSeconds + 1);
+  hud = Open();
+  ASSERT_NE(hud, nullptr);
+  EXPECT_EQ(Names(*hud), (std::vector<std::string>{"Alpha App", "Beta App", "Delta App", "Epsilon App", "Gamma App"}));
+}
+
 TEST_F(ALHUDControllerTest, ArrowsStepAndJumpOnlyWithAModifierPressedAfresh) {
   // Each case opens with Control+Command held, selection on Alpha (index 0) or moved to the
   // middle first; steps are flag changes (F) or right/left arrows with modifiers (R/L).
