@@ -115,7 +115,6 @@ ALHUDController::~ALHUDController() {
 }
 
 void ALHUDController::SetupWithAction(const AApplicationLauncher& inAction, UInt32 inModifiers) {
-  // 1 to 3
   mTrippedModifiers = inModifiers & kTrippedModifierMask;
   mPreviousModifiers = mTrippedModifiers;
   mHideOthers = inAction.GetHideOthers();
@@ -126,10 +125,8 @@ void ALHUDController::SetupWithAction(const AApplicationLauncher& inAction, UInt
   mCanCommandArrow = (mTrippedModifiers & kCommandModifier) == 0;
   mSwitched = false;
   mOpen = true;
-  // 7 to 9
   BuildApplications(inAction);
   const CFIndex preselected = PreselectedIndex();
-  // 10 and 11
   SetupWindowLocation();
   PlaceWindow();
   // The tiles made for the last opening serve again while the list is the same.
