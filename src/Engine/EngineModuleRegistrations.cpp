@@ -1,5 +1,6 @@
 #include "Engine/EngineModuleRegistrations.h"
 
+#include "ApplicationLauncher/ALOpenLauncher.h"
 #include "ClipboardSwitcher/ClipboardChangeCheck.h"
 #include "Macros/MMacro.h"
 #include "Palette/DuplicateMacroPaletteController.h"
@@ -10,6 +11,7 @@
 void RegisterEngineModules() {
   PSRegisterHideOthers();
   PSRegisterProgramSwitcher();
+  ALRegisterApplicationLauncher();
   MMacro::RegisterAsTriggerExecutor();
   DuplicateMacroPaletteController::RegisterAsChooser();
   RegisterStatusItemIconRotation();

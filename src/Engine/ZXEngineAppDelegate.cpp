@@ -23,6 +23,7 @@
 #include "Macros/MMacroDomain.h"
 #include "HTTPServer/ZXWebServer.h"
 #include "Notifications/DesktopNotifications.h"
+#include "ApplicationLauncher/ALOpenLauncher.h"
 #include "ProgramSwitcher/PSOpenSwitchers.h"
 #include "ProgramSwitcher/PrimeApplicationIconCache.h"
 #include "Recording/ZXRecording.h"
@@ -135,6 +136,8 @@ bool ZXEngineAppDelegate::applicationDidFinishLaunching() {
   // The program switcher's panel is made now and kept hidden, so that the first Command-Tab
   // only fills and shows it.
   PSPrepareProgramSwitcher();
+  // So is the application launcher's, with its applications and icons kept ready.
+  ALPrepareApplicationLauncher();
   // 20
   NotifyDesktop(CFSTR("%@ Starting"));
   XLog("display", CFSTR("Engine Started"));
@@ -159,6 +162,7 @@ void ZXEngineAppDelegate::applicationWillTerminate() {
   // An open switcher closes with nothing committed while the running list and the keyboard
   // grab it holds are still there.
   PSReleaseProgramSwitchers();
+  ALReleaseApplicationLauncher();
   // 3
   DestroyStatusItemController();
   // 4
