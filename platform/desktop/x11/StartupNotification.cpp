@@ -49,8 +49,7 @@ std::vector<std::string> StartupMessagePieces(const std::string& inMessage) {
 StartupNotifier::StartupNotifier(X11Connection& inConnection) : mConnection(inConnection) {}
 
 std::string StartupNotifier::NewStartupId() {
-  xcb_timestamp_t time = mConnection.LastUserTime();
-  if (time == XCB_CURRENT_TIME && mConnection.IsUsable()) time = mConnection.ServerTime();
+  const xcb_timestamp_t time = mConnection.UserEventTime();
   return "quorvane-" + std::to_string(getpid()) + "-" + std::to_string(++mSequence) + "_TIME" + std::to_string(time);
 }
 

@@ -90,13 +90,6 @@ class X11Connection : public QObject {
   xcb_timestamp_t UserEventTime();
   // An unmapped window of our own, for timestamps and selections.
   xcb_window_t HelperWindow() const { return mHelper; }
-  // The server time of the last key press that reached this program (a hot key, or a key of a
-  // HUD's grab): the time of the user action that a launch or an activation follows.
-  // XCB_CURRENT_TIME before any.
-  xcb_timestamp_t LastUserTime() const { return mLastUserTime; }
-  void NoteUserTime(xcb_timestamp_t inTime) {
-    if (inTime != XCB_CURRENT_TIME) mLastUserTime = inTime;
-  }
 
   // Whether the window manager announces support for an EWMH atom. The list is read once and
   // again only after it changed.
@@ -123,7 +116,6 @@ class X11Connection : public QObject {
   std::optional<std::vector<xcb_atom_t>> mSupported;  // _NET_SUPPORTED as last read
   unsigned mSupportedChanges = 0;
   xcb_window_t mHelper = XCB_NONE;
-  xcb_timestamp_t mLastUserTime = XCB_CURRENT_TIME;
   QSocketNotifier* mNotifier = nullptr;
   std::deque<xcb_generic_event_t*> mPending;  // read while waiting for replies, not yet dispatched
   bool mDispatching = false;

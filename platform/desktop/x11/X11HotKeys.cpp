@@ -162,7 +162,6 @@ std::string X11HotKeys::WindowManagerName() {
 void X11HotKeys::HandleEvent(const xcb_generic_event_t* inEvent) {
   uint8_t type = inEvent->response_type & 0x7f;
   if (type != XCB_KEY_PRESS && type != XCB_KEY_RELEASE) return;
-  if (type == XCB_KEY_PRESS) mConnection.NoteUserTime(reinterpret_cast<const xcb_key_press_event_t*>(inEvent)->time);
   mGrabRouter.Route(KeyOfEvent(reinterpret_cast<const xcb_key_press_event_t*>(inEvent), type == XCB_KEY_PRESS));
 }
 
