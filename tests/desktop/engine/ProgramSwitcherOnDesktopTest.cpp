@@ -158,6 +158,8 @@ TEST_F(ProgramSwitcherOnDesktop, SuperTabSwitchesStepsEscapesHidesQuitsAndTaps) 
     ReleaseSuper();
     EXPECT_TRUE(WaitUntil([&] { return WindowState(mOther, mWindows["Beta"]) == 3; })) << "Beta is iconified";
     EXPECT_TRUE(mClients["Beta"]->IsRunning());
+    // The window manager gives the focus back to the application in front before.
+    EXPECT_TRUE(BecomesActive("Gamma"));
     ExpectKeyboardFree();
   }
   {
