@@ -204,6 +204,22 @@ void X11Clipboard::NotifyObserversLater() {
 }
 
 std::optional<QByteArray> X11Clipboard::Convert(xcb_atom_t inTarget, xcb_atom_t* outType) {
+  if (mReadAt != mChangeCount) {
+    mReadAt = mChangeCount;
+    mReadSpent = std::chrono::milliseconds(0);
+  }
+  if (mReadSpent.count() > kChangeReadBudgetMs) {
+    if (mUnresponsiveAt != mChangeCount)
+      qCWarning(lcDesktop, "reading the clipboard took longer than %d ms: the rest of it is left out", kChangeReadBudgetMs);
+    mUnresponsiveAt = mChangeCount;
+    return std::nullopt;
+  }
+  const Clock::time_point started = Clock::now();
+  struct Spent {
+    std::chrono::milliseconds& total;
+    Clock::time_point started;
+    ~Spent() { total += std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started); }
+  } spent{mReadSpent, started};
   const xcb_atom_t clipboard = Atom("CLIPBOARD");
   const xcb_atom_t property = Atom("QV_CLIPBOARD_READ");
   if (inTarget == XCB_NONE || property == XCB_NONE) return std::nullopt;

@@ -29,6 +29,9 @@ class X11Clipboard : public QObject, public Clipboard {
   static constexpr int kStepTimeoutMs = 500;
   // How long one whole incremental transfer may take.
   static constexpr int kTransferTimeoutMs = 3000;
+  // How long all reads of one clipboard together may take: an owner that answers slowly for
+  // each of a hundred targets is given up on after that, as one that does not answer at all.
+  static constexpr int kChangeReadBudgetMs = 3000;
   // The most one target may hold.
   static constexpr qsizetype kMaxTargetBytes = 256 * 1024 * 1024;
 
@@ -84,6 +87,9 @@ class X11Clipboard : public QObject, public Clipboard {
   std::vector<std::unique_ptr<Transfer>> mTransfers;
   // The change count at which the owner last let a read time out.
   std::optional<uint64_t> mUnresponsiveAt;
+  // The time spent reading the clipboard of change mReadAt.
+  uint64_t mReadAt = 0;
+  std::chrono::milliseconds mReadSpent{0};
   ObserverList<> mObservers;
 };
 
