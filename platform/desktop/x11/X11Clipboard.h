@@ -69,11 +69,16 @@ class X11Clipboard : public QObject, public Clipboard {
   std::optional<QByteArray> Convert(xcb_atom_t inTarget, xcb_atom_t* outType);
   xcb_timestamp_t ServerTime();
   void NotifyObserversLater();
+  // Events that a wait for a reply read from the socket sit in xcb's queue, where the socket
+  // notifier does not see them: after every exchange with the server they are handled from the
+  // event loop (a zero timer, only after activity, so a resting clipboard wakes nothing).
+  void ScheduleDispatch();
 
   xcb_connection_t* mConnection = nullptr;
   xcb_window_t mWindow = XCB_NONE;
   uint8_t mXFixesEvent = 0;
   QSocketNotifier* mNotifier = nullptr;
+  bool mDispatchScheduled = false;
   std::deque<xcb_generic_event_t*> mKept;
   std::map<std::string, xcb_atom_t> mAtoms;
   std::map<xcb_atom_t, std::string> mNames;
