@@ -3,6 +3,7 @@
 #include "ClipboardSwitcher/ClipboardChangeCheck.h"
 #include "Macros/MMacro.h"
 #include "Palette/DuplicateMacroPaletteController.h"
+#include "Palette/GroupPaletteController.h"
 #include "ProgramSwitcher/PSHideOthers.h"
 #include "ProgramSwitcher/PSOpenSwitchers.h"
 #include "StatusItem/StatusItemIconRotation.h"
@@ -12,6 +13,7 @@ void RegisterEngineModules() {
   PSRegisterProgramSwitcher();
   MMacro::RegisterAsTriggerExecutor();
   DuplicateMacroPaletteController::RegisterAsChooser();
+  GroupPaletteController::RegisterAsGroupPalettes();
   RegisterStatusItemIconRotation();
   RegisterClipboardChangeCheck();
 }
