@@ -39,6 +39,8 @@ class DuplicateMacroPaletteController : public BasePaletteController {
   void DigitPressed(UInt32 inID);
   // Any key press, a macro starting, a reload, a new front application.
   void macroDeactivator();
+  // The keys while they are held, else NULL.
+  const DuplicateMacroPaletteHotKey* HotKeys() const { return mHotKeyHandler.get(); }
 
  protected:
   void UpdateMacroItemList(std::vector<MacroPaletteItem*>& ioList) override;
