@@ -151,7 +151,10 @@ void PaletteWindow::EnableTracking(bool inEnable) {
   mInsideBody = false;
   if (!inEnable) return;
   // Where the pointer is now counts at once: it may have moved while nothing was watching.
-  const QPoint local = mapFromGlobal(QCursor::pos());
+  QPoint global = QCursor::pos();
+  if (qvdesktop::Desktop* desktop = qvdesktop::CurrentDesktop())
+    if (const auto pointer = desktop->GetInputPoster().PointerPosition()) global = QPoint(pointer->x, pointer->y);
+  const QPoint local = global - pos();
   if (rect().contains(local))
     PointerAt(local);
   else
