@@ -7,6 +7,7 @@
 #include <QPixmap>
 #include <QSystemTrayIcon>
 #include <cmath>
+#include <utility>
 
 #include "CFMethods/CFContainer.h"
 #include "CFMethods/XAssert.h"
@@ -134,7 +135,9 @@ StatusItemController::StatusItemController() {
       });
   });
   setIconNormal();
-  if (!QSystemTrayIcon::isSystemTrayAvailable())
+  // Once a run: the item comes and goes with the editor's setting.
+  static bool sToldNoTray = false;
+  if (!QSystemTrayIcon::isSystemTrayAvailable() && !std::exchange(sToldNoTray, true))
     XLog("always", CFSTR("The desktop has no tray: the status item shows nowhere"));
   mStatusItem->show();
   gController = this;
