@@ -21,6 +21,7 @@
 #include "Triggers/THotKeyTrigger.h"
 #include "Triggers/TTriggerList.h"
 #include "Triggers/TTriggerManagerDomain.h"
+#include "StatusItem/StatusMenuApplications.h"
 #include "Utility/ApplicationURLs.h"
 #include "XCAF/XErrorHandler.h"
 #include "XCAF/ZXPreferences.h"
@@ -157,6 +158,7 @@ void StatusItemController::BuildMenu() {
   AddItem(menu, QStringLiteral("No macros in this menu"), kTagPlaceholder)->setEnabled(false);
   AddSeparator(menu, kTagEntriesStart);
   AddSeparator(menu, kTagEntriesEnd);
+  StatusMenuApplications::AddSection(menu, this);
   QObject::connect(AddItem(menu, QStringLiteral("Open Quorvane…"), kTagOpenEditor), &QAction::triggered, this,
                    [] { qvcf::SafeCall("StatusItemController doLaunchZembrix", [] { OpenEditorApplication(); }); });
   AddItem(menu, QStringLiteral("Preferences…"), kTagHiddenFirst);
@@ -191,6 +193,7 @@ void StatusItemController::mainMenuNeedsUpdate() {
     menu.removeAction(placeholder);
     delete placeholder;
   }
+  StatusMenuApplications::ShowOrHideSection(menu);
   for (int tag : {kTagHiddenFirst, kTagHiddenSecond, kTagEntriesStart, kTagEntriesEnd})
     if (QAction* item = ItemWithTag(tag)) item->setVisible(false);
 

@@ -11,6 +11,7 @@
 #include "Macros/MMacroDomain.h"
 #include "StatusItem/StatusItemController.h"
 #include "StatusItem/StatusItemIconRotation.h"
+#include "StatusItem/StatusMenuApplications.h"
 #include "StatusItem/StatusMenuModel.h"
 #include "Triggers/TTriggerFactory.h"
 #include "XCAF/ZXPreferences.h"
@@ -25,6 +26,8 @@ class StatusItemTest : public MacroDomainTest {
   void SetUp() override {
     MacroDomainTest::SetUp();
     QLoggingCategory::setFilterRules("default.warning=false");
+    // An item an earlier test of the same program left behind starts nothing here.
+    DestroyStatusItemController();
   }
   void TearDown() override {
     DestroyStatusItemController();
@@ -142,6 +145,8 @@ class StatusMenuTest : public StatusItemTest {
   void SetUp() override {
     StatusItemTest::SetUp();
     mDomain = std::make_unique<MMacroDomain>();
+    // The application section has a test of its own.
+    ZXPreferences::SetBool(kPref_StatusMenuIncludeApplications, false);
     CreateStatusItemController();
   }
   void TearDown() override {
@@ -219,6 +224,30 @@ TEST_F(StatusMenuTest, WithoutMenuMacrosThereAreNoEntriesAndNoEndSeparator) {
   EXPECT_TRUE(controller.Entries().empty());
   EXPECT_EQ(Shown(*controller.StatusMenu()),
             (Strings{"Quorvane Engine is running", "Open Quorvane\u2026", "-", "Quit Quorvane Engine"}));
+}
+
+TEST_F(StatusMenuTest, TheApplicationSectionListsRunningApplicationsAndGoesWhenTurnedOff) {
+  using namespace StatusMenuApplications;
+  StatusItemController& controller = *StatusItemController::Shared();
+  QMenu& menu = *controller.StatusMenu();
+  ZXPreferences::SetBool(kPref_StatusMenuIncludeApplications, true);
+  controller.mainMenuNeedsUpdate();
+  QAction* running = controller.ItemWithTag(kTagRunning);
+  ASSERT_NE(running, nullptr);
+  EXPECT_TRUE(running->isVisible());
+  FillMenuWithTag(menu, kTagRunning, 4);
+  FillMenuWithTag(menu, kTagRunning, 4);  // filled again, not twice
+  EXPECT_EQ(Shown(*running->menu()), Strings{"Editor App"});  // the display name of its entry
+  // With nothing recent, clearing is not offered.
+  FillMenuWithTag(menu, kTagRecent, 8);
+  QAction* clear = controller.ItemWithTag(kTagRecent)->menu()->actions().back();
+  EXPECT_EQ(clear->text().toStdString(), "Clear Recent Applications");
+  EXPECT_FALSE(clear->isEnabled());
+
+  ZXPreferences::SetBool(kPref_StatusMenuIncludeApplications, false);
+  controller.mainMenuNeedsUpdate();
+  for (int tag : {kTagSectionStart, kTagRecent, kTagRunning, kTagApplications, kTagUtilities, kTagSectionEnd})
+    EXPECT_FALSE(controller.ItemWithTag(tag)->isVisible()) << tag;
 }
 
 }  // namespace
