@@ -4,6 +4,7 @@
 #include "ClipboardSwitcher/ClipboardChangeCheck.h"
 #include "Macros/MMacro.h"
 #include "Palette/DuplicateMacroPaletteController.h"
+#include "Palette/GroupPaletteController.h"
 #include "ProgramSwitcher/PSHideOthers.h"
 #include "ProgramSwitcher/PSOpenSwitchers.h"
 #include "StatusItem/StatusItemIconRotation.h"
@@ -14,6 +15,7 @@ void RegisterEngineModules() {
   ALRegisterApplicationLauncher();
   MMacro::RegisterAsTriggerExecutor();
   DuplicateMacroPaletteController::RegisterAsChooser();
+  GroupPaletteController::RegisterAsGroupPalettes();
   RegisterStatusItemIconRotation();
   RegisterClipboardChangeCheck();
 }

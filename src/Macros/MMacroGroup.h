@@ -100,6 +100,7 @@ class MMacroGroup : public MMacroSerializedObject, public XNotificationCenter {
   void SetToggleInStatusMenu(bool inValue) { mToggleInStatusMenu = inValue; }
   UInt32 GetToggleMacroSerial() const { return mToggleMacroSerial; }
   bool HasPalette() const { return mPalette != NULL; }
+  MacroGroupPaletteController* GetPalette() const { return mPalette; }
 
  private:
   void Reset();

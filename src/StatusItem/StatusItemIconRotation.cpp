@@ -12,11 +12,6 @@ class StatusItemIconRotation final : public HExecuteActionListManager::IconRotat
 
 }  // namespace
 
-// Without a status item there is no icon to turn; the status item's controller takes these
-// over when it is built.
-void StartStatusItemIconRotation() {}
-void StopStatusItemIconRotation() {}
-
 void RegisterStatusItemIconRotation() {
   static StatusItemIconRotation sRotation;
   HExecuteActionListManager::SetIconRotation(&sRotation);

@@ -2,6 +2,7 @@
 
 #include "support/NotificationTestSupport.h"
 #include "Carbon/EventHotKeys.h"
+#include "Palette/DuplicateMacroPaletteController.h"
 #include "support/HotKeyTestSupport.h"
 #include "Utility/UCGRemoteControl.h"
 
@@ -87,7 +88,7 @@ TEST_F(THotKeyTriggerManagerTest, AWhileDownTriggerRepeatsOnTheKeyboardsSchedule
   for (size_t i = 0; i < runs.size(); ++i) EXPECT_NEAR(runs[i] - pressedAt, expected[i], 0.002) << i;
   EXPECT_EQ(mJournal->TimesOf("held too").size(), 4u);
   EXPECT_FALSE(UCGRemoteControl::IsKeyHeld(kKeyK));
-  EXPECT_TRUE(LogLinesWith("cannot be offered").empty());
+  EXPECT_EQ(DuplicateMacroPaletteController::OpenChooser(), nullptr);
 }
 
 TEST_F(THotKeyTriggerManagerTest, TwoMacrosOnOneKeyAreOfferedAndNeitherRuns) {
@@ -95,7 +96,13 @@ TEST_F(THotKeyTriggerManagerTest, TwoMacrosOnOneKeyAreOfferedAndNeitherRuns) {
   AddHotKey(kKeyK, kControlOption, THotKeyTrigger::Pressed, "second");
   Type(kKeyK, kControlOption);
   EXPECT_TRUE(mJournal->What().empty());
-  EXPECT_EQ(LogLinesWith("The macros of \u2303+\u2325 K (2) cannot be offered").size(), 1u);
+  DuplicateMacroPaletteController* chooser = DuplicateMacroPaletteController::OpenChooser();
+  ASSERT_NE(chooser, nullptr);
+  EXPECT_EQ(chooser->Count(), 2);
+  // Closed, so that it takes no hot key of the tests that follow.
+  chooser->CloseWindow();
+  Settle();
+  EXPECT_EQ(DuplicateMacroPaletteController::OpenChooser(), nullptr);
 }
 
 TEST_F(THotKeyTriggerManagerTest, APostedKeystrokeDoesNotSetOffTheEnginesOwnHotKey) {
