@@ -1,9 +1,15 @@
 // HBaseAction::CreateActionOfType: the class of each action type.
 #include "Actions/AApplicationLauncher.h"
+#include "Actions/ACancel.h"
+#include "Actions/AExecuteMacro.h"
+#include "Actions/AInsertText.h"
 #include "Actions/AMacroGroupToggle.h"
+#include "Actions/AMouseMoveAndClick.h"
 #include "Actions/APause.h"
 #include "Actions/AProgramSwitcher.h"
 #include "Actions/AQuickMacro.h"
+#include "Actions/AScrollWheelEvent.h"
+#include "Actions/ASimulateKeystroke.h"
 #include "Actions/AWindowSwitcher.h"
 #include "Actions/HBaseAction.h"
 #include "Actions/HStoredAction.h"
@@ -23,6 +29,18 @@ HBaseAction* HBaseAction::CreateActionOfType(SInt32 inType) {
       return new AMacroGroupToggle;
     case hkaPause:
       return new APause;
+    case hkaCancel:
+      return new ACancel;
+    case hkaExecuteMacro:
+      return new AExecuteMacro;
+    case hkaInsertText:
+      return new AInsertText;
+    case hkaSimulateKeystroke:
+      return new ASimulateKeystroke;
+    case hkaMouseMoveAndClick:
+      return new AMouseMoveAndClick;
+    case hkaScrollWheelEvent:
+      return new AScrollWheelEvent;
     // Each type's own class takes its place here as it is built; until then the stored
     // form keeps the type's dictionary intact.
     default:
