@@ -1,6 +1,7 @@
 // HBaseAction::CreateActionOfType: the class of each action type.
 #include "Actions/AApplicationLauncher.h"
 #include "Actions/ACancel.h"
+#include "Actions/AExecuteBaseScript.h"
 #include "Actions/AExecuteMacro.h"
 #include "Actions/AInsertText.h"
 #include "Actions/AMacroGroupToggle.h"
@@ -31,6 +32,10 @@ HBaseAction* HBaseAction::CreateActionOfType(SInt32 inType) {
       return new APause;
     case hkaCancel:
       return new ACancel;
+    case hkaExecuteAppleScript:
+      return new AExecuteAppleScript;
+    case hkaExecuteShellScript:
+      return new AExecuteShellScript;
     case hkaExecuteMacro:
       return new AExecuteMacro;
     case hkaInsertText:
