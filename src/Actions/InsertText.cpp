@@ -5,6 +5,7 @@
 #include "Defines/ZXPreferenceKeys.h"
 #include "Utility/SystemDefinedKeys.h"
 #include "Utility/UCGRemoteControl.h"
+#include "XCAF/XClipboardHistory.h"
 #include "XCAF/XErrorHandler.h"
 #include "XCAF/ZXPreferences.h"
 
@@ -13,11 +14,6 @@ namespace {
 // Read by every Start, shared by every inserter.
 double gClipboardDelay = kDefault_ClipboardDelay;
 double gKeystrokeDelay = kDefault_SimulateKeystrokeDelay;
-
-InsertText::ClipboardWriter& TheClipboardWriter() {
-  static InsertText::ClipboardWriter sWriter;
-  return sWriter;
-}
 
 double Now() { return GetCurrentEventTime(); }
 
@@ -39,17 +35,12 @@ double InsertText::TimeNeeded(bool inPaste, CFIndex inLength) {
   return kBase + static_cast<double>(inLength) * (2.0 * delay + 0.005);
 }
 
-void InsertText::SetClipboardWriter(ClipboardWriter inWriter) { TheClipboardWriter() = std::move(inWriter); }
-
 void InsertText::Start() {
   mState = kFinished;
-  float clipboardDelay = kDefault_ClipboardDelay;
-  ZXPreferences::GetFloat(kPref_ClipboardDelay, &clipboardDelay, kDefault_ClipboardDelay);
-  gClipboardDelay = clipboardDelay;
+  gClipboardDelay = GetClipboardDelay();
   gKeystrokeDelay = GetSimulateKeystrokeDelay(0, static_cast<UInt16>(kNoKeyCode));
   if (mPaste) {
-    const ClipboardWriter& writer = TheClipboardWriter();
-    if (!writer || !writer(mText.Get())) {
+    if (!SetCurrentClipboardText(mText.Get())) {
       XLog("always", CFSTR("InsertText could not put %ld characters on the clipboard; nothing pasted"),
            static_cast<long>(CFStringGetLength(mText.Get())));
     } else {

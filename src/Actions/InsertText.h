@@ -3,8 +3,6 @@
 // waited for over two clipboard delays. Characters no key types are typed as "?".
 #pragma once
 
-#include <functional>
-
 #include "CoreFoundation/CFBase.h"
 #include "CoreFoundation/CFString.h"
 #include "CFMethods/CFContainer.h"
@@ -24,12 +22,6 @@ class InsertText {
   // Seconds a run may need: generous for a long text, whose typing takes a keystroke delay per
   // character on top of the usual time-out.
   static double TimeNeeded(bool inPaste, CFIndex inLength);
-
-  // Puts the text on the system clipboard and returns once the clipboard is served, false when
-  // it could not be set. The clipboard lives above this module and makes itself known here;
-  // until it does, pasting has nothing to paste and is reported as a failure.
-  typedef std::function<bool(CFStringRef inText)> ClipboardWriter;
-  static void SetClipboardWriter(ClipboardWriter inWriter);
 
  private:
   enum State { kFinished = 0, kPasted = 1, kAfterPaste = 2, kTyping = 3 };

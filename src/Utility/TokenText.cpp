@@ -6,6 +6,7 @@
 #include <netinet/in.h>
 
 #include <limits>
+#include <memory>
 #include <string>
 
 #include "Carbon/Processes.h"
@@ -14,13 +15,10 @@
 #include "CoreFoundation/CFDate.h"
 #include "CoreFoundation/CFDateFormatter.h"
 #include "SystemServices/CSIdentity.h"
+#include "XCAF/XClipboardDataSet.h"
+#include "XCAF/XClipboardHistory.h"
 
 namespace {
-
-TokenText::ClipboardTextSource& TheClipboardTextSource() {
-  static TokenText::ClipboardTextSource sSource;
-  return sSource;
-}
 
 bool IsAsciiLetter(UniChar c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 bool IsDigit(UniChar c) { return c >= '0' && c <= '9'; }
@@ -87,9 +85,11 @@ std::u16string FrontApplicationName() {
                    std::to_string(static_cast<long>(frontApp.lowLongOfPSN)) + ">");
 }
 
+// A missing entry, or one without text, is the empty text.
 std::u16string ClipboardText(UInt32 inIndex) {
-  const TokenText::ClipboardTextSource& source = TheClipboardTextSource();
-  return source ? TakeUnits(source(inIndex)) : std::u16string();
+  if (static_cast<CFIndex>(inIndex) >= XClipboardHistory::Count()) return {};
+  std::unique_ptr<XClipboardDataSet> entry(XClipboardHistory::Copy(static_cast<CFIndex>(inIndex)));
+  return entry ? TakeUnits(entry->CopyText()) : std::u16string();
 }
 
 // Digits too many for a history index name an entry that does not exist.
@@ -165,7 +165,3 @@ CFStringRef ExpandTextTokens(CFStringRef inText, float* outSeconds) {
   return CFStringCreateWithCharacters(kCFAllocatorDefault, reinterpret_cast<const UniChar*>(text.data()),
                                       static_cast<CFIndex>(text.size()));
 }
-
-namespace TokenText {
-void SetClipboardTextSource(ClipboardTextSource inSource) { TheClipboardTextSource() = std::move(inSource); }
-}  // namespace TokenText

@@ -3,22 +3,9 @@
 // runs, with an estimate of the seconds that saved the user.
 #pragma once
 
-#include <functional>
-
 #include "CoreFoundation/CFBase.h"
 #include "CoreFoundation/CFString.h"
 
 // A new string the caller releases. outSeconds is set: the seconds of every replaced token plus
 // 0.25 per character of the result. What a token inserts is never expanded again.
 CFStringRef ExpandTextTokens(CFStringRef inText, float* outSeconds);
-
-namespace TokenText {
-
-// The plain text of clipboard history entry n (0 the current clipboard), a new string the
-// caller releases, or NULL when the entry is missing or holds no text. The clipboard history
-// lives above this module and makes itself known here; until it does, every clipboard token
-// is the empty text.
-typedef std::function<CFStringRef(UInt32 inIndex)> ClipboardTextSource;
-void SetClipboardTextSource(ClipboardTextSource inSource);
-
-}  // namespace TokenText

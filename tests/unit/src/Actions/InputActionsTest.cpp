@@ -12,7 +12,8 @@
 #include "Actions/DisplayScriptResults.h"
 #include "Actions/InsertText.h"
 #include "Carbon/CarbonEvents.h"
-#include "Utility/TokenText.h"
+#include "XCAF/XClipboardHistory.h"
+#include "desktop/sim/SimClipboard.h"
 #include "support/SimulatedKeyboardTestSupport.h"
 
 namespace {
@@ -21,8 +22,15 @@ using Strings = std::vector<std::string>;
 
 class InputActionsTest : public SimulatedKeyboardTest {
  protected:
+  void SetUp() override {
+    SimulatedKeyboardTest::SetUp();
+    auto clipboard = std::make_unique<qvdesktop::sim::SimClipboard>();
+    mClipboard = clipboard.get();
+    mPreviousClipboard = qvdesktop::SetCurrentClipboard(std::move(clipboard));
+  }
   void TearDown() override {
-    InsertText::SetClipboardWriter(nullptr);
+    XClipboardHistory::StopWatching();
+    qvdesktop::SetCurrentClipboard(std::move(mPreviousClipboard));
     ScriptResults::CloseAllForTesting();
     SimulatedKeyboardTest::TearDown();
   }
@@ -57,6 +65,15 @@ class InputActionsTest : public SimulatedKeyboardTest {
     while (!inAction.IsActionCompleted() && Elapsed() - start < inLimit) Settle(0.001);
     return Elapsed() - start;
   }
+
+  std::string ClipboardText() const {
+    for (const qvdesktop::ClipboardTarget& target : mClipboard->Served())
+      if (target.name == "UTF8_STRING") return target.bytes.toStdString();
+    return "(none)";
+  }
+
+  qvdesktop::sim::SimClipboard* mClipboard = nullptr;
+  std::unique_ptr<qvdesktop::Clipboard> mPreviousClipboard;
 
   static std::string Title(const HBaseAction& inAction) { return XTestUTF8(CFCS(inAction.GetTitle()).Get()); }
 
@@ -201,22 +218,21 @@ TEST_F(InputActionsTest, ALongTypedTextGetsTheTimeItNeedsAndArrivesWhole) {
 }
 
 TEST_F(InputActionsTest, PastingPutsTheExpandedTextOnTheClipboardPostsPasteAndWaitsTwoClipboardDelays) {
-  std::vector<std::string> written;
-  InsertText::SetClipboardWriter([&](CFStringRef inText) {
-    written.push_back(XTestUTF8(inText));
-    return true;
-  });
   AInsertText action;
   action.SetText(CFSTR("eight ch"));
   mSim->Log().Clear();
   EXPECT_FLOAT_EQ(action.DoAction(), 2.0f);
-  EXPECT_EQ(written, Strings{"eight ch"});
+  EXPECT_EQ(ClipboardText(), "eight ch");
   // The editing modifier (Control) with the key of v.
   EXPECT_EQ(Posted(), (Strings{"key 59 down", "key 9 down", "key 9 up", "key 59 up"}));
   EXPECT_NEAR(PollUntilComplete(action), 0.4, 0.003);
+  // The pasted text stays on the clipboard.
+  EXPECT_EQ(ClipboardText(), "eight ch");
 }
 
 TEST_F(InputActionsTest, PastingWithoutAClipboardPostsNothingAndSaysSo) {
+  XClipboardHistory::StopWatching();
+  std::unique_ptr<qvdesktop::Clipboard> sim = qvdesktop::SetCurrentClipboard(nullptr);
   AInsertText action;
   action.SetText(CFSTR("secret"));
   mSim->Log().Clear();
@@ -225,16 +241,17 @@ TEST_F(InputActionsTest, PastingWithoutAClipboardPostsNothingAndSaysSo) {
   EXPECT_TRUE(action.IsActionCompleted());
   EXPECT_EQ(LogLinesWith("nothing pasted").size(), 1u);
   for (const std::string& line : LogMessages()) EXPECT_EQ(line.find("secret"), std::string::npos);
+  qvdesktop::SetCurrentClipboard(std::move(sim));
 }
 
 TEST_F(InputActionsTest, JustDisplayOnlyShowsTheExpandedTextInAResultsWindow) {
-  TokenText::SetClipboardTextSource([](UInt32) { return CFStringCreateWithCString(nullptr, "clip", kCFStringEncodingUTF8); });
+  mClipboard->CopyByOtherClient({{"UTF8_STRING", "clip"}});
+  Settle();
   AInsertText action;
   action.SetText(CFSTR("[%CurrentClipboard%]"));
   action.SetJustDisplay(true);
   mSim->Log().Clear();
   EXPECT_FLOAT_EQ(action.DoAction(), 5.0f + 0.25f * 6);
-  TokenText::SetClipboardTextSource(nullptr);
   EXPECT_TRUE(action.IsActionCompleted());
   EXPECT_TRUE(Posted().empty());
   EXPECT_EQ(ScriptResults::CountOpenResultsWindows(), 1);

@@ -4,12 +4,13 @@
 #include <pwd.h>
 #include <unistd.h>
 
-#include <map>
 #include <string>
 
 #include "CoreFoundation/CFDateFormatter.h"
 #include "SystemServices/CSIdentity.h"
 #include "Utility/TokenText.h"
+#include "XCAF/XClipboardHistory.h"
+#include "desktop/sim/SimClipboard.h"
 #include "support/SimulatedKeyboardTestSupport.h"
 
 namespace {
@@ -19,14 +20,14 @@ class TokenTextTest : public SimulatedKeyboardTest {
   void SetUp() override {
     SimulatedKeyboardTest::SetUp();
     qvservices::UseSessionBusForMachineNameForTesting(true);
-    TokenText::SetClipboardTextSource([this](UInt32 inIndex) -> CFStringRef {
-      auto found = mClipboards.find(inIndex);
-      if (found == mClipboards.end()) return nullptr;
-      return CFStringCreateWithCString(nullptr, found->second.c_str(), kCFStringEncodingUTF8);
-    });
+    auto clipboard = std::make_unique<qvdesktop::sim::SimClipboard>();
+    mClipboard = clipboard.get();
+    mPreviousClipboard = qvdesktop::SetCurrentClipboard(std::move(clipboard));
+    Copy("current");
   }
   void TearDown() override {
-    TokenText::SetClipboardTextSource(nullptr);
+    XClipboardHistory::StopWatching();
+    qvdesktop::SetCurrentClipboard(std::move(mPreviousClipboard));
     qvservices::UseSessionBusForMachineNameForTesting(false);
     SimulatedKeyboardTest::TearDown();
   }
@@ -48,7 +49,15 @@ class TokenTextTest : public SimulatedKeyboardTest {
     return static_cast<double>(CFStringGetLength(text.Get()));
   }
 
-  std::map<UInt32, std::string> mClipboards{{0, "current"}, {1, "older %LongDate%"}};
+  // Another program copies the text.
+  void Copy(const std::string& inText) {
+    const QByteArray bytes = QByteArray::fromStdString(inText);
+    mClipboard->CopyByOtherClient({{"UTF8_STRING", bytes}, {"text/plain;charset=utf-8", bytes}});
+    Settle();
+  }
+
+  qvdesktop::sim::SimClipboard* mClipboard = nullptr;
+  std::unique_ptr<qvdesktop::Clipboard> mPreviousClipboard;
 };
 
 TEST_F(TokenTextTest, TokensAreReplacedWhereTheyStandAndTheSearchGoesOnAfterWhatTheyInsert) {
@@ -74,8 +83,8 @@ TEST_F(TokenTextTest, TokensAreReplacedWhereTheyStandAndTheSearchGoesOnAfterWhat
       {"at the end %ICUDateTime%", "at the end %ICUDateTime%", 0},
       {"%ICUDateTime%yyyy\n%", "%ICUDateTime%yyyy\n%", 0},
       {"%CurrentClipboard%/%PastClipboard%0%", "current/current", 10},
-      // What a clipboard holds is inserted as it is, tokens and all.
-      {"%PastClipboard%1%", "older %LongDate%", 10},
+      // The current clipboard is the only entry.
+      {"%PastClipboard%1%", "", 10},
       {"%PastClipboard%3%", "", 10},
       {"%PastClipboard%x%", "%PastClipboard%x%", 0},
       // Too many digits for an index name no entry, never a wrapped-round one.
@@ -119,9 +128,14 @@ TEST_F(TokenTextTest, WithoutAFrontApplicationTheTokenIsEmptyAndTheFailureLogged
   EXPECT_FALSE(LogLinesWith("GetFrontProcess( &frontApp ) == 0 ").empty());
 }
 
-TEST_F(TokenTextTest, WithoutAClipboardHistoryTheClipboardTokensAreEmpty) {
-  TokenText::SetClipboardTextSource(nullptr);
-  EXPECT_EQ(Expand("<%CurrentClipboard%%PastClipboard%2%>"), "<>");
+TEST_F(TokenTextTest, WhatTheClipboardHoldsIsInsertedAsItIsAndNoTextIsEmpty) {
+  Copy("older %LongDate%");
+  EXPECT_EQ(Expand("[%CurrentClipboard%]"), "[older %LongDate%]");
+  mClipboard->CopyByOtherClient({{"image/png", QByteArray("\x89PNG", 4)}});
+  Settle();
+  float seconds = 0;
+  EXPECT_EQ(Expand("<%CurrentClipboard%>", &seconds), "<>");
+  EXPECT_FLOAT_EQ(seconds, 5.5f);
 }
 
 }  // namespace
