@@ -1,5 +1,6 @@
 // HBaseAction::CreateActionOfType: the class of each action type.
 #include "Actions/AApplicationLauncher.h"
+#include "Actions/AApplyTextFactory.h"
 #include "Actions/ACancel.h"
 #include "Actions/AExecuteBaseScript.h"
 #include "Actions/AExecuteMacro.h"
@@ -32,6 +33,8 @@ HBaseAction* HBaseAction::CreateActionOfType(SInt32 inType) {
       return new APause;
     case hkaCancel:
       return new ACancel;
+    case hkaApplyTextFactory:
+      return new AApplyTextFactory;
     case hkaExecuteAppleScript:
       return new AExecuteAppleScript;
     case hkaExecuteShellScript:
