@@ -185,6 +185,10 @@ bool AExecuteBaseScript::IsActionCompleted() {
   return !mTask && !mInserter;
 }
 
+double AExecuteBaseScript::TimeoutSeconds() const {
+  return HBaseAction::TimeoutSeconds() + (mInserter ? InsertText::TimeNeeded(mInserter->IsPaste(), mInsertedLength) : 0.0);
+}
+
 void AExecuteBaseScript::ShowResults(CFStringRef inName) {
   const UInt8* bytes = CFDataGetBytePtr(mOutput.Get());
   CFIndex length = CFDataGetLength(mOutput.Get());
@@ -205,6 +209,7 @@ void AExecuteBaseScript::ShowResults(CFStringRef inName) {
 
 void AExecuteBaseScript::Show(SInt32 inKind, CFStringRef inDescription, CFStringRef inText) {
   if (inKind == kTyping || inKind == kPasting) {
+    mInsertedLength = CFStringGetLength(inText);
     mInserter = std::make_unique<InsertText>(inKind == kPasting, inText);
     mInserter->Start();
     return;

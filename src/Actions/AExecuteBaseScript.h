@@ -43,6 +43,8 @@ class AExecuteBaseScript : public HBaseAction {
   bool IsActionCompleted() override;
   // The task's report: what it printed, its error output merged in.
   void FinishedWithData(AsyncNSTask* inTask, CFDataRef inData, CFDataRef inError);
+  // The usual 20 seconds, and as long again as typing the output needs.
+  double TimeoutSeconds() const override;
 
   bool GetUseText() const { return mUseText; }
   void SetUseText(bool inUseText) { mUseText = inUseText; }
@@ -76,6 +78,7 @@ class AExecuteBaseScript : public HBaseAction {
   CFContainer<CFDataRef> mOutput;
   std::unique_ptr<TempScriptHolder> mTempScriptHolder;
   std::unique_ptr<InsertText> mInserter;
+  CFIndex mInsertedLength = 0;
 };
 
 // AppleScript, run by the interpreter the setting OSAScriptCommand names (an absolute path),

@@ -18,6 +18,7 @@ class InsertText {
   virtual void Start();
   // Takes the next step when it is due; true once everything is delivered.
   virtual bool IsDone();
+  bool IsPaste() const { return mPaste; }
 
   // Seconds a run may need: generous for a long text, whose typing takes a keystroke delay per
   // character on top of the usual time-out.

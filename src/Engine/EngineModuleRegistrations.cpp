@@ -1,11 +1,14 @@
 #include "Engine/EngineModuleRegistrations.h"
 
+#include "Actions/ToggleMacroGroupController.h"
 #include "ClipboardSwitcher/ClipboardChangeCheck.h"
+#include "CoreFoundation/CFQt.h"
 #include "Macros/MMacro.h"
 #include "Palette/DuplicateMacroPaletteController.h"
 #include "ProgramSwitcher/PSHideOthers.h"
 #include "ProgramSwitcher/PSOpenSwitchers.h"
 #include "StatusItem/StatusItemIconRotation.h"
+#include "Views/ToggleMacroGroupHUD.h"
 
 void RegisterEngineModules() {
   PSRegisterHideOthers();
@@ -14,4 +17,7 @@ void RegisterEngineModules() {
   DuplicateMacroPaletteController::RegisterAsChooser();
   RegisterStatusItemIconRotation();
   RegisterClipboardChangeCheck();
+  ToggleMacroGroupController::SetDisplay([](CFStringRef inGroupName, bool inEnabled) {
+    ToggleMacroGroupHUD::Show(QStringFromCFString(inGroupName), inEnabled);
+  });
 }
