@@ -47,6 +47,7 @@ void InsertText::Start() {
       const UInt16 v = SystemDefinedKeys::GetKeyCodeFromUniChar('v');
       XLog("InsertText", CFSTR("InsertText paste %ld characters with key %d"), static_cast<long>(CFStringGetLength(mText.Get())),
            static_cast<int>(v));
+      mServedBefore = GetClipboardServedCount();
       SimulateKeystroke(kEditingShortcutModifiers, v, false);
       mState = kPasted;
     }
@@ -85,7 +86,9 @@ bool InsertText::IsDone() {
       }
       break;
     case kAfterPaste:
-      if (now > mStepTime + gClipboardDelay) mState = kFinished;
+      if (now > mStepTime + gClipboardDelay &&
+          (GetClipboardServedCount() > mServedBefore || now > mStepTime + gClipboardDelay + kServedWait))
+        mState = kFinished;
       break;
     case kTyping:
       if (now > mStepTime + gKeystrokeDelay) TypeNextCharacter();

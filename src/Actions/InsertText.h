@@ -1,6 +1,8 @@
 // Puts a text into the front application, in steps over the execution manager's polls: typed
 // key by key with the keystroke delay between keys, or pasted through the clipboard and then
-// waited for over two clipboard delays. Characters no key types are typed as "?".
+// waited for over two clipboard delays, and longer (boundedly) until the application has
+// fetched the text, so that what comes next cannot change the clipboard under the paste.
+// Characters no key types are typed as "?".
 #pragma once
 
 #include "CoreFoundation/CFBase.h"
@@ -23,6 +25,8 @@ class InsertText {
   // Seconds a run may need: generous for a long text, whose typing takes a keystroke delay per
   // character on top of the usual time-out.
   static double TimeNeeded(bool inPaste, CFIndex inLength);
+  // How much longer than its two clipboard delays a paste waits for the text to be fetched.
+  static constexpr double kServedWait = 1.0;
 
  private:
   enum State { kFinished = 0, kPasted = 1, kAfterPaste = 2, kTyping = 3 };
@@ -30,6 +34,8 @@ class InsertText {
 
   bool mPaste;
   CFContainer<CFStringRef> mText;
+  // How often the clipboard had been served when the paste was posted.
+  UInt64 mServedBefore = 0;
   double mStepTime;
   State mState;
   CFIndex mNextIndex;

@@ -225,9 +225,17 @@ TEST_F(InputActionsTest, PastingPutsTheExpandedTextOnTheClipboardPostsPasteAndWa
   EXPECT_EQ(ClipboardText(), "eight ch");
   // The editing modifier (Control) with the key of v.
   EXPECT_EQ(Posted(), (Strings{"key 59 down", "key 9 down", "key 9 up", "key 59 up"}));
+  // The application fetches the text at once: done after the two clipboard delays.
+  mClipboard->FetchByOtherClient("UTF8_STRING");
   EXPECT_NEAR(PollUntilComplete(action), 0.4, 0.003);
   // The pasted text stays on the clipboard.
   EXPECT_EQ(ClipboardText(), "eight ch");
+
+  // Nobody fetches it: the paste waits a while longer before whatever comes next.
+  AInsertText unfetched;
+  unfetched.SetText(CFSTR("nobody"));
+  unfetched.DoAction();
+  EXPECT_NEAR(PollUntilComplete(unfetched), 0.4 + InsertText::kServedWait, 0.003);
 }
 
 TEST_F(InputActionsTest, PastingWithoutAClipboardPostsNothingAndSaysSo) {
