@@ -1,6 +1,8 @@
 #include "CoreGraphics/CGEventPosting.h"
 
 #include <cmath>
+#include <cstdarg>
+#include <cstdlib>
 #include <optional>
 
 #include "desktop/Desktop.h"
@@ -53,6 +55,32 @@ CGError CGPostMouseEvent(CGPoint inMouseCursorPosition, boolean_t inUpdateMouseC
   return Result(posted);
 }
 
+namespace {
+
+bool PostWheelLines(qvdesktop::InputPoster& inPoster, SInt32 inLines, int inPositiveButton, int inNegativeButton) {
+  const int button = inLines > 0 ? inPositiveButton : inNegativeButton;
+  for (SInt64 i = std::llabs(static_cast<SInt64>(inLines)); i > 0; --i)
+    if (!inPoster.PostButton(button, true) || !inPoster.PostButton(button, false)) return false;
+  return true;
+}
+
+}  // namespace
+
+CGError CGPostScrollWheelEvent(CGWheelCount inWheelCount, SInt32 inWheel1, ...) {
+  if (inWheelCount < 1 || inWheelCount > 2) return kCGErrorIllegalArgument;
+  SInt32 wheel2 = 0;
+  if (inWheelCount == 2) {
+    va_list arguments;
+    va_start(arguments, inWheel1);
+    wheel2 = va_arg(arguments, SInt32);
+    va_end(arguments);
+  }
+  qvdesktop::InputPoster* poster = Poster();
+  if (!poster) return kCGErrorCannotComplete;
+  const bool posted = PostWheelLines(*poster, inWheel1, 4, 5) && PostWheelLines(*poster, wheel2, 6, 7);
+  return Result(posted);
+}
+
 CGError CGWarpMouseCursorPosition(CGPoint inNewCursorPosition) {
   qvdesktop::InputPoster* poster = Poster();
   if (!poster) return kCGErrorCannotComplete;
@@ -60,6 +88,12 @@ CGError CGWarpMouseCursorPosition(CGPoint inNewCursorPosition) {
 }
 
 namespace qvcg {
+
+CGPoint PointerLocation() {
+  qvdesktop::InputPoster* poster = Poster();
+  const qvdesktop::Point point = poster ? poster->PointerPosition().value_or(qvdesktop::Point{}) : qvdesktop::Point{};
+  return CGPointMake(point.x, point.y);
+}
 
 std::vector<CGKeyCode> KeysDown() {
   qvdesktop::Desktop* desktop = qvdesktop::CurrentDesktop();

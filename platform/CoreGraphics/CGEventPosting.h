@@ -12,6 +12,7 @@ typedef UInt16 CGCharCode;
 typedef UInt16 CGKeyCode;
 typedef SInt32 CGError;
 typedef UInt32 CGButtonCount;
+typedef UInt32 CGWheelCount;
 typedef UInt32 boolean_t;
 
 enum : CGError { kCGErrorSuccess = 0, kCGErrorFailure = 1000, kCGErrorIllegalArgument = 1001, kCGErrorCannotComplete = 1004 };
@@ -29,10 +30,16 @@ CGError CGPostKeyboardEvent(CGCharCode inKeyChar, CGKeyCode inVirtualKey, boolea
 // to where it was once that button is released.
 CGError CGPostMouseEvent(CGPoint inMouseCursorPosition, boolean_t inUpdateMouseCursorPosition,
                          CGButtonCount inButtonCount, boolean_t inMouseButtonDown);
+// Lines of the scroll wheels where the pointer is: wheel 1 up (positive) or down, and with two
+// wheels wheel 2 left (positive) or right. Each line is one press and release of X's wheel
+// buttons (4 up, 5 down, 6 left, 7 right).
+CGError CGPostScrollWheelEvent(CGWheelCount inWheelCount, SInt32 inWheel1, ...);
 // Moves the pointer without a motion of the user's.
 CGError CGWarpMouseCursorPosition(CGPoint inNewCursorPosition);
 
 namespace qvcg {
+// Where the pointer is now, in root coordinates; the origin when the desktop cannot say.
+CGPoint PointerLocation();
 // Every key that is down now (Mac key codes), in one question to the server.
 std::vector<CGKeyCode> KeysDown();
 }  // namespace qvcg

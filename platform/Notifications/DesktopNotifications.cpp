@@ -1,6 +1,7 @@
 #include "Notifications/DesktopNotifications.h"
 
 #include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QStringList>
 #include <QVariantMap>
@@ -38,4 +39,9 @@ void GrowlApplicationBridge::NotifyWithTitle(CFStringRef inTitle, CFStringRef in
        << body << QStringList() << hints << int(inIsSticky ? 0 : -1);
   // send() does not wait for the reply, which carries only the server's id for the notification.
   bus.send(call);
+}
+
+bool GrowlApplicationBridge::IsGrowlRunning() {
+  QDBusConnection bus = QDBusConnection::sessionBus();
+  return bus.isConnected() && bus.interface() && bus.interface()->isServiceRegistered(kService).value();
 }

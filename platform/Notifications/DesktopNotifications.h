@@ -13,4 +13,6 @@ class GrowlApplicationBridge {
   // below it low, above it critical; a sticky notification stays until the user closes it.
   static void NotifyWithTitle(CFStringRef inTitle, CFStringRef inDescription, CFStringRef inNotificationName,
                               SInt32 inPriority, bool inIsSticky);
+  // Whether a notification server owns its name on the session bus now.
+  static bool IsGrowlRunning();
 };

@@ -1,12 +1,20 @@
 // HBaseAction::CreateActionOfType: the class of each action type.
 #include "Actions/AApplicationLauncher.h"
+#include "Actions/AApplyTextFactory.h"
+#include "Actions/ACancel.h"
 #include "Actions/AClipboardSwitcher.h"
+#include "Actions/AExecuteBaseScript.h"
+#include "Actions/AExecuteMacro.h"
 #include "Actions/AFilterClipboard.h"
+#include "Actions/AInsertText.h"
 #include "Actions/AMacroGroupToggle.h"
+#include "Actions/AMouseMoveAndClick.h"
 #include "Actions/ANamedClipboardActions.h"
 #include "Actions/APause.h"
 #include "Actions/AProgramSwitcher.h"
 #include "Actions/AQuickMacro.h"
+#include "Actions/AScrollWheelEvent.h"
+#include "Actions/ASimulateKeystroke.h"
 #include "Actions/AWindowSwitcher.h"
 #include "Actions/HBaseAction.h"
 #include "Actions/HStoredAction.h"
@@ -42,6 +50,24 @@ HBaseAction* HBaseAction::CreateActionOfType(SInt32 inType) {
       return new ASaveClipboardToNamedClipboard;
     case hkaFilterClipboard:
       return new AFilterClipboard;
+    case hkaCancel:
+      return new ACancel;
+    case hkaApplyTextFactory:
+      return new AApplyTextFactory;
+    case hkaExecuteAppleScript:
+      return new AExecuteAppleScript;
+    case hkaExecuteShellScript:
+      return new AExecuteShellScript;
+    case hkaExecuteMacro:
+      return new AExecuteMacro;
+    case hkaInsertText:
+      return new AInsertText;
+    case hkaSimulateKeystroke:
+      return new ASimulateKeystroke;
+    case hkaMouseMoveAndClick:
+      return new AMouseMoveAndClick;
+    case hkaScrollWheelEvent:
+      return new AScrollWheelEvent;
     // Each type's own class takes its place here as it is built; until then the stored
     // form keeps the type's dictionary intact.
     default:

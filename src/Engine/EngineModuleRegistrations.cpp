@@ -1,13 +1,16 @@
 #include "Engine/EngineModuleRegistrations.h"
 
+#include "Actions/ToggleMacroGroupController.h"
 #include "ApplicationLauncher/ALOpenLauncher.h"
 #include "ClipboardSwitcher/ClipboardChangeCheck.h"
+#include "CoreFoundation/CFQt.h"
 #include "Macros/MMacro.h"
 #include "Palette/DuplicateMacroPaletteController.h"
 #include "Palette/GroupPaletteController.h"
 #include "ProgramSwitcher/PSHideOthers.h"
 #include "ProgramSwitcher/PSOpenSwitchers.h"
 #include "StatusItem/StatusItemIconRotation.h"
+#include "Views/ToggleMacroGroupHUD.h"
 
 void RegisterEngineModules() {
   PSRegisterHideOthers();
@@ -18,4 +21,7 @@ void RegisterEngineModules() {
   GroupPaletteController::RegisterAsGroupPalettes();
   RegisterStatusItemIconRotation();
   RegisterClipboardChangeCheck();
+  ToggleMacroGroupController::SetDisplay([](CFStringRef inGroupName, bool inEnabled) {
+    ToggleMacroGroupHUD::Show(QStringFromCFString(inGroupName), inEnabled);
+  });
 }

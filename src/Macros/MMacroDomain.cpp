@@ -1,6 +1,7 @@
 #include "Macros/MMacroDomain.h"
 
 #include "Actions/AApplicationLauncher.h"
+#include "Actions/AExecuteMacro.h"
 #include "Actions/AMacroGroupToggle.h"
 #include "Actions/AProgramSwitcher.h"
 #include "Actions/AWindowSwitcher.h"
@@ -27,6 +28,21 @@ void ToggleGroupWithSerial(UInt32 inSerial) {
     if (MMacroGroup* group = domain->GetGroupBySerial(inSerial)) group->DoMacroGroupToggle();
 }
 
+// The execute-macro action's run: the registered macro of that name or UID, else any macro
+// with that UID.
+bool RunMacroForAction(CFStringRef inMacroUID, CFTypeRef inTrackingID) {
+  MMacroDomain* domain = GetMacroDomain();
+  if (!domain) return false;
+  UInt32 count = 0;
+  MMacro* macro = NULL;
+  domain->FindMacros(inMacroUID, count, macro);
+  if (!macro) macro = domain->FindMacroByUID(inMacroUID);
+  if (!macro) return false;
+  CFCS triggerBy(CopyLocalizedString(CFSTR("TriggerByExecuteMacro")));
+  macro->Execute(NULL, triggerBy.Get(), inTrackingID);
+  return true;
+}
+
 }  // namespace
 
 MMacroDomain* GetMacroDomain() { return gMacroDomain; }
@@ -35,6 +51,7 @@ MMacroDomain::MMacroDomain() : mGroups(false) {
   XThrowIfNot(gMacroDomain == NULL);
   gMacroDomain = this;
   AMacroGroupToggle::SetGroupToggler(ToggleGroupWithSerial);
+  AExecuteMacro::SetMacroRunner(RunMacroForAction);
   AdjustMacrosForApp(XApplicationIdentifier(XRunningApplicationsList::GetFrontProcess()));
 }
 
@@ -43,6 +60,7 @@ MMacroDomain::~MMacroDomain() {
   if (gMacroDomain == this) {
     gMacroDomain = NULL;
     AMacroGroupToggle::SetGroupToggler(nullptr);
+    AExecuteMacro::SetMacroRunner(nullptr);
   }
 }
 

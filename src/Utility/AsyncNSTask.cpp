@@ -101,7 +101,10 @@ void AsyncNSTask::Launch() {
   i_task->SetOutputHandler([this](const QByteArray& chunk) { ReadPipe(chunk); });
   i_task->SetErrorHandler([this](const QByteArray& chunk) { LogPipe(chunk); });
   std::string error;
-  if (!i_task->Start(UTF8ArgumentOf(i_command), UTF8ArgumentsOf(i_arguments), ChildProcess::Options{}, error)) {
+  ChildProcess::Options options;
+  options.standardInputFile = i_inputFile;
+  i_exitStatus = -1;
+  if (!i_task->Start(UTF8ArgumentOf(i_command), UTF8ArgumentsOf(i_arguments), options, error)) {
     // Told at once, so that the caller does not wait for its time-out.
     XLog(kCategory, CFSTR("AsyncNSTask launch failed: %s"), error.c_str());
     Append(i_error, QByteArray::fromStdString(error));
@@ -139,6 +142,7 @@ void AsyncNSTask::LogPipe(const QByteArray& inChunk) {
 
 void AsyncNSTask::Terminated(int inStatus) {
   XLog(kCategory, CFSTR("AsyncNSTask terminated with status %d"), inStatus);
+  i_exitStatus = inStatus;
   i_gotTerminate = true;
   FinishIfDone();
 }

@@ -15,6 +15,7 @@
 
 #include <cstdarg>
 #include <memory>
+#include <string>
 
 #include "CoreFoundation/CFBase.h"
 #include "CoreFoundation/RunLoop.h"
@@ -67,6 +68,11 @@ class AsyncNSTask : public std::enable_shared_from_this<AsyncNSTask> {
   void SetMergeStdErr(bool inMerge) { i_mergeStdErr = inMerge; }
   // Seconds from the start of the process; set before the launch.
   void SetTimeout(double inSeconds) { i_timeout = inSeconds; }
+  // The command reads this file as its standard input; set before the launch.
+  void SetStandardInputFile(const std::string& inPath) { i_inputFile = inPath; }
+  // Once reported: whether the command ran to its end with exit code 0 (not stopped, not
+  // timed out, not failed to start).
+  bool Succeeded() const { return i_gotTerminate && !i_timedOut && i_exitStatus == 0; }
   bool LogStdErr() const { return i_logStdErr; }
   bool MergeStdErr() const { return i_mergeStdErr; }
   double Timeout() const { return i_timeout; }
@@ -98,6 +104,8 @@ class AsyncNSTask : public std::enable_shared_from_this<AsyncNSTask> {
   bool i_errorCut;
   bool i_timedOut;
   double i_timeout;
+  std::string i_inputFile;
+  int i_exitStatus = -1;
   qvcf::RunLoopTimer i_launchTimer;
   qvcf::RunLoopTimer i_timeoutTimer;
   qvcf::RunLoopTimer i_errorGraceTimer;

@@ -101,7 +101,10 @@ bool ChildProcess::Start(const std::string& inProgram, const std::vector<std::st
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  if (!inOptions.inheritStandardInput) posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  if (!inOptions.standardInputFile.empty())
+    posix_spawn_file_actions_addopen(&actions, 0, inOptions.standardInputFile.c_str(), O_RDONLY | O_NOFOLLOW, 0);
+  else if (!inOptions.inheritStandardInput)
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_adddup2(&actions, outputPipe[1], 1);
   posix_spawn_file_actions_adddup2(&actions, errorPipe[1], 2);
   // Whatever descriptors other parts of the program hold (without close-on-exec, or opened

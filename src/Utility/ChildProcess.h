@@ -17,6 +17,7 @@ class ChildProcess {
   struct Options {
     std::string workingDirectory = "/";
     bool inheritStandardInput = false;  // else the child reads an empty input
+    std::string standardInputFile;      // when set, the child reads this file instead
   };
   // Each chunk as it arrives, one per wake-up of the main loop; an empty chunk says the stream
   // has ended (once).

@@ -6,9 +6,9 @@
 //                          [--dock-top HEIGHT] --window TITLE [--window TITLE...]
 //
 // Log lines: "ready TITLE 0xWINDOW", "key TITLE KEYCODE TEXT", "keyup TITLE KEYCODE",
-// "text TITLE TEXT" (what dead keys composed), "click TITLE BUTTON X Y", "close TITLE",
-// "refused TITLE", "quit", and first "startup-id ID" when it was started with one. TEXT is
-// percent-encoded.
+// "text TITLE TEXT" (what dead keys composed), "click TITLE BUTTON X Y", "wheel TITLE DX DY"
+// (in steps of 120 per line), "close TITLE", "refused TITLE", "quit", and first "startup-id ID"
+// when it was started with one. TEXT is percent-encoded.
 #include <xcb/xcb.h>
 
 #include <QApplication>
@@ -22,6 +22,7 @@
 #include <QStringList>
 #include <QTimer>
 #include <QUrl>
+#include <QWheelEvent>
 #include <QWidget>
 #include <memory>
 #include <vector>
@@ -92,6 +93,9 @@ class TestWindow : public QWidget {
             .arg(static_cast<int>(inEvent->button()))
             .arg(qRound(inEvent->globalPosition().x()))
             .arg(qRound(inEvent->globalPosition().y())));
+  }
+  void wheelEvent(QWheelEvent* inEvent) override {
+    Log(QString("wheel %1 %2 %3").arg(Encoded(mTitle)).arg(inEvent->angleDelta().x()).arg(inEvent->angleDelta().y()));
   }
   void closeEvent(QCloseEvent* inEvent) override {
     if (mRefuseClose) {

@@ -348,10 +348,12 @@ TEST_F(HExecuteActionListManagerTest, AMacroRunGetsItsHotKeyAndItsTypedStringBac
     EXPECT_EQ(mJournal->entries[i].keyCode, kNoKeyCode);
     EXPECT_EQ(mJournal->entries[i].modifiers, 0u);
   }
-  // The typed-string run types five backspaces first, one per tick: its action comes last.
-  ExpectTimes({mJournal->entries[0].time, mJournal->entries[1].time, mJournal->entries[2].time},
-              {kFirstTick, kFirstTick, kFirstTick + 5 * kTick});
-  EXPECT_EQ(LogLinesWith("\"SimulateKeystroke\" cannot be performed").size(), 5u);
+  // The typed-string run types five backspaces first, each waiting its keystroke delay of
+  // 0.01 seconds: its action comes last.
+  ExpectTimes({mJournal->entries[0].time, mJournal->entries[1].time}, {kFirstTick, kFirstTick});
+  EXPECT_GE(mJournal->entries[2].time, kFirstTick + 5 * 0.010 - kSlack);
+  EXPECT_LE(mJournal->entries[2].time, kFirstTick + 5 * (0.010 + kTick) + kSlack);
+  EXPECT_TRUE(LogLinesWith("cannot be performed").empty());
 }
 
 TEST_F(HExecuteActionListManagerTest, EveryExecutedActionAddsItsSecondsToTheTotals) {
