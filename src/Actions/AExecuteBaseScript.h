@@ -38,6 +38,8 @@ class AExecuteBaseScript : public HBaseAction {
   XIcon GetDisplayIcon() const override;
   // Starts the script; 10 seconds, or 0 when it could not be started.
   float DoAction() override;
+  // Starting the script posts nothing.
+  bool StartsRunAtOnce() const override { return true; }
   // Shows the output once it is there; complete when the script has ended and its output has
   // been typed or pasted.
   bool IsActionCompleted() override;

@@ -26,7 +26,8 @@ namespace {
 const std::string kProgramSwitcherXML =
     "<dict><key>MacroActionType</key><string>ProgramSwitcher</string></dict>";
 
-// A run's first action starts 0.01 s after the run is made; a waiting script looks every 0.05 s.
+// A switcher's run starts on the loop's next turn, well within 0.01 s of being made; a waiting
+// script looks every 0.05 s.
 constexpr double kFirstTick = 0.010;
 constexpr double kPoll = 0.05;
 constexpr double kSlack = 0.0002;
@@ -115,7 +116,7 @@ TEST_F(ZXEngineScriptingTest, AnActionIsRunAndAnsweredAtTheFirstLookAfterItsRunH
 
 TEST_F(ZXEngineScriptingTest, ACancelledRunEndsTheWaitAsAFinishedOneDoes) {
   DoScript(kProgramSwitcherXML);
-  AdvanceTo(kFirstTick / 2);
+  // Before the run's first tick.
   HExecuteActionListManager::CancelAllMacros();
   AdvanceTo(1.0);
   EXPECT_TRUE(mSwitcherModifiers.empty());
