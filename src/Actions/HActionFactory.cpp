@@ -1,9 +1,17 @@
 // HBaseAction::CreateActionOfType: the class of each action type.
+#include "Actions/AActivateApplication.h"
+#include "Actions/AApplicationGroupActions.h"
 #include "Actions/AApplicationLauncher.h"
+#include "Actions/AFrontApplicationActions.h"
+#include "Actions/AManipulateWindow.h"
+#include "Actions/ANoteActions.h"
+#include "Actions/AOpenActions.h"
 #include "Actions/AMacroGroupToggle.h"
 #include "Actions/APause.h"
 #include "Actions/AProgramSwitcher.h"
 #include "Actions/AQuickMacro.h"
+#include "Actions/ASpecificApplicationActions.h"
+#include "Actions/ASystemAction.h"
 #include "Actions/AWindowSwitcher.h"
 #include "Actions/HBaseAction.h"
 #include "Actions/HStoredAction.h"
@@ -23,6 +31,46 @@ HBaseAction* HBaseAction::CreateActionOfType(SInt32 inType) {
       return new AMacroGroupToggle;
     case hkaPause:
       return new APause;
+    case hkaBringWindowsForward:
+      return new ABringWindowsForward;
+    case hkaSwitchToLastApplication:
+      return new ALastApplication;
+    case hkaSwitchToNextApplication:
+      return new ANextApplication;
+    case hkaActivateApplication:
+      return new AActivateApplication;
+    case hkaQuitOthers:
+      return new AQuitApplications(AQuitApplications::kOthers);
+    case hkaQuitAll:
+      return new AQuitApplications(AQuitApplications::kAll);
+    case hkaQuitSpecificApp:
+      return new AQuitSpecificApp;
+    case hkaHideOthers:
+      return new AHideApplications(AHideApplications::kOthers);
+    case hkaHideAll:
+      return new AHideApplications(AHideApplications::kAll);
+    case hkaHideCurrent:
+      return new AHideApplications(AHideApplications::kCurrent);
+    case hkaHideSpecificApp:
+      return new AHideSpecificApp;
+    case hkaShowAll:
+      return new AShowApplications;
+    case hkaShowSpecificApp:
+      return new AShowSpecificApp;
+    case hkaComment:
+      return new AComment;
+    case hkaGrowl:
+      return new AGrowl;
+    case hkaManipulateWindow:
+      return new AManipulateWindow;
+    case hkaOpen1File:
+      return new AOpen1File;
+    case hkaSystemPrefPane:
+      return new AOpenPrefPane;
+    case hkaOpenURL:
+      return new AOpenURL;
+    case hkaSystemAction:
+      return new ASystemAction;
     // Each type's own class takes its place here as it is built; until then the stored
     // form keeps the type's dictionary intact.
     default:

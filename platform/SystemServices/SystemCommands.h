@@ -1,0 +1,27 @@
+// The machine-wide commands the system actions ask of the desktop's services: suspend, reboot,
+// power off and ending the session from logind, the screen saver from
+// org.freedesktop.ScreenSaver, and ejecting optical discs (or opening empty trays) from
+// UDisks2. A request is sent only when its service has an owner on the bus; the answer comes
+// later and a refusal is logged under the Qt category "qv.systemcommands". Nothing waits.
+#pragma once
+
+#include <string>
+
+namespace qvservices {
+
+enum class SystemCommand { Suspend, Reboot, PowerOff, LogOut, StartScreenSaver, EjectOpticalMedia };
+
+struct SystemCommandRequest {
+  bool sent = false;
+  std::string service;  // the bus name asked, also when it is missing
+};
+
+// Power and session commands are asked with interaction allowed, so that the desktop may ask
+// the user to confirm or to let inhibitors go.
+SystemCommandRequest RequestSystemCommand(SystemCommand inCommand);
+
+// Tests run stand-ins for logind, the screen saver and UDisks2 on a private bus of their own;
+// "" goes back to the system and session buses.
+void UseBusForSystemCommandsForTesting(const std::string& inAddress);
+
+}  // namespace qvservices
