@@ -2,10 +2,12 @@
 #include "Actions/AActivateApplication.h"
 #include "Actions/AApplicationGroupActions.h"
 #include "Actions/AApplicationLauncher.h"
+#include "Actions/AExecuteWorkflow.h"
 #include "Actions/AFrontApplicationActions.h"
 #include "Actions/AManipulateWindow.h"
 #include "Actions/ANoteActions.h"
 #include "Actions/AOpenActions.h"
+#include "Actions/APlayerControlActions.h"
 #include "Actions/AMacroGroupToggle.h"
 #include "Actions/APause.h"
 #include "Actions/AProgramSwitcher.h"
@@ -71,6 +73,12 @@ HBaseAction* HBaseAction::CreateActionOfType(SInt32 inType) {
       return new AOpenURL;
     case hkaSystemAction:
       return new ASystemAction;
+    case hkaExecuteWorkflow:
+      return new AExecuteWorkflow;
+    case hkaiTunesControl:
+      return new AiTunesControl;
+    case hkaQuickTimePlayerControl:
+      return new AQuickTimePlayerControl;
     // Each type's own class takes its place here as it is built; until then the stored
     // form keeps the type's dictionary intact.
     default:
