@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusVirtualObject>
 #include <QVariant>
@@ -34,7 +35,21 @@ class FakeBusService : public QDBusVirtualObject {
   }
   ~FakeBusService() override {
     mConnection.unregisterObject(QStringLiteral("/"), QDBusConnection::UnregisterTree);
+    if (!mName.isEmpty()) mConnection.unregisterService(mName);
     QDBusConnection::disconnectFromBus(mConnection.name());
+  }
+
+  // Owns inName on the session bus, which the test programs share: it waits its turn while
+  // another program's stand-in holds the name. Registered() says whether its turn came.
+  FakeBusService(const QString& inName, const QString& inPath, int inTimeoutMs)
+      : mConnection(QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("fake-") + inName)) {
+    if (!mConnection.isConnected() || !mConnection.interface()) return;
+    mConnection.interface()->registerService(inName, QDBusConnectionInterface::QueueService,
+                                             QDBusConnectionInterface::DontAllowReplacement);
+    const QString own = mConnection.baseService();
+    mRegistered = PumpUntil([&] { return mConnection.interface()->serviceOwner(inName).value() == own; }, inTimeoutMs) &&
+                  mConnection.registerVirtualObject(inPath, this, QDBusConnection::SubPath);
+    mName = inName;
   }
 
   bool Registered() const { return mRegistered; }
@@ -61,6 +76,7 @@ class FakeBusService : public QDBusVirtualObject {
 
  private:
   QDBusConnection mConnection;
+  QString mName;  // on the shared session bus only
   bool mRegistered = false;
   std::vector<FakeBusCall> mCalls;
   std::map<std::string, Answer> mAnswers;
