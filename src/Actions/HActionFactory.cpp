@@ -12,6 +12,7 @@
 #include "Actions/APause.h"
 #include "Actions/AProgramSwitcher.h"
 #include "Actions/AQuickMacro.h"
+#include "Actions/ASearch.h"
 #include "Actions/ASpecificApplicationActions.h"
 #include "Actions/ASystemAction.h"
 #include "Actions/AWindowSwitcher.h"
@@ -79,6 +80,8 @@ HBaseAction* HBaseAction::CreateActionOfType(SInt32 inType) {
       return new AiTunesControl;
     case hkaQuickTimePlayerControl:
       return new AQuickTimePlayerControl;
+    case hkaSearch:
+      return new ASearch;
     // Each type's own class takes its place here as it is built; until then the stored
     // form keeps the type's dictionary intact.
     default:

@@ -6,6 +6,7 @@
 #include "ProgramSwitcher/PSApplicationActionsList.h"
 #include "ProgramSwitcher/PSHideOthers.h"
 #include "ProgramSwitcher/PSOpenSwitchers.h"
+#include "Search/SearchWindowController.h"
 #include "StatusItem/StatusItemIconRotation.h"
 
 void RegisterEngineModules() {
@@ -16,4 +17,5 @@ void RegisterEngineModules() {
   DuplicateMacroPaletteController::RegisterAsChooser();
   RegisterStatusItemIconRotation();
   RegisterClipboardChangeCheck();
+  RegisterSearchPanel();
 }
