@@ -155,6 +155,22 @@ SystemCommandRequest RequestSystemCommand(SystemCommand inCommand) {
   return request;
 }
 
+SystemCommandRequest RequestSwitchToUser(const std::string& inLogin) {
+  SystemCommandRequest request;
+  const QString service = QStringLiteral("org.freedesktop.DisplayManager");
+  request.service = service.toStdString();
+  QDBusConnection bus = SystemBus();
+  if (!HasOwner(bus, service)) return request;
+  const char* seat = getenv("XDG_SEAT_PATH");
+  const QString path = seat && *seat ? QString::fromUtf8(seat) : QStringLiteral("/org/freedesktop/DisplayManager/Seat0");
+  QDBusMessage call =
+      QDBusMessage::createMethodCall(service, path, QStringLiteral("org.freedesktop.DisplayManager.Seat"), QStringLiteral("SwitchToUser"));
+  call << QString::fromStdString(inLogin) << QString();  // the user's own default session
+  SendLogged(bus, call, "SwitchToUser");
+  request.sent = true;
+  return request;
+}
+
 void UseBusForSystemCommandsForTesting(const std::string& inAddress) {
   if (!gTestBusAddress.isEmpty()) QDBusConnection::disconnectFromBus(QStringLiteral("qv-system-commands-test"));
   gTestBusAddress = QString::fromStdString(inAddress);

@@ -20,6 +20,11 @@ struct SystemCommandRequest {
 // the user to confirm or to let inhibitors go.
 SystemCommandRequest RequestSystemCommand(SystemCommand inCommand);
 
+// Switches the seat to the login of another user through the display manager's seat
+// (org.freedesktop.DisplayManager.Seat at $XDG_SEAT_PATH), which shows that user's session or
+// the greeter asking for the password.
+SystemCommandRequest RequestSwitchToUser(const std::string& inLogin);
+
 // Tests run stand-ins for logind, the screen saver and UDisks2 on a private bus of their own;
 // "" goes back to the system and session buses.
 void UseBusForSystemCommandsForTesting(const std::string& inAddress);

@@ -3,6 +3,7 @@
 #include "Actions/AApplicationGroupActions.h"
 #include "Actions/AApplicationLauncher.h"
 #include "Actions/AExecuteWorkflow.h"
+#include "Actions/AFastUserSwitch.h"
 #include "Actions/AFrontApplicationActions.h"
 #include "Actions/AManipulateWindow.h"
 #include "Actions/ANoteActions.h"
@@ -15,6 +16,7 @@
 #include "Actions/ASearch.h"
 #include "Actions/ASpecificApplicationActions.h"
 #include "Actions/ASystemAction.h"
+#include "Actions/ASystemVolume.h"
 #include "Actions/AWindowSwitcher.h"
 #include "Actions/HBaseAction.h"
 #include "Actions/HStoredAction.h"
@@ -82,6 +84,10 @@ HBaseAction* HBaseAction::CreateActionOfType(SInt32 inType) {
       return new AQuickTimePlayerControl;
     case hkaSearch:
       return new ASearch;
+    case hkaSystemVolume:
+      return new ASystemVolume;
+    case hkaFastUserSwitch:
+      return new AFastUserSwitch;
     // Each type's own class takes its place here as it is built; until then the stored
     // form keeps the type's dictionary intact.
     default:
