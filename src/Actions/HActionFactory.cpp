@@ -62,6 +62,8 @@ HBaseAction* HBaseAction::CreateActionOfType(SInt32 inType) {
       return new AShowApplications;
     case hkaShowSpecificApp:
       return new AShowSpecificApp;
+    case hkaAlert:
+      return new AAlert;
     case hkaComment:
       return new AComment;
     case hkaGrowl:

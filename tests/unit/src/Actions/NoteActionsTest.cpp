@@ -3,9 +3,13 @@
 #include <gmock/gmock.h>
 
 #include <QDBusArgument>
+#include <QLabel>
+#include <QPushButton>
+#include <QWidget>
 #include <memory>
 
 #include "Actions/ANoteActions.h"
+#include "Utility/ZXAlertController.h"
 #include "support/EngineTestSupport.h"
 #include "support/FakeBusServices.h"
 
@@ -67,6 +71,58 @@ TEST_F(NoteActionsTest, TheNotificationReachesTheServerAsAGrowlAction) {
   EXPECT_EQ(call[3].toString(), "Backup");
   EXPECT_EQ(call[4].toString(), "done &amp; dusted");
   EXPECT_EQ(qdbus_cast<QVariantMap>(call[6]).value("x-quorvane-notification").toString(), "Growl Action");
+}
+
+class AAlertTest : public EngineTest {};
+
+TEST_F(AAlertTest, OnlyStopEndsTheMacroAndAnUnansweredAlertClosesAfterTwoMinutes) {
+  enum class End { Continue, Stop, Close, Nothing };
+  const struct {
+    const char* what;
+    End end;
+    bool stops;
+  } cases[] = {{"continue", End::Continue, false}, {"stop", End::Stop, true}, {"window closed", End::Close, false},
+               {"left alone", End::Nothing, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    AAlert alert;
+    alert.SetTitleText(CFSTR("Check"));
+    alert.SetText(CFSTR("Go on?"));
+    EXPECT_EQ(alert.DoAction(), 0.0f);
+    ASSERT_NE(alert.OpenAlert(), nullptr);
+    ZXAlertController* controller = alert.OpenAlert()->Controller();
+    ASSERT_NE(controller, nullptr);
+    EXPECT_EQ(controller->titleView()->text(), "Check");
+    EXPECT_EQ(controller->explanationView()->text(), "Go on?");
+    EXPECT_EQ(controller->button1()->text(), "Continue");
+    EXPECT_EQ(controller->button2()->text(), "Stop");
+    EXPECT_FALSE(alert.IsActionCompleted());
+    switch (c.end) {
+      case End::Continue: controller->button1()->click(); break;
+      case End::Stop: controller->button2()->click(); break;
+      case End::Close: controller->window()->close(); break;
+      case End::Nothing:
+        AdvanceTo(Elapsed() + 119.9);
+        EXPECT_FALSE(alert.IsActionCompleted());
+        AdvanceTo(Elapsed() + 0.2);
+        break;
+    }
+    EXPECT_TRUE(PumpUntil([&] { return alert.IsActionCompleted(); }, 2000));
+    EXPECT_EQ(alert.ShouldStopMacro(), c.stops);
+    EXPECT_EQ(alert.OpenAlert(), nullptr);
+  }
+}
+
+TEST_F(AAlertTest, AnAlertStillOpenGoesWithItsActionAndACloneHasNone) {
+  auto alert = std::make_unique<AAlert>();
+  alert->DoAction();
+  QPointer<QWidget> window = alert->OpenAlert()->Controller()->window();
+  ASSERT_TRUE(window && window->isVisible());
+  std::unique_ptr<HBaseAction> clone(alert->Clone());
+  EXPECT_EQ(static_cast<AAlert*>(clone.get())->OpenAlert(), nullptr);
+  alert.reset();
+  EXPECT_TRUE(PumpUntil([&] { return !window || !window->isVisible(); }, 2000));
+  EXPECT_EQ(static_cast<AAlert*>(clone.get())->TimeoutSeconds(), 180.0);
 }
 
 }  // namespace
