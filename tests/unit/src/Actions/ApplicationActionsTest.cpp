@@ -15,6 +15,7 @@
 #include "XCAF/XProcessSerialNumberList.h"
 #include "desktop/sim/SimLog.h"
 #include "support/EngineTestSupport.h"
+#include "support/FakeBusServices.h"
 #include "support/SimApplicationsTestSupport.h"
 
 namespace {
@@ -175,6 +176,31 @@ TEST_F(ApplicationActionsTest, ActivateBringsForwardLaunchesOrReopensAndWaitsFor
   EXPECT_TRUE(unset.IsActionCompleted());
   EXPECT_EQ(Count(SimLogEntry::Kind::Launch), 2u);
   EXPECT_THAT(gAssertions, IsEmpty());
+}
+
+TEST_F(ApplicationActionsTest, ReopeningADBusActivatableApplicationActivatesItOverTheBus) {
+  // A name of this test program's own on the shared session bus.
+  const std::string name = "org.example.Reopen" + std::to_string(getpid());
+  qvdesktop::DesktopEntry entry = InstallApplication(name.substr(12));
+  entry.id = name + ".desktop";
+  entry.path = ApplicationsFolder() + "/" + entry.id;
+  entry.dbusActivatable = true;
+  WriteTextFile(entry.path, "[Desktop Entry]\nType=Application\nName=Reopen\nExec=/usr/bin/reopen\nDBusActivatable=true\n");
+  mSim->Index().Install(entry);
+  Settle();
+  FakeBusService application(QString::fromStdString(name), "/org/example", 5000);
+  ASSERT_TRUE(application.Registered());
+
+  AActivateApplication action;
+  CFCS path(CFStringCreateWithCString(nullptr, entry.path.c_str(), kCFStringEncodingUTF8));
+  action.SetApplication(XApplicationIdentifier(path.Get()));
+  action.SetReopenWindows(true);
+  EXPECT_EQ(action.DoAction(), 10.0f);
+  ASSERT_TRUE(PumpUntil([&] { return !application.Calls().empty(); }));
+  EXPECT_EQ(application.Calls()[0].path, "/org/example/Reopen" + std::to_string(getpid()));
+  EXPECT_EQ(application.Calls()[0].interface, "org.freedesktop.Application");
+  EXPECT_EQ(application.Calls()[0].member, "Activate");
+  EXPECT_EQ(Count(SimLogEntry::Kind::Launch), 0u);
 }
 
 TEST_F(ApplicationActionsTest, ActivateWhenInFrontSwitchesBackHidesOrQuitsAndWaitsUntilItLeaves) {
