@@ -9,6 +9,7 @@
 #include "Actions/AActivateApplication.h"
 #include "Actions/AApplicationGroupActions.h"
 #include "Actions/AFrontApplicationActions.h"
+#include "Actions/AOpenActions.h"
 #include "Actions/ASpecificApplicationActions.h"
 #include "CFMethods/CFContainer.h"
 #include "CFMethods/XAssert.h"
@@ -309,6 +310,34 @@ TEST_F(ApplicationActionsTest, SpecificActionsActOnlyOnARunningApplicationAndRep
 
   CFCS title(quit->GetTitle());
   EXPECT_EQ(XTestUTF8(title.Get()), "Quit Alpha App");
+}
+
+// A settings panel is an entry of the settings application: opening it starts that, and the
+// macro waits until it is in front.
+TEST_F(ApplicationActionsTest, APreferencePaneOpensItsEntryAndCompletesOnceItIsInFront) {
+  const qvdesktop::DesktopEntry pane = mEntries.at("Gamma");
+  FSRef file;
+  ASSERT_EQ(FSPathMakeRef(reinterpret_cast<const UInt8*>(pane.path.c_str()), &file, nullptr), noErr);
+  AOpenPrefPane action;
+  action.SetFile(file);
+  CFCS title(action.GetTitle());
+  EXPECT_EQ(XTestUTF8(title.Get()), "Open the Gamma App settings");
+  mSim->Processes().SetLaunchHandler([&](const qvdesktop::DesktopEntry&, const std::vector<std::string>&,
+                                         qvdesktop::ProcessIdentity inProcess) {
+    mSim->Windows().OpenWindow(inProcess, {.title = "Settings", .instanceName = "gamma", .className = "Gamma"});
+  });
+  EXPECT_EQ(action.DoAction(), 10.0f);
+  EXPECT_EQ(Count(SimLogEntry::Kind::Launch), 1u);
+  EXPECT_FALSE(action.IsActionCompleted());
+  Settle();
+  mSim->Windows().UserActivates(mSim->GetWindowList().Windows().front().id);
+  Settle();
+  EXPECT_TRUE(action.IsActionCompleted());
+
+  AOpenPrefPane unset;
+  EXPECT_EQ(unset.DoAction(), 10.0f);
+  EXPECT_TRUE(unset.IsActionCompleted());
+  EXPECT_THAT(gAssertions, ElementsAre("LSOpenFromRefSpec( &theLaunchSpec, __null ) == 0 "));
 }
 
 }  // namespace
