@@ -80,7 +80,45 @@ class Connection {
 struct SinkQuery {
   std::string name;
   int channels = 0;
+  pa_cvolume volume{};
+  bool muted = false;
 };
+
+// The default sink with its channels, volume and mute.
+bool QuerySink(Connection& ioConnection, SinkQuery& outSink, std::string& outError) {
+  SinkQuery& sink = outSink;
+  auto onServer = [](pa_context*, const pa_server_info* inInfo, void* inData) {
+    auto* query = static_cast<SinkQuery*>(inData);
+    if (inInfo && inInfo->default_sink_name) query->name = inInfo->default_sink_name;
+  };
+  if (!ioConnection.Wait(pa_context_get_server_info(ioConnection.Context(), onServer, &sink)) || sink.name.empty()) {
+    outError = "the sound server names no default output";
+    return false;
+  }
+  auto onSink = [](pa_context*, const pa_sink_info* inInfo, int inEnd, void* inData) {
+    auto* query = static_cast<SinkQuery*>(inData);
+    if (inEnd || !inInfo) return;
+    query->channels = inInfo->channel_map.channels;
+    query->volume = inInfo->volume;
+    query->muted = inInfo->mute != 0;
+  };
+  if (!ioConnection.Wait(pa_context_get_sink_info_by_name(ioConnection.Context(), sink.name.c_str(), onSink, &sink)) ||
+      sink.channels <= 0) {
+    outError = "the default output could not be read";
+    return false;
+  }
+  return true;
+}
+
+bool Confirm(Connection& ioConnection, pa_operation* inOperation, int& inSuccess, std::string& outError) {
+  if (!ioConnection.Wait(inOperation) || !inSuccess) {
+    outError = "the sound server refused the change";
+    return false;
+  }
+  return true;
+}
+
+void OnSuccess(pa_context*, int inSuccess, void* inData) { *static_cast<int*>(inData) = inSuccess; }
 
 }  // namespace
 
@@ -88,35 +126,39 @@ bool SetOutputVolume(double inFraction, std::string& outError) {
   Connection connection;
   if (!connection.Connect(outError)) return false;
   SinkQuery sink;
-  auto onServer = [](pa_context*, const pa_server_info* inInfo, void* inData) {
-    auto* query = static_cast<SinkQuery*>(inData);
-    if (inInfo && inInfo->default_sink_name) query->name = inInfo->default_sink_name;
-  };
-  if (!connection.Wait(pa_context_get_server_info(connection.Context(), onServer, &sink)) || sink.name.empty()) {
-    outError = "the sound server names no default output";
-    return false;
-  }
-  auto onSink = [](pa_context*, const pa_sink_info* inInfo, int inEnd, void* inData) {
-    auto* query = static_cast<SinkQuery*>(inData);
-    if (!inEnd && inInfo) query->channels = inInfo->channel_map.channels;
-  };
-  if (!connection.Wait(pa_context_get_sink_info_by_name(connection.Context(), sink.name.c_str(), onSink, &sink)) ||
-      sink.channels <= 0) {
-    outError = "the default output could not be read";
-    return false;
-  }
+  if (!QuerySink(connection, sink, outError)) return false;
   pa_cvolume volume;
   const double fraction = std::clamp(inFraction, 0.0, 1.0);
   pa_cvolume_set(&volume, static_cast<unsigned>(sink.channels),
                  static_cast<pa_volume_t>(std::lround(fraction * PA_VOLUME_NORM)));
   int success = 0;
-  auto onSet = [](pa_context*, int inSuccess, void* inData) { *static_cast<int*>(inData) = inSuccess; };
-  if (!connection.Wait(pa_context_set_sink_volume_by_name(connection.Context(), sink.name.c_str(), &volume, onSet, &success)) ||
-      !success) {
-    outError = "the sound server refused the volume";
-    return false;
-  }
-  return true;
+  return Confirm(connection, pa_context_set_sink_volume_by_name(connection.Context(), sink.name.c_str(), &volume, OnSuccess, &success),
+                 success, outError);
+}
+
+bool StepOutputVolume(double inStep, std::string& outError) {
+  Connection connection;
+  if (!connection.Connect(outError)) return false;
+  SinkQuery sink;
+  if (!QuerySink(connection, sink, outError)) return false;
+  const double current = static_cast<double>(pa_cvolume_max(&sink.volume)) / PA_VOLUME_NORM;
+  const double wanted = std::clamp(current + inStep, 0.0, 1.0);
+  pa_cvolume volume = sink.volume;
+  pa_cvolume_scale(&volume, static_cast<pa_volume_t>(std::lround(wanted * PA_VOLUME_NORM)));
+  int success = 0;
+  return Confirm(connection, pa_context_set_sink_volume_by_name(connection.Context(), sink.name.c_str(), &volume, OnSuccess, &success),
+                 success, outError);
+}
+
+bool ToggleOutputMute(std::string& outError) {
+  Connection connection;
+  if (!connection.Connect(outError)) return false;
+  SinkQuery sink;
+  if (!QuerySink(connection, sink, outError)) return false;
+  int success = 0;
+  return Confirm(connection,
+                 pa_context_set_sink_mute_by_name(connection.Context(), sink.name.c_str(), sink.muted ? 0 : 1, OnSuccess, &success),
+                 success, outError);
 }
 
 }  // namespace qvsound

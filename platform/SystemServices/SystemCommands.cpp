@@ -3,6 +3,10 @@
 #include <stdlib.h>
 
 #include <QDBusArgument>
+#include <QDir>
+#include <QFile>
+#include <algorithm>
+#include <cmath>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
@@ -36,6 +40,15 @@ const QString kUDisksDrive = QStringLiteral("org.freedesktop.UDisks2.Drive");
 constexpr int kReplyTimeoutMs = 5000;
 
 QString gTestBusAddress;
+QString gBacklightFolder = QStringLiteral("/sys/class/backlight");
+
+// A number alone in a small file, as sysfs gives them.
+qlonglong ReadNumber(const QString& inPath, bool* outOk) {
+  QFile file(inPath);
+  *outOk = false;
+  if (!file.open(QIODevice::ReadOnly)) return 0;
+  return QString::fromLatin1(file.read(64)).trimmed().toLongLong(outOk);
+}
 
 QDBusConnection TestBus() { return QDBusConnection::connectToBus(gTestBusAddress, QStringLiteral("qv-system-commands-test")); }
 QDBusConnection SystemBus() { return gTestBusAddress.isEmpty() ? QDBusConnection::systemBus() : TestBus(); }
@@ -120,7 +133,10 @@ SystemCommandRequest RequestSystemCommand(SystemCommand inCommand) {
                           : inCommand == SystemCommand::EjectOpticalMedia ? kUDisks
                                                                           : kLogind;
   request.service = service.toStdString();
-  if (!HasOwner(bus, service)) return request;
+  if (!HasOwner(bus, service)) {
+    request.problem = request.service + " does not answer on the bus";
+    return request;
+  }
   auto manager = [&](const char* inMethod) {
     return QDBusMessage::createMethodCall(kLogind, kLogindPath, kLogindManager, QString::fromLatin1(inMethod));
   };
@@ -160,7 +176,10 @@ SystemCommandRequest RequestSwitchToUser(const std::string& inLogin) {
   const QString service = QStringLiteral("org.freedesktop.DisplayManager");
   request.service = service.toStdString();
   QDBusConnection bus = SystemBus();
-  if (!HasOwner(bus, service)) return request;
+  if (!HasOwner(bus, service)) {
+    request.problem = request.service + " does not answer on the bus";
+    return request;
+  }
   const char* seat = getenv("XDG_SEAT_PATH");
   const QString path = seat && *seat ? QString::fromUtf8(seat) : QStringLiteral("/org/freedesktop/DisplayManager/Seat0");
   QDBusMessage call =
@@ -169,6 +188,40 @@ SystemCommandRequest RequestSwitchToUser(const std::string& inLogin) {
   SendLogged(bus, call, "SwitchToUser");
   request.sent = true;
   return request;
+}
+
+SystemCommandRequest RequestBrightnessStep(double inStep) {
+  SystemCommandRequest request;
+  request.service = kLogind.toStdString();
+  const QDir folder(gBacklightFolder);
+  const QStringList devices = folder.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+  bool currentOk = false, maximumOk = false;
+  qlonglong current = 0, maximum = 0;
+  if (!devices.isEmpty()) {
+    current = ReadNumber(folder.filePath(devices.front() + QStringLiteral("/brightness")), &currentOk);
+    maximum = ReadNumber(folder.filePath(devices.front() + QStringLiteral("/max_brightness")), &maximumOk);
+  }
+  if (!currentOk || !maximumOk || maximum <= 0) {
+    request.problem = "no backlight can be read";
+    return request;
+  }
+  QDBusConnection bus = SystemBus();
+  if (!HasOwner(bus, kLogind)) {
+    request.problem = request.service + " does not answer on the bus";
+    return request;
+  }
+  const qlonglong wanted = std::clamp<qlonglong>(current + std::llround(inStep * maximum), 0, maximum);
+  QDBusMessage call = QDBusMessage::createMethodCall(kLogind, QStringLiteral("/org/freedesktop/login1/session/auto"),
+                                                     QStringLiteral("org.freedesktop.login1.Session"),
+                                                     QStringLiteral("SetBrightness"));
+  call << QStringLiteral("backlight") << devices.front() << static_cast<uint>(wanted);
+  SendLogged(bus, call, "SetBrightness");
+  request.sent = true;
+  return request;
+}
+
+void UseBacklightFolderForTesting(const std::string& inFolder) {
+  gBacklightFolder = inFolder.empty() ? QStringLiteral("/sys/class/backlight") : QString::fromStdString(inFolder);
 }
 
 void UseBusForSystemCommandsForTesting(const std::string& inAddress) {

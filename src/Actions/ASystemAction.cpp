@@ -8,7 +8,7 @@
 #include "CFMethods/XAssert.h"
 #include "CoreFoundation/CFQt.h"
 #include "SystemServices/SystemCommands.h"
-#include "Utility/SystemDefinedKeys.h"
+#include "Sound/OutputVolume.h"
 #include "XCAF/XErrorHandler.h"
 
 namespace {
@@ -45,12 +45,23 @@ void RingBell() {
   QApplication::beep();
 }
 
-// Sent to its service; false, with the service named in the log, when that does not answer.
-bool Request(qvservices::SystemCommand inCommand, CFStringRef inName) {
-  const qvservices::SystemCommandRequest request = qvservices::RequestSystemCommand(inCommand);
-  if (request.sent) return true;
-  XLog("always", CFSTR("System action %@ not performed: %s does not answer on the bus"), inName, request.service.c_str());
+// One step of the volume and brightness keys.
+constexpr double kStep = 1.0 / 16.0;
+
+bool Reported(const qvservices::SystemCommandRequest& inRequest, CFStringRef inName) {
+  if (inRequest.sent) return true;
+  XLog("always", CFSTR("System action %@ not performed: %s"), inName, inRequest.problem.c_str());
   return false;
+}
+
+// Sent to its service; false, with the reason in the log, when that does not answer.
+bool Request(qvservices::SystemCommand inCommand, CFStringRef inName) {
+  return Reported(qvservices::RequestSystemCommand(inCommand), inName);
+}
+
+bool Sound(bool inDone, const std::string& inError, CFStringRef inName) {
+  if (!inDone) XLog("always", CFSTR("System action %@ not performed: %s"), inName, inError.c_str());
+  return inDone;
 }
 
 }  // namespace
@@ -116,13 +127,20 @@ float ASystemAction::DoAction() {
     case kOpenCloseCDROM:
       done = Request(qvservices::SystemCommand::EjectOpticalMedia, command.name);
       break;
-    case kMuteVolume:
+    case kMuteVolume: {
+      std::string error;
+      done = Sound(qvsound::ToggleOutputMute(error), error, command.name);
+      break;
+    }
     case kIncreaseVolume:
-    case kDecreaseVolume:
+    case kDecreaseVolume: {
+      std::string error;
+      done = Sound(qvsound::StepOutputVolume(mSystemAction == kIncreaseVolume ? kStep : -kStep, error), error, command.name);
+      break;
+    }
     case kIncreaseBrightness:
     case kDecreaseBrightness:
-      // The media keys, as the keyboard's own would reach the desktop's volume and brightness.
-      SystemDefinedKeys::PostSystemKey(mSystemAction - kMuteVolume + 1);
+      done = Reported(qvservices::RequestBrightnessStep(mSystemAction == kIncreaseBrightness ? kStep : -kStep), command.name);
       break;
     case kSystemBeep:
       RingBell();

@@ -31,7 +31,9 @@ class ASystemAction : public HBaseAction {
   CFStringRef GetTitle() const override;
   CFStringRef GetSubtypeTitleNS() const override;
   XIcon GetDisplayIcon() const override;
-  // A command whose service does not answer on the bus is logged as missing and saves nothing.
+  // Power, session, screen saver and eject through their bus services, volume and mute through
+  // the sound server, brightness through logind. A command whose service does not answer is
+  // logged with the reason and saves nothing.
   float DoAction() override;
 
   SInt32 GetSystemAction() const { return mSystemAction; }

@@ -5,6 +5,8 @@
 
 #include <QDBusMetaType>
 #include <QDBusObjectPath>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include "Actions/ASystemAction.h"
@@ -28,8 +30,11 @@ class ASystemActionTest : public NotificationTest {
     NotificationTest::SetUp();
     ASSERT_FALSE(mBus.Address().isEmpty());
     qvservices::UseBusForSystemCommandsForTesting(mBus.Address().toStdString());
+    // Never the machine's own sound server.
+    setenv("PULSE_SERVER", ("unix:" + mRoot + "/no-sound-server").c_str(), 1);
   }
   void TearDown() override {
+    unsetenv("PULSE_SERVER");
     qvservices::UseBusForSystemCommandsForTesting("");
     NotificationTest::TearDown();
   }
@@ -70,6 +75,44 @@ TEST_F(ASystemActionTest, PowerSessionAndScreenSaverCommandsReachTheirServices) 
   EXPECT_EQ(screenSaver.Calls()[0].arguments, QVariantList{true});
 }
 
+TEST_F(ASystemActionTest, BrightnessStepsTheFirstBacklightWithinItsRangeThroughLogind) {
+  const std::string folder = mRoot + "/backlight";
+  std::filesystem::create_directories(folder + "/intel_backlight");
+  std::filesystem::create_directories(folder + "/zz_other");
+  auto write = [&](const std::string& inName, const std::string& inValue) {
+    std::ofstream(folder + "/intel_backlight/" + inName) << inValue << "\n";
+  };
+  write("max_brightness", "1600");
+  qvservices::UseBacklightFolderForTesting(folder);
+  FakeBusService logind(mBus.Address(), "org.freedesktop.login1");
+  const struct {
+    SInt32 command;
+    const char* current;
+    uint set;
+  } cases[] = {{ASystemAction::kIncreaseBrightness, "800", 900},
+               {ASystemAction::kDecreaseBrightness, "800", 700},
+               {ASystemAction::kIncreaseBrightness, "1550", 1600},
+               {ASystemAction::kDecreaseBrightness, "30", 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.current);
+    write("brightness", c.current);
+    const size_t before = logind.Calls().size();
+    EXPECT_EQ(Run(c.command), 2.0f);
+    ASSERT_TRUE(PumpUntil([&] { return logind.Calls().size() == before + 1; }));
+    const FakeBusCall& call = logind.Calls().back();
+    EXPECT_EQ(call.path, "/org/freedesktop/login1/session/auto");
+    EXPECT_EQ(call.interface, "org.freedesktop.login1.Session");
+    EXPECT_EQ(call.member, "SetBrightness");
+    EXPECT_EQ(call.arguments, (QVariantList{QString("backlight"), QString("intel_backlight"), c.set}));
+  }
+  // Without a readable backlight nothing is asked.
+  qvservices::UseBacklightFolderForTesting(mRoot + "/none");
+  EXPECT_EQ(Run(ASystemAction::kIncreaseBrightness), 0.0f);
+  qvservices::UseBacklightFolderForTesting("");
+  const std::vector<std::string> log = LogMessages();
+  EXPECT_EQ(std::count(log.begin(), log.end(), "System action IncreaseBrightness not performed: no backlight can be read"), 1);
+}
+
 TEST_F(ASystemActionTest, AMissingServiceIsLoggedByNameAndSavesNothing) {
   const struct {
     SInt32 command;
@@ -81,12 +124,14 @@ TEST_F(ASystemActionTest, AMissingServiceIsLoggedByNameAndSavesNothing) {
        "System action ActivateScreenSaver not performed: org.freedesktop.ScreenSaver does not answer on the bus"},
       {ASystemAction::kOpenCloseCDROM,
        "System action OpenCloseCDROM not performed: org.freedesktop.UDisks2 does not answer on the bus"},
+      // No sound server runs for the tests.
+      {ASystemAction::kMuteVolume, "System action MuteVolume not performed: "},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
     EXPECT_EQ(Run(c.command), 0.0f);
     const std::vector<std::string> log = LogMessages();
-    EXPECT_EQ(std::count(log.begin(), log.end(), c.line), 1);
+    EXPECT_EQ(std::count_if(log.begin(), log.end(), [&](const std::string& l) { return l.rfind(c.line, 0) == 0; }), 1);
   }
 }
 
