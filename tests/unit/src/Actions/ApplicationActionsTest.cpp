@@ -270,6 +270,20 @@ TEST_F(ApplicationActionsTest, QuitAndHideGroupsCountWhatTheyMarkAndSpareTheFron
   EXPECT_EQ(showAll.DoAction(), 5.0f);
   Settle();
   EXPECT_FALSE(IsHidden(epsilon));
+
+  // Hiding the others and hiding all leave no application shown: the engine, kept by both,
+  // has no windows, and no file manager runs here to come forward.
+  for (SInt32 which : {AHideApplications::kOthers, AHideApplications::kAll}) {
+    SCOPED_TRACE(which);
+    AHideApplications hide(which);
+    EXPECT_EQ(hide.DoAction(), 5.0f);
+    Settle();
+    XProcessSerialNumberList running;
+    XRunningApplicationsList::GetProcesses(running, false);
+    for (CFIndex i = 0; i < running.GetCount(); ++i) EXPECT_TRUE(IsHidden(running[i]));
+    showAll.DoAction();
+    Settle();
+  }
   mSim->Windows().UserActivates(FirstWindowOf(epsilon));
   Settle();
 

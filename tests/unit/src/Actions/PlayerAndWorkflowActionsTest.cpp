@@ -11,6 +11,7 @@
 
 #include "Actions/AExecuteWorkflow.h"
 #include "Actions/APlayerControlActions.h"
+#include "Actions/HExecuteActionListManager.h"
 #include "CFMethods/XAssert.h"
 #include "Carbon/Files.h"
 #include "Defines/ZXPreferenceKeys.h"
@@ -228,6 +229,32 @@ TEST_F(WorkflowActionTest, EndingTheActionEndsTheWorkflowsWholeGroup) {
   EXPECT_FALSE(action->IsActionCompleted());
   action.reset();
   EXPECT_TRUE(PumpUntil([&] { return !GroupExists(group); }, 5000));
+}
+
+// A run that meets its time-out ends, and the workflow with it: a runner that went on would
+// be a process nobody waits for.
+class WorkflowRunTest : public EngineTest {};
+
+TEST_F(WorkflowRunTest, AWorkflowThatOutlastsTheTimeOutEndsWithItsRun) {
+  const std::string path = mRoot + "/stuck";
+  // It leads its own group, so its pid is the group's number.
+  std::ofstream(path) << "#!/bin/sh\necho $$ > " << mRoot << "/stuck.pid\nsleep 60 &\nsleep 60\n";
+  chmod(path.c_str(), 0700);
+  FSRef file;
+  ASSERT_EQ(FSPathMakeRef(reinterpret_cast<const UInt8*>(path.c_str()), &file, nullptr), noErr);
+  AExecuteWorkflow workflow;
+  workflow.SetFile(file);
+  CFContainer<CFUUIDRef> id(CFUUIDCreate(nullptr));
+  new HExecuteActionListManager(workflow, id.Get());
+  AdvanceTo(1.0);
+  ASSERT_TRUE(HExecuteActionListManager::IsMacroRunning(id.Get()));
+  pid_t group = 0;
+  ASSERT_TRUE(PumpUntil([&] { return static_cast<bool>(std::ifstream(mRoot + "/stuck.pid") >> group); }, 3000));
+  ASSERT_GT(group, 0);
+  AdvanceTo(21.5);
+  EXPECT_FALSE(HExecuteActionListManager::IsMacroRunning(id.Get()));
+  AdvanceTo(23.0);  // past the grace before SIGKILL
+  EXPECT_TRUE(PumpUntil([&] { return kill(-group, 0) != 0 && errno == ESRCH; }, 5000));
 }
 
 }  // namespace
