@@ -183,6 +183,11 @@ float HPlayerControlAction::DoAction() {
       qvservices::SeekPlayer(player, static_cast<int64_t>(command.amount * number * 1e6));
       break;
     case Op::OpenTrack:
+      // MPRIS plays a track only by its URI; a bare title would be refused by the player.
+      if (argument.find(':') == std::string::npos) {
+        XLog("always", CFSTR("Player command %@ not sent: media players play a track only by its URI"), command.name);
+        break;
+      }
       qvservices::OpenUriInPlayer(player, argument);
       break;
     case Op::RandomTrack:

@@ -14,6 +14,7 @@
 #include "CFMethods/CFContainer.h"
 #include "CFMethods/XAssert.h"
 #include "XCAF/XProcessSerialNumberList.h"
+#include "ProgramSwitcher/PSExcludedApplications.h"
 #include "desktop/sim/SimLog.h"
 #include "support/EngineTestSupport.h"
 #include "support/FakeBusServices.h"
@@ -32,6 +33,8 @@ class ApplicationActionsTest : public SimApplicationsTest {
  protected:
   void SetUp() override {
     SimApplicationsTest::SetUp();
+    // Read again from this test's own preferences: none are excluded.
+    ResetExcludedApplicationsForTesting();
     mPreviousReporter = XSetAssertionReporter(RecordAssertion);
     gAssertions.clear();
     for (const char* name : {"Alpha", "Beta", "Gamma", "Delta", "Epsilon"}) mEntries[name] = InstallApplication(name);
