@@ -12,7 +12,9 @@
 #include "desktop/Desktop.h"
 #include "desktop/SafeCall.h"
 #include "Notifications/DesktopNotifications.h"
+#include "SystemServices/ApplicationActivation.h"
 #include "CoreFoundation/internal/CFStringInternal.h"
+#include "Carbon/internal/DefaultApplications.h"
 #include "Carbon/internal/DesktopEntryFiles.h"
 #include "Carbon/internal/FileReferences.h"
 #include "Carbon/internal/ProcessSerialNumbers.h"
@@ -148,7 +150,60 @@ OSStatus Open(const FSRef* inItem, ProcessSerialNumber* outPSN) {
   return noErr;
 }
 
+std::string URIOfPath(const std::string& inPath) {
+  CFURLRef url = CFURLCreateFromFileSystemRepresentation(kCFAllocatorDefault, reinterpret_cast<const UInt8*>(inPath.c_str()),
+                                                         static_cast<CFIndex>(inPath.size()), false);
+  if (!url) return "";
+  const std::string uri = qvcf::UTF8(CFURLGetString(url));
+  CFRelease(url);
+  return uri;
+}
+
+// The installed entry of the default application for the URI.
+std::optional<qvdesktop::DesktopEntry> DefaultEntryFor(const std::string& inURI) {
+  qvdesktop::Desktop* desktop = qvdesktop::CurrentDesktop();
+  if (!desktop || inURI.empty()) return std::nullopt;
+  const std::string id = qvcarbon::DefaultApplicationIdForURI(inURI);
+  if (id.empty()) return std::nullopt;
+  return desktop->GetApplicationIndex().Entry(id);
+}
+
+// Starts the default application with the item: a path for a local file, else the URI.
+OSStatus OpenWithDefault(const std::string& inURI, const std::string& inItem) {
+  std::optional<qvdesktop::DesktopEntry> entry = DefaultEntryFor(inURI);
+  if (!entry) return kLSApplicationNotFoundErr;
+  const qvdesktop::LaunchResult result = qvdesktop::CurrentDesktop()->GetProcessControl().Launch(*entry, {inItem});
+  return result.ok ? noErr : kLSLaunchFailedErr;
+}
+
+OSStatus OpenItem(const FSRef* inItem) {
+  if (LaunchableAt(inItem)) return Open(inItem, nullptr);
+  std::string path;
+  if (qvcarbon::PathOfRef(inItem, &path) != noErr) return fnfErr;
+  return OpenWithDefault(URIOfPath(path), path);
+}
+
 }  // namespace
+
+OSStatus LSOpenFSRef(const FSRef* inRef, FSRef* outLaunchedRef) {
+  (void)outLaunchedRef;
+  if (!inRef) return paramErr;
+  return OpenItem(inRef);
+}
+
+OSStatus LSGetApplicationForURL(CFURLRef inURL, LSRolesMask, FSRef* outAppRef, CFURLRef* outAppURL) {
+  if (outAppURL) *outAppURL = nullptr;
+  if (!inURL) return paramErr;
+  const std::string uri = qvcf::UTF8(CFURLGetString(inURL));
+  std::optional<qvdesktop::DesktopEntry> entry = DefaultEntryFor(uri);
+  if (!entry || entry->path.empty()) return kLSApplicationNotFoundErr;
+  FSRef found;
+  if (FSPathMakeRef(reinterpret_cast<const UInt8*>(entry->path.c_str()), &found, nullptr) != noErr)
+    return kLSApplicationNotFoundErr;
+  if (outAppRef) *outAppRef = found;
+  if (outAppURL) *outAppURL = CFURLCreateFromFSRef(kCFAllocatorDefault, &found);
+  return noErr;
+}
 
 OSStatus LSCopyItemInfoForRef(const FSRef* inItemRef, LSRequestedInfo, LSItemInfoRecord* outItemInfo) {
   if (!outItemInfo) return paramErr;
@@ -190,11 +245,36 @@ OSStatus LSOpenItemsWithRole(const FSRef* inItems, CFIndex inItemCount, LSRolesM
   return status;
 }
 
+OSStatus LSOpenApplication(const LSApplicationParameters* inAppParams, ProcessSerialNumber* outPSN) {
+  if (outPSN) *outPSN = ProcessSerialNumber{0, kNoProcess};
+  if (!inAppParams || inAppParams->version != 0 || !inAppParams->application) return paramErr;
+  std::optional<Launchable> launchable = LaunchableAt(inAppParams->application);
+  if (!launchable) return kLSApplicationNotFoundErr;
+  if (launchable->entry.dbusActivatable)
+    return qvservices::ActivateApplicationOverBus(launchable->entry.id) ? noErr : kLSLaunchFailedErr;
+  qvdesktop::Desktop* desktop = qvdesktop::CurrentDesktop();
+  if (!desktop) return kLSLaunchFailedErr;
+  const qvdesktop::LaunchResult result = desktop->GetProcessControl().Launch(launchable->entry, {});
+  if (!result.ok || result.processes.empty()) return kLSLaunchFailedErr;
+  if (outPSN) *outPSN = qvcarbon::SerialNumberOf(result.processes.front());
+  return noErr;
+}
+
 OSStatus LSOpenCFURLRef(CFURLRef inURL, CFURLRef* outLaunchedURL) {
   if (outLaunchedURL) *outLaunchedURL = nullptr;
+  if (!inURL) return paramErr;
+  OSStatus status;
   FSRef item;
-  if (!inURL || !CFURLGetFSRef(inURL, &item)) return fnfErr;
-  const OSStatus status = Open(&item, nullptr);
+  CFStringRef scheme = CFURLCopyScheme(inURL);
+  const bool isFile = scheme && CFStringCompare(scheme, CFSTR("file"), kCFCompareCaseInsensitive) == kCFCompareEqualTo;
+  if (scheme) CFRelease(scheme);
+  if (isFile) {
+    if (!CFURLGetFSRef(inURL, &item)) return fnfErr;
+    status = OpenItem(&item);
+  } else {
+    const std::string uri = qvcf::UTF8(CFURLGetString(inURL));
+    status = OpenWithDefault(uri, uri);
+  }
   if (status == noErr && outLaunchedURL) *outLaunchedURL = static_cast<CFURLRef>(CFRetain(inURL));
   return status;
 }

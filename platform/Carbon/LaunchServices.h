@@ -41,8 +41,38 @@ OSStatus LSFindApplicationForInfo(OSType inCreator, CFStringRef inBundleID, CFSt
 // outPSNs receives the processes brought forward or started, when given.
 OSStatus LSOpenItemsWithRole(const FSRef* inItems, CFIndex inItemCount, LSRolesMask inRole, const void* inAEParam,
                              const void* inAppParams, ProcessSerialNumber* outPSNs, CFIndex inMaxPSNCount);
-// The same for one file URL.
+typedef OptionBits LSLaunchFlags;
+enum : LSLaunchFlags {
+  kLSLaunchDefaults = 0x1,
+  kLSLaunchDontSwitch = 0x200,
+  kLSLaunchNoParams = 0x800,
+  kLSLaunchStartClassic = 0x20000,
+};
+struct LSApplicationParameters {
+  CFIndex version;  // 0
+  LSLaunchFlags flags;
+  const FSRef* application;
+  void* asyncLaunchRefCon;     // not used
+  CFDictionaryRef environment;  // not used
+  CFArrayRef argv;              // not used
+  const void* initialEvent;     // not used
+};
+// Opens an application whether it runs or not, so that a running one opens a window again: an
+// entry that is D-Bus activatable is activated over org.freedesktop.Application, any other
+// application is started through its Exec line (single-instance programs hand that on to the
+// instance that runs). outPSN, when given, receives the started process, {0, 0} for an
+// activation over the bus.
+OSStatus LSOpenApplication(const LSApplicationParameters* inAppParams, ProcessSerialNumber* outPSN);
+// Opens an item: an application as LSOpenItemsWithRole does, any other file with the default
+// application for its type, through that entry's Exec line. kLSApplicationNotFoundErr when no
+// application opens it; outLaunchedRef is not set.
+OSStatus LSOpenFSRef(const FSRef* inRef, FSRef* outLaunchedRef);
+// A file URL as LSOpenFSRef; any other URL with the default application for its scheme.
 OSStatus LSOpenCFURLRef(CFURLRef inURL, CFURLRef* outLaunchedURL);
+// The entry of the default application for the URL (a file by its type, else by its scheme);
+// kLSApplicationNotFoundErr when there is none. The roles are not used; either output may be
+// NULL, and the caller releases the URL.
+OSStatus LSGetApplicationForURL(CFURLRef inURL, LSRolesMask inRoleMask, FSRef* outAppRef, CFURLRef* outAppURL);
 
 // The bundle identifier an application file stands for: the desktop-file id of a .desktop
 // entry (the index's id for one of its directories, else the file name); NULL for any other

@@ -124,6 +124,7 @@ std::optional<ParsedDesktopEntry> ParseDesktopEntry(const std::string& inText, c
   entry.tryExec = get("TryExec");
   entry.startupWMClass = get("StartupWMClass");
   entry.noDisplay = IsTrue(get("NoDisplay"));
+  entry.dbusActivatable = IsTrue(get("DBusActivatable"));
   parsed.hidden = IsTrue(get("Hidden"));
   return parsed;
 }

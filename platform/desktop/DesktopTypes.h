@@ -101,6 +101,7 @@ struct DesktopEntry {
   std::string tryExec;
   std::string startupWMClass;
   bool noDisplay = false;
+  bool dbusActivatable = false;  // DBusActivatable: started over org.freedesktop.Application
 };
 
 struct KeyboardLayout {

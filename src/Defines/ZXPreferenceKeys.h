@@ -58,6 +58,10 @@ ZX_ENGINE_PREF(OpenFileDelay);  // float, seconds
 inline constexpr float kDefault_OpenFileDelay = 0.15f;
 ZX_ENGINE_PREF(SearchActionColor);  // colour
 inline constexpr PrefColor kDefault_SearchActionColor = {51, 179, 255};
+// The MPRIS players the music-player and movie-player actions drive ("org.mpris.MediaPlayer2."
+// may be left out); "" or a player that does not run: the first running player.
+ZX_ENGINE_PREF(MusicPlayerBusName);  // string
+ZX_ENGINE_PREF(MoviePlayerBusName);  // string
 
 // Switchers.
 ZX_ENGINE_PREF(ProgramSwitcherShowLaunchable);  // bool

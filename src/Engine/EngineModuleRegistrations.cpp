@@ -7,13 +7,16 @@
 #include "Macros/MMacro.h"
 #include "Palette/DuplicateMacroPaletteController.h"
 #include "Palette/GroupPaletteController.h"
+#include "ProgramSwitcher/PSApplicationActionsList.h"
 #include "ProgramSwitcher/PSHideOthers.h"
 #include "ProgramSwitcher/PSOpenSwitchers.h"
+#include "Search/SearchWindowController.h"
 #include "StatusItem/StatusItemIconRotation.h"
 #include "Views/ToggleMacroGroupHUD.h"
 
 void RegisterEngineModules() {
   PSRegisterHideOthers();
+  PSRegisterApplicationActionsList();
   PSRegisterProgramSwitcher();
   ALRegisterApplicationLauncher();
   MMacro::RegisterAsTriggerExecutor();
@@ -24,4 +27,5 @@ void RegisterEngineModules() {
   ToggleMacroGroupController::SetDisplay([](CFStringRef inGroupName, bool inEnabled) {
     ToggleMacroGroupHUD::Show(QStringFromCFString(inGroupName), inEnabled);
   });
+  RegisterSearchPanel();
 }

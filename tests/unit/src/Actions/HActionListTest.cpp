@@ -10,11 +10,12 @@ using Strings = std::vector<std::string>;
 
 class HActionListTest : public EngineTest {
  protected:
-  // An action dictionary of the given stored type name with a "Label" to tell it apart.
+  // An action dictionary of the given stored type name with a "Text" to tell it apart, which
+  // both text-carrying types keep.
   static CFMutableDictionaryRef CreateActionDictionary(const char* type, const char* label) {
     CFCS cfType(CFStringCreateWithCString(nullptr, type, kCFStringEncodingUTF8));
     CFCS cfLabel(CFStringCreateWithCString(nullptr, label, kCFStringEncodingUTF8));
-    return CreateDictionaryOf({{"MacroActionType", cfType.Get()}, {"Label", cfLabel.Get()}});
+    return CreateDictionaryOf({{"MacroActionType", cfType.Get()}, {"Text", cfLabel.Get()}});
   }
   static CFArrayRef CreateArray(const std::vector<CFTypeRef>& elements) {
     CFMutableArrayRef array = CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks);
@@ -26,7 +27,7 @@ class HActionListTest : public EngineTest {
     Strings labels;
     for (CFIndex i = 0; i < CFArrayGetCount(stored.Get()); ++i) {
       auto dictionary = static_cast<CFDictionaryRef>(CFArrayGetValueAtIndex(stored.Get(), i));
-      labels.push_back(XTestUTF8(static_cast<CFStringRef>(CFDictionaryGetValue(dictionary, CFSTR("Label")))));
+      labels.push_back(XTestUTF8(static_cast<CFStringRef>(CFDictionaryGetValue(dictionary, CFSTR("Text")))));
     }
     return labels;
   }

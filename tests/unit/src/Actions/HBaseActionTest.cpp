@@ -106,7 +106,8 @@ TEST_F(HBaseActionTest, EveryStoredTypeRoundTripsWithItsFlagsAndOwnKeys) {
 }
 
 TEST_F(HBaseActionTest, AStoredTypeFailsWithAClearMessageWhenRun) {
-  std::unique_ptr<HBaseAction> action(HBaseAction::CreateActionOfType(hkaQuitAll));
+  // The stored form itself, whichever types the factory still gives it to.
+  std::unique_ptr<HBaseAction> action(new HStoredAction(hkaQuitAll));
   UInt32 keyCode = 32767, modifiers = 0;
   const Thrown thrown = ThrownBy([&] { action->Execute(&keyCode, &modifiers); });
   EXPECT_NE(thrown.code, 0);
