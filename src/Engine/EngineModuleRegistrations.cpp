@@ -6,10 +6,12 @@
 #include "ProgramSwitcher/PSHideOthers.h"
 #include "ProgramSwitcher/PSOpenSwitchers.h"
 #include "StatusItem/StatusItemIconRotation.h"
+#include "WindowSwitcher/WSOpenSwitchers.h"
 
 void RegisterEngineModules() {
   PSRegisterHideOthers();
   PSRegisterProgramSwitcher();
+  WSRegisterWindowSwitcher();
   MMacro::RegisterAsTriggerExecutor();
   DuplicateMacroPaletteController::RegisterAsChooser();
   RegisterStatusItemIconRotation();

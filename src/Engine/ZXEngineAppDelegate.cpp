@@ -24,6 +24,7 @@
 #include "HTTPServer/ZXWebServer.h"
 #include "Notifications/DesktopNotifications.h"
 #include "ProgramSwitcher/PSOpenSwitchers.h"
+#include "WindowSwitcher/WSOpenSwitchers.h"
 #include "ProgramSwitcher/PrimeApplicationIconCache.h"
 #include "Recording/ZXRecording.h"
 #include "StatusItem/StatusItemController.h"
@@ -135,6 +136,7 @@ bool ZXEngineAppDelegate::applicationDidFinishLaunching() {
   // The program switcher's panel is made now and kept hidden, so that the first Command-Tab
   // only fills and shows it.
   PSPrepareProgramSwitcher();
+  WSPrepareWindowSwitcher();
   // 20
   NotifyDesktop(CFSTR("%@ Starting"));
   XLog("display", CFSTR("Engine Started"));
@@ -159,6 +161,7 @@ void ZXEngineAppDelegate::applicationWillTerminate() {
   // An open switcher closes with nothing committed while the running list and the keyboard
   // grab it holds are still there.
   PSReleaseProgramSwitchers();
+  WSReleaseWindowSwitchers();
   // 3
   DestroyStatusItemController();
   // 4
