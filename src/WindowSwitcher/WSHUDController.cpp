@@ -14,6 +14,7 @@
 #include "CoreFoundation/CallBarrier.h"
 #include "ProgramSwitcher/PSContextualMenu.h"
 #include "ProgramSwitcher/PSPlacement.h"
+#include "Utility/ApplicationIconCache.h"
 #include "Views/CocoaGeometry.h"
 #include "Views/CoverFlowView.h"
 #include "Views/HUDContent.h"
@@ -132,9 +133,11 @@ void WSHUDController::ScanRunningApplications() {
     bool ok = false;
     try {
       XAXApplicationElement application(psn);
-      XIcon icon = application.GetIcon();
       CFCS name(application.CopyTitle());
-      mApplicationImages.push_back(icon.GetImage());
+      // The icons the program switcher shows, from the same cache: made once at the size drawn.
+      XApplicationIdentifier identifier;
+      XRunningApplicationsList::MakeApplicationIdentifier(XRunningApplicationsList::kMustExist, psn, identifier);
+      mApplicationImages.push_back(QIcon(ApplicationIconPixmap(identifier, int(kCoverFlowItemSize))));
       mApplicationNames.push_back(QStringFromCFString(name.Get()));
       if (application.IsEqual(mCurrentApplication)) current = int(i);
       ok = true;
@@ -223,7 +226,7 @@ void WSHUDController::PlaceWindow() {
   const double width = kPanelWidth;
   const double chromeWidth = 2 * kChromeMargin;
   const double chromeHeight = kChromeTitle + kChromeMargin + kStripGap + mApplicationsCoverFlow->height();
-  const QSizeF available(width - chromeWidth, mDisplayAvailableRect.size.height - chromeHeight);
+  const QSizeF available(width - chromeWidth, mDisplayAvailableRect.size.height - kTopInset - chromeHeight);
   const QSizeF desired = mWindowArrayView->GetDesiredSizeForAvailableSize(available);
   const double height = desired.height() + chromeHeight;
   const CGRect& a = mDisplayAvailableRect;
@@ -253,7 +256,9 @@ bool WSHUDController::GrabKeyboard() {
 
 void WSHUDController::HandleGrabbedKey(const qvdesktop::KeyEvent& inEvent) {
   PSKeyPress key;
-  key.character = PSCharacterOfKey(inEvent.macKey, inEvent.character);
+  // Control is held: what the key types with it is a control character, so the key is read
+  // by what it types ignoring the modifiers.
+  key.character = PSCharacterOfKey(inEvent.macKey, inEvent.characterIgnoringModifiers);
   key.repeat = inEvent.repeat;
   key.shift = (inEvent.modifiers & kShiftModifier) != 0;
   PerformKeyEquivalent(key);
@@ -398,8 +403,19 @@ void WSHUDController::CommitChangesAndClose() {
     });
   }
   mPanel->SetCloseFade();
-  // The activation of the selected window brings its application forward with it; without one
-  // the application comes forward with its own front window.
+  // The activation of the selected window brings its application forward with it. When the
+  // selected window is closing, the application comes forward with the first of its listed
+  // windows that stays open and in view, so that no activation lands on a window that is going;
+  // with none such, with its own front window.
+  if (!activated && mWindowList) {
+    qvcf::SafeCall("CommitChangesAndClose()", [&] {
+      for (CFIndex i = 0; i < mWindowList->GetCount() && !activated; ++i) {
+        if (mWindowList->GetCloseMark(i) || mWindowList->GetMinimizeMark(i)) continue;
+        mWindowList->MakeMainWindow(i);
+        activated = true;
+      }
+    });
+  }
   if (!activated) mCurrentApplication.SetFrontmost();
   mActivated = true;
   mPanel->CloseWindow();

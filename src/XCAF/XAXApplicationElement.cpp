@@ -1,6 +1,7 @@
 #include "XCAF/XAXApplicationElement.h"
 
 #include "CFMethods/CFContainer.h"
+#include "Carbon/Icons.h"
 #include "XCAF/XAXWindowElement.h"
 #include "XCAF/XException.h"
 
@@ -33,11 +34,15 @@ CFStringRef XAXApplicationElement::CopyTitle() const {
 XIcon XAXApplicationElement::GetIcon() const {
   XIcon icon;
   FSRef bundle;
-  if (GetProcessBundleLocation(bundle) == 0) {
+  ProcessSerialNumber psn;
+  // A program that no desktop entry describes has no bundle: it shows the generic icon, which
+  // is no failure here.
+  if (GetPSN(psn) == 0 && ::GetProcessBundleLocation(&psn, &bundle) == 0) {
     FSCatalogInfo info;
     if (FSGetCatalogInfo(&bundle, kFSCatInfoNone, &info, NULL, NULL) == 0)
       icon = XIcon(bundle, kGenericIconApplication);
   }
+  if (!icon.Defined()) icon = XIcon(kSystemIconsCreator, MakeOSType("APPL"));
   XAssert( icon.Defined() );
   return icon;
 }
