@@ -102,7 +102,9 @@ void WSHUDController::SetupWithUID(CFUUIDRef inUID, const AWindowSwitcher& inAct
   mOpen = true;
   mShown = false;
 
-  mCurrentApplication = XAXApplicationElement();
+  mCurrentApplication = std::make_unique<XAXApplicationElement>();
+  qvdesktop::Desktop* desktop = qvdesktop::CurrentDesktop();
+  mActiveBefore = desktop ? desktop->GetWindowList().ActiveWindow() : qvdesktop::kNoWindow;
   ScanRunningApplications();
   RebuildSwitcherWindow();
   SetupWindowLocation();
@@ -139,7 +141,7 @@ void WSHUDController::ScanRunningApplications() {
       XRunningApplicationsList::MakeApplicationIdentifier(XRunningApplicationsList::kMustExist, psn, identifier);
       mApplicationImages.push_back(QIcon(ApplicationIconPixmap(identifier, int(kCoverFlowItemSize))));
       mApplicationNames.push_back(QStringFromCFString(name.Get()));
-      if (application.IsEqual(mCurrentApplication)) current = int(i);
+      if (application.IsEqual(*mCurrentApplication)) current = int(i);
       ok = true;
     } catch (const XException& inException) {
       CFCS message(inException.CopyMessage());
@@ -162,8 +164,8 @@ void WSHUDController::TriggerFired() {
 }
 
 void WSHUDController::RebuildSwitcherWindow() {
-  if (IsClosing()) return;
-  RebuildWindowList(mCurrentApplication);
+  if (IsClosing() || !mCurrentApplication) return;
+  RebuildWindowList(*mCurrentApplication);
   PlaceWindow();
   mWindowArrayView->update();
 }
@@ -193,10 +195,10 @@ void WSHUDController::MoveApplication(int inDelta) {
 void WSHUDController::MoveToApplication(int inIndex) {
   if (mRunningApplications.GetCount() == 0 || IsClosing()) return;
   XAXApplicationElement application(mRunningApplications[inIndex]);
-  if (application.IsEqual(mCurrentApplication)) return;
+  if (mCurrentApplication && application.IsEqual(*mCurrentApplication)) return;
   // The marks made in the application being left are applied now.
   JustCommitChanges();
-  mCurrentApplication = application;
+  mCurrentApplication = std::make_unique<XAXApplicationElement>(application);
   if (mApplicationsCoverFlow->selectionIndex() != inIndex) mApplicationsCoverFlow->setSelectionIndex(inIndex);
   mWindowList.reset();  // a fresh list starts on the window behind the front window
   RebuildSwitcherWindow();
@@ -416,7 +418,7 @@ void WSHUDController::CommitChangesAndClose() {
       }
     });
   }
-  if (!activated) mCurrentApplication.SetFrontmost();
+  if (!activated && mCurrentApplication) mCurrentApplication->SetFrontmost();
   mActivated = true;
   mPanel->CloseWindow();
 }
@@ -430,5 +432,14 @@ void WSHUDController::windowWillClose() {
   mTookFocus = false;
   mWindowList.reset();
   WSForgetOpenSwitcher(*this);
-  if (restoreFocus) XRunningApplicationsList::ActivateFrontProcess();
+  if (!restoreFocus) return;
+  qvdesktop::Desktop* desktop = qvdesktop::CurrentDesktop();
+  if (desktop && mActiveBefore != qvdesktop::kNoWindow && desktop->GetWindowList().Window(mActiveBefore)) {
+    // Only when the focus has really moved: asking again for the active window would still
+    // raise it above the application's other windows.
+    if (desktop->GetWindowList().ActiveWindow() != mActiveBefore)
+      desktop->GetWindowActions().Activate(mActiveBefore, 1.0, [](bool) {});
+    return;
+  }
+  XRunningApplicationsList::ActivateFrontProcess();
 }

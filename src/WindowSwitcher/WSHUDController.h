@@ -90,7 +90,6 @@ class WSHUDController : public HUDPanelController {
   bool minimizeAtIndex(CFIndex inIndex) const;
   const QString& emptyMessage() const { return mEmptyMessage; }
   const WSWindowList* WindowList() const { return mWindowList.get(); }
-  const XAXApplicationElement& CurrentApplication() const { return mCurrentApplication; }
 
   // The strip.
   int ApplicationCount() const { return int(mApplicationNames.size()); }
@@ -130,7 +129,8 @@ class WSHUDController : public HUDPanelController {
   QString mNoWindowsMessage;
   QString mNoAccessibilityMessage;
   bool mSortAlphabetically = false;
-  XAXApplicationElement mCurrentApplication;
+  // Made at each opening: the panel is made at engine start, when there may be no front process.
+  std::unique_ptr<XAXApplicationElement> mCurrentApplication;
   XProcessSerialNumberList mRunningApplications;
   std::vector<QString> mApplicationNames;
   std::vector<QIcon> mApplicationImages;
@@ -150,4 +150,7 @@ class WSHUDController : public HUDPanelController {
   // or an application.
   bool mTookFocus = false;
   bool mActivated = false;
+  // The window that was active when the HUD opened: closing without a commit gives it the focus
+  // back, itself and not merely its application's front window.
+  qvdesktop::WindowId mActiveBefore = qvdesktop::kNoWindow;
 };

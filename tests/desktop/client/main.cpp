@@ -3,7 +3,11 @@
 // program that asks about unsaved work) and quits when its last window has closed.
 //
 //   qv-desktop-test-client --log FILE [--class INSTANCE,CLASS] [--refuse-close]
-//                          [--dock-top HEIGHT] --window TITLE [--window TITLE...]
+//                          [--dock-top HEIGHT] [--window-type TITLE,TYPE...]
+//                          --window TITLE [--window TITLE...]
+//
+// A window type is the end of an EWMH type name ("dialog", "utility"); windows without one are
+// normal windows.
 //
 // Log lines: "ready TITLE 0xWINDOW", "key TITLE KEYCODE TEXT", "keyup TITLE KEYCODE",
 // "text TITLE TEXT" (what dead keys composed), "click TITLE BUTTON X Y", "close TITLE",
@@ -16,6 +20,7 @@
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMap>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QStringList>
@@ -124,6 +129,7 @@ int main(int argc, char** argv) {
   QString logPath, instanceName = "qv-desktop-test-client", className = "QvDesktopTestClient";
   bool refuseClose = false;
   int dockTop = 0;
+  QMap<QString, QString> windowTypes;
   for (int i = 1; i < args.size(); ++i) {
     const QString& arg = args[i];
     QString value = i + 1 < args.size() ? args[i + 1] : QString();
@@ -131,6 +137,7 @@ int main(int argc, char** argv) {
     else if (arg == "--window") titles << value, ++i;
     else if (arg == "--dock-top") dockTop = value.toInt(), ++i;
     else if (arg == "--refuse-close") refuseClose = true;
+    else if (arg == "--window-type") windowTypes.insert(value.section(',', 0, 0), value.section(',', 1, 1)), ++i;
     else if (arg == "--class") {
       instanceName = value.section(',', 0, 0);
       className = value.section(',', 1, 1);
@@ -148,6 +155,11 @@ int main(int argc, char** argv) {
     window->setAttribute(Qt::WA_DeleteOnClose, false);
     WId id = window->winId();  // the native window exists from here on
     SetProperty(id, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8, wmClass.constData(), static_cast<uint32_t>(wmClass.size()));
+    if (windowTypes.contains(title)) {
+      const QByteArray name = "_NET_WM_WINDOW_TYPE_" + windowTypes.value(title).toUpper().toLatin1();
+      const xcb_atom_t type = Atom(name.constData());
+      SetProperty(id, Atom("_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM, 32, &type, 1);
+    }
     window->show();
     windows.push_back(std::move(window));
   }
