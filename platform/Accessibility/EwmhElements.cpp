@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "Accessibility/AtspiElements.h"
 #include "desktop/Desktop.h"
 
 Q_LOGGING_CATEGORY(lcAccessibility, "qv.accessibility")
@@ -225,6 +226,11 @@ class EwmhApplicationNode : public ElementNode {
     if (Is(inAttribute, CFSTR("AXFrontmost"))) {
       *outValue = CopyBoolean(desktop->GetApplicationList().FrontApplication().pid == mPid);
       return kAXErrorSuccess;
+    }
+    if (Is(inAttribute, CFSTR("AXMenuBar"))) {
+      // Menus are no part of the window manager's lists: they come over AT-SPI.
+      *outValue = CreateAtspiMenuBar(mPid);
+      return *outValue ? kAXErrorSuccess : kAXErrorNoValue;
     }
     if (Is(inAttribute, CFSTR("AXTitle"))) {
       const auto process = desktop->GetProcessControl().Identify(mPid);
