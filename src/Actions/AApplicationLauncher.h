@@ -29,6 +29,7 @@ class AApplicationLauncher : public HBaseAction {
   float Execute(UInt32* ioKeyCode, UInt32* ioModifiers) override;
   // Shows the launcher with no modifiers.
   float DoAction() override;
+  bool StartsRunAtOnce() const override { return true; }
 
   CFUUIDRef GetUniqueID() const { return mUniqueID.Get(); }
   const QColor& GetColor() const { return mColor; }

@@ -31,6 +31,7 @@ class AProgramSwitcher : public HBaseAction {
   float Execute(UInt32* ioKeyCode, UInt32* ioModifiers) override;
   // Shows the HUD with no tripped modifiers: it stays open until the user ends it.
   float DoAction() override;
+  bool StartsRunAtOnce() const override { return true; }
 
   CFUUIDRef GetUniqueID() const { return mUniqueID.Get(); }
   const XApplicationList& GetIncludedApplications() const { return mIncludedApplications; }

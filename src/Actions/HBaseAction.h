@@ -53,6 +53,10 @@ class HBaseAction {
   virtual bool ShouldStopMacro() { return false; }
   // How long the execution manager waits for IsActionCompleted.
   virtual double TimeoutSeconds() const { return 20.0; }
+  // A run waits a first tick before its first action, so that the events of the trigger that
+  // started it (the hot key's own release) arrive before anything is posted. An action that posts
+  // nothing and only shows a window of the engine's own starts its run at once.
+  virtual bool StartsRunAtOnce() const { return false; }
   // Case- and diacritic-insensitive search of the title, then the type title; an empty text
   // matches every action.
   virtual bool MatchesSearch(CFStringRef inText) const;

@@ -116,6 +116,15 @@ void HExecuteActionListManager::Register() {
     gCurrentManager = previous;
     mActions.Clear();
   }
+  if (FirstActiveActionStartsAtOnce()) SetNextFireTime(0);
+}
+
+bool HExecuteActionListManager::FirstActiveActionStartsAtOnce() {
+  for (CFIndex i = 0; i < mActions.GetCount(); ++i) {
+    HBaseAction* action = mActions.Get(i);
+    if (action && action->IsActive()) return action->StartsRunAtOnce();
+  }
+  return false;
 }
 
 HExecuteActionListManager::~HExecuteActionListManager() {

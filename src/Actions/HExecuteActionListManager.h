@@ -58,6 +58,7 @@ class HExecuteActionListManager : public XEventLoopTimer {
  private:
   explicit HExecuteActionListManager(CFTypeRef inTrackingID);
   void Register();
+  bool FirstActiveActionStartsAtOnce();
   void HandleDoAction(HBaseAction* inAction);
 
   CFContainer<CFTypeRef> mTrackingID;

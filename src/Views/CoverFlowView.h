@@ -57,6 +57,10 @@ class CoverFlowView : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent* inEvent) override;
+  // The view draws no focus: gaining or losing it (as the HUD's keyboard grab gives it) needs no
+  // second painting.
+  void focusInEvent(QFocusEvent*) override {}
+  void focusOutEvent(QFocusEvent*) override {}
   void resizeEvent(QResizeEvent* inEvent) override;
   void mousePressEvent(QMouseEvent* inEvent) override;
   void mouseDoubleClickEvent(QMouseEvent* inEvent) override;

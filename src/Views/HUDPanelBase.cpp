@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QPainterPath>
+#include <QPalette>
 #include <QRegion>
 #include <algorithm>
 
@@ -23,6 +24,17 @@ HUDPanelBase::HUDPanelBase(HUDPanelController* inController, Qt::WindowFlags inF
     : QWidget(inParent, inFlags), mController(inController) {
   // Only a panel whose controller forces the focus takes it, when it is shown.
   setAttribute(Qt::WA_ShowWithoutActivating, true);
+  // The panel draws in its own colours, the same whether it has the focus or not; a palette
+  // without an inactive look spares it a second painting when the keyboard grab focuses it.
+  QPalette colours = palette();
+  for (int role = 0; role < QPalette::NColorRoles; ++role) {
+    const auto r = static_cast<QPalette::ColorRole>(role);
+    // Both groups are set, so that neither follows a later change of the application's palette.
+    const QBrush brush = colours.brush(QPalette::Active, r);
+    colours.setBrush(QPalette::Active, r, brush);
+    colours.setBrush(QPalette::Inactive, r, brush);
+  }
+  setPalette(colours);
 }
 
 HUDPanelBase::~HUDPanelBase() = default;

@@ -96,6 +96,10 @@ class IconArrayBase : public QWidget {
   int mProxySize = 0;
 
   void paintEvent(QPaintEvent* inEvent) override;
+  // The view draws no focus: gaining or losing it (as the HUD's keyboard grab gives it) needs no
+  // second painting.
+  void focusInEvent(QFocusEvent*) override {}
+  void focusOutEvent(QFocusEvent*) override {}
   void mouseMoveEvent(QMouseEvent* inEvent) override;
   void mousePressEvent(QMouseEvent* inEvent) override;
   void mouseReleaseEvent(QMouseEvent* inEvent) override;

@@ -62,6 +62,7 @@ class TestAction : public HBaseAction {
     int pollsUntilComplete = 0;  // -1: never completes
     bool stopMacro = false;
     double timeout = 20.0;
+    bool startsRunAtOnce = false;
     std::function<void()> whileRunning;  // called inside DoAction
   };
 
@@ -99,6 +100,7 @@ class TestAction : public HBaseAction {
   }
   bool ShouldStopMacro() override { return mBehaviour.stopMacro; }
   double TimeoutSeconds() const override { return mBehaviour.timeout; }
+  bool StartsRunAtOnce() const override { return mBehaviour.startsRunAtOnce; }
 
   void SetActiveForTest(bool active) { mIsActive = active; }
   void SetTitle(const std::string& title) { mTitle = title; }

@@ -1,6 +1,6 @@
 #include "desktop/x11/HudPointerGrab.h"
 
-#include <poll.h>
+#include <time.h>
 #include <xcb/xcbext.h>
 
 #include <QGuiApplication>
@@ -39,8 +39,11 @@ XcbPtr<xcb_grab_pointer_reply_t> WaitOnForeignConnection(xcb_connection_t* inCon
       qCWarning(lcDesktop, "X server did not answer GrabPointer within %d ms", X11Connection::kReplyTimeoutMs);
       return nullptr;
     }
-    // Qt's reader thread takes the bytes off the socket; a short sleep, not a poll on it.
-    ::poll(nullptr, 0, 1);
+    // Qt's reader thread takes the bytes off the socket; a short sleep, not a poll on it. The
+    // answer comes within a fraction of a millisecond, and a HUD waits for it before its grab is
+    // complete.
+    const timespec pause{0, 50'000};
+    ::nanosleep(&pause, nullptr);
   }
 }
 
@@ -55,24 +58,31 @@ GrabStatus HudPointerGrab::StatusOfReply(uint8_t inGrabStatus) {
   }
 }
 
-GrabStatus HudPointerGrab::Grab(xcb_window_t inWindow, xcb_timestamp_t inTime) {
+HudPointerGrab::Request HudPointerGrab::Ask(xcb_window_t inWindow, xcb_timestamp_t inTime) {
   Release();
-  xcb_connection_t* holder = ApplicationWindowConnection();
-  XcbPtr<xcb_grab_pointer_reply_t> reply;
-  if (holder) {
-    auto cookie = xcb_grab_pointer(holder, 1, inWindow, kPointerEvents, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC,
-                                   XCB_NONE, XCB_NONE, inTime);
-    reply = WaitOnForeignConnection(holder, cookie.sequence);
-  } else {
-    holder = mConnection.Raw();
-    auto cookie = xcb_grab_pointer(holder, 1, inWindow, kPointerEvents, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC,
-                                   XCB_NONE, XCB_NONE, inTime);
-    reply = mConnection.Wait<xcb_grab_pointer_reply_t>(cookie.sequence, "GrabPointer");
-  }
+  Request request;
+  request.holder = ApplicationWindowConnection();
+  if (!request.holder) request.holder = mConnection.Raw();
+  request.sequence = xcb_grab_pointer(request.holder, 1, inWindow, kPointerEvents, XCB_GRAB_MODE_ASYNC,
+                                      XCB_GRAB_MODE_ASYNC, XCB_NONE, XCB_NONE, inTime)
+                         .sequence;
+  xcb_flush(request.holder);
+  return request;
+}
+
+GrabStatus HudPointerGrab::Await(const Request& inRequest) {
+  XcbPtr<xcb_grab_pointer_reply_t> reply =
+      inRequest.holder == mConnection.Raw()
+          ? mConnection.Wait<xcb_grab_pointer_reply_t>(inRequest.sequence, "GrabPointer")
+          : WaitOnForeignConnection(inRequest.holder, inRequest.sequence);
   if (!reply) return mConnection.IsUsable() ? GrabStatus::Failed : GrabStatus::NotConnected;
   GrabStatus status = StatusOfReply(reply->status);
-  if (status == GrabStatus::Ok) mHolder = holder;
+  if (status == GrabStatus::Ok) mHolder = inRequest.holder;
   return status;
+}
+
+void HudPointerGrab::Abandon(const Request& inRequest) {
+  if (Await(inRequest) == GrabStatus::Ok) Release();
 }
 
 void HudPointerGrab::Release() {

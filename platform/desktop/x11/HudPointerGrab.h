@@ -17,7 +17,17 @@ class HudPointerGrab {
   explicit HudPointerGrab(X11Connection& inConnection) : mConnection(inConnection) {}
   ~HudPointerGrab() { Release(); }
 
-  GrabStatus Grab(xcb_window_t inWindow, xcb_timestamp_t inTime);
+  // A grab asked for and not yet answered, so that the keyboard's grab can be asked for in the
+  // same round trip.
+  struct Request {
+    xcb_connection_t* holder = nullptr;
+    unsigned int sequence = 0;
+  };
+  Request Ask(xcb_window_t inWindow, xcb_timestamp_t inTime);
+  GrabStatus Await(const Request& inRequest);
+  GrabStatus Grab(xcb_window_t inWindow, xcb_timestamp_t inTime) { return Await(Ask(inWindow, inTime)); }
+  // Answers a request whose grab is no longer wanted (the keyboard's failed) and lets go of it.
+  void Abandon(const Request& inRequest);
   void Release();
 
   // What the server's answer to a grab request means to the caller.

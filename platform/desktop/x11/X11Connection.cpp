@@ -211,6 +211,7 @@ void X11Connection::Dispatch() {
     if ((event->response_type & 0x7f) == 0) {
       LogError(reinterpret_cast<xcb_generic_error_t*>(event), "an earlier request");
     } else {
+      NoteUserEvent(event);
       mEventObservers.Notify(event);
     }
     std::free(event);
@@ -227,6 +228,26 @@ void X11Connection::NoteLost() {
   qCWarning(lcDesktop, "the X display was lost; carrying on without desktop access");
   // Told from the event loop, never from inside the call that noticed.
   QMetaObject::invokeMethod(this, [this] { mLostObservers.Notify(); }, Qt::QueuedConnection);
+}
+
+void X11Connection::NoteUserEvent(const xcb_generic_event_t* inEvent) {
+  // Only what the server itself made: a synthetic event carries whatever time its sender chose.
+  if (inEvent->response_type & 0x80) return;
+  switch (inEvent->response_type) {
+    case XCB_KEY_PRESS:
+    case XCB_KEY_RELEASE:
+    case XCB_BUTTON_PRESS:
+    case XCB_BUTTON_RELEASE:
+      // Key, button and motion events share their layout up to the time.
+      mUserEventTime = reinterpret_cast<const xcb_key_press_event_t*>(inEvent)->time;
+      break;
+    default:
+      break;
+  }
+}
+
+xcb_timestamp_t X11Connection::UserEventTime() {
+  return mUserEventTime != XCB_CURRENT_TIME ? mUserEventTime : ServerTime();
 }
 
 xcb_timestamp_t X11Connection::ServerTime() {

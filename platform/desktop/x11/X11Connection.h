@@ -84,6 +84,10 @@ class X11Connection : public QObject {
 
   // A timestamp the server just gave (for requests that need a current one).
   xcb_timestamp_t ServerTime();
+  // The time of the last key or button event the server sent us (a grabbed hot key, a key or
+  // click while a HUD holds the keyboard), so that what the user asked for carries the time of
+  // the user's own action; the server's current time before the first one.
+  xcb_timestamp_t UserEventTime();
   // An unmapped window of our own, for timestamps and selections.
   xcb_window_t HelperWindow() const { return mHelper; }
 
@@ -97,6 +101,7 @@ class X11Connection : public QObject {
   void* WaitRaw(unsigned int inSequence, const char* inWhat, uint8_t* outErrorCode);
   void ReadAvailable();
   void NoteSupportedChange(const xcb_generic_event_t* inEvent);
+  void NoteUserEvent(const xcb_generic_event_t* inEvent);
   void Dispatch();
   void ScheduleDispatch();
   void NoteLost();
@@ -117,6 +122,7 @@ class X11Connection : public QObject {
   bool mDispatchScheduled = false;
   bool mLost = false;
   bool mLostReported = false;
+  xcb_timestamp_t mUserEventTime = XCB_CURRENT_TIME;
   ObserverList<const xcb_generic_event_t*> mEventObservers;
   ObserverList<> mLostObservers;
 };

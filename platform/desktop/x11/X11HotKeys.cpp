@@ -112,12 +112,20 @@ GrabStatus X11HotKeys::GrabKeyboard(WindowId inWindow, uint32_t inTime, uint32_t
                                      KeyboardGrabHandlers inHandlers) {
   if (!mConnection.IsUsable()) return GrabStatus::NotConnected;
   if (mKeyboardGrabbed) UngrabKeyboard();
-  // Not the owner's events: every key comes here, whichever of our windows it is over.
+  // Not the owner's events: every key comes here, whichever of our windows it is over. Both
+  // grabs are asked for before either answer is awaited: one round trip, not two.
   auto cookie = xcb_grab_keyboard(mConnection.Raw(), 0, inWindow, inTime, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
+  mConnection.Flush();
+  const HudPointerGrab::Request pointer = mPointerGrab.Ask(inWindow, inTime);
   auto reply = mConnection.Wait<xcb_grab_keyboard_reply_t>(cookie.sequence, "GrabKeyboard");
-  if (!reply) return mConnection.IsUsable() ? GrabStatus::Failed : GrabStatus::NotConnected;
-  GrabStatus status = HudPointerGrab::StatusOfReply(reply->status);
-  if (status == GrabStatus::Ok) status = mPointerGrab.Grab(inWindow, inTime);
+  GrabStatus status = reply ? HudPointerGrab::StatusOfReply(reply->status)
+                            : (mConnection.IsUsable() ? GrabStatus::Failed : GrabStatus::NotConnected);
+  if (status == GrabStatus::Ok) {
+    status = mPointerGrab.Await(pointer);
+  } else {
+    mPointerGrab.Abandon(pointer);
+    if (!reply) return status;
+  }
   if (status != GrabStatus::Ok) {
     // Both or neither: a HUD without the pointer could not tell a click elsewhere.
     if (reply->status == XCB_GRAB_STATUS_SUCCESS) {

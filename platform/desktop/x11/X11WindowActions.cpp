@@ -41,7 +41,7 @@ bool X11WindowActions::Usable(WindowId inWindow) const {
 bool X11WindowActions::RequestActivation(WindowId inWindow) {
   if (!Usable(inWindow)) return false;
   SendRootMessage(mConnection, inWindow, mConnection.Ewmh()._NET_ACTIVE_WINDOW,
-                  {kSourcePager, mConnection.ServerTime(), mWindows.ActiveWindow(), 0, 0});
+                  {kSourcePager, mConnection.UserEventTime(), mWindows.ActiveWindow(), 0, 0});
   return true;
 }
 

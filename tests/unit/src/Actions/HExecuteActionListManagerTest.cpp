@@ -47,6 +47,39 @@ TEST_F(HExecuteActionListManagerTest, OneActionPerTickAndTheRunEndsOnTheNextTick
   EXPECT_FALSE(HExecuteActionListManager::IsAnyExecuting());
 }
 
+// A switcher shows the engine's own window and posts nothing: its run need not wait for the
+// trigger's events, and starts at once. Only the first action that runs decides.
+TEST_F(HExecuteActionListManagerTest, ARunWhoseFirstActionStartsAtOnceSkipsTheFirstTickDelay) {
+  struct Case {
+    const char* name;
+    bool inactiveFirst, atOnceFirst;
+    double firstAt;
+  };
+  for (const Case& c : {Case{"at once", false, true, 0}, Case{"after an inactive one", true, true, 0},
+                        Case{"at once only later", false, false, kFirstTick}}) {
+    SCOPED_TRACE(c.name);
+    const double start = Elapsed();
+    mJournal->entries.clear();
+    HActionList list;
+    if (c.inactiveFirst) {
+      TestAction* inactive = NewAction("inactive");
+      inactive->SetActiveForTest(false);
+      list.Append(inactive);
+    }
+    TestAction* first = NewAction("first");
+    first->GetBehaviour().startsRunAtOnce = c.atOnceFirst;
+    TestAction* second = NewAction("second");
+    second->GetBehaviour().startsRunAtOnce = !c.atOnceFirst;
+    list.Append(first);
+    list.Append(second);
+    Run(list);
+    AdvanceTo(start + kFirstTick + 3 * kTick + kSlack);
+    ASSERT_EQ(mJournal->What(), (Strings{"first", "second"}));
+    ExpectTimes({mJournal->entries[0].time - start, mJournal->entries[1].time - start}, {c.firstAt, c.firstAt + kTick});
+    EXPECT_FALSE(HExecuteActionListManager::IsAnyExecuting());
+  }
+}
+
 TEST_F(HExecuteActionListManagerTest, NothingToRunEndsOnTheFirstTick) {
   struct Case {
     const char* name;

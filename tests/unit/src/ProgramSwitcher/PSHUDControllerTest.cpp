@@ -444,3 +444,62 @@ TEST_F(PSHUDControllerTest, TheCoverFlowsMenuSwitchesAtOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PSHUDControllerTest, AFrontApplicationChangeWhileOpenRebuildsTheListAndKeepsTheSelection) {
+  PSHUDController* hud = Open();
+  ASSERT_NE(hud, nullptr);
+  ASSERT_EQ(Selected(*hud), "Beta App");
+  const ProcessSerialNumber delta = StartApplication("Delta");  // comes to the front
+  Settle();
+  ASSERT_TRUE(Front(delta));
+  ASSERT_EQ(hud->Count(), 4);
+  EXPECT_EQ(hud->nameAtIndex(0).toStdString(), "Delta App");
+  EXPECT_EQ(Selected(*hud), "Beta App");
+  ReleaseCommand();
+  EXPECT_TRUE(Front(mBeta));
+}
+
+// Committing to a launchable entry marked to launch asks for the launch twice (the marks, then
+// the selection): it starts once.
+TEST_F(PSHUDControllerTest, ACommitLaunchesANotRunningEntryOnce) {
+  IncludeApplication("Delta");
+  PSHUDController* hud = Open();
+  ASSERT_NE(hud, nullptr);
+  ASSERT_EQ(hud->Count(), 4);
+  hud->SetSelectionIndex(3);
+  ASSERT_EQ(Selected(*hud), "Delta App");
+  hud->MarkSelectionToLaunch(false);
+  ASSERT_TRUE(hud->startAtIndex(3));
+  ReleaseCommand();
+  Settle(1.0);
+  EXPECT_EQ(Count(SimLogEntry::Kind::Launch), 1u);
+  EXPECT_EQ(PSFindOpenSwitcher(mAction.GetUniqueID()), nullptr);
+}
+
+// Whatever the set-up throws (here an integer, as a process ending under it may) stops at the
+// one barrier: no HUD stays registered or shown, the keyboard is not held, and the next opening
+// works.
+TEST_F(PSHUDControllerTest, ASetUpThatThrowsLeavesNoHUDBehind) {
+  struct ThrowingSwitcher : AProgramSwitcher {
+    HBaseAction* Clone() const override { throw 17; }
+  } throwing;
+  mSim->Input().PressKey(qvdesktop::kMacKeyCommand);
+  Settle();
+  UInt32 modifiers = kCommand;
+  EXPECT_TRUE(PresentProgramSwitcher(throwing.GetUniqueID(), &throwing, &modifiers));
+  Settle();
+  EXPECT_EQ(PSFindOpenSwitcher(throwing.GetUniqueID()), nullptr);
+  EXPECT_EQ(Count(SimLogEntry::Kind::GrabKeyboard), Count(SimLogEntry::Kind::UngrabKeyboard));
+  EXPECT_FALSE(LogLinesWith("ShowProgramSwitcher()").empty());
+  mSim->Input().ReleaseKey(qvdesktop::kMacKeyCommand);
+  Settle();
+
+  PSHUDController* hud = Open();
+  ASSERT_NE(hud, nullptr);
+  EXPECT_TRUE(hud->panel()->isVisible());
+  EXPECT_EQ(Selected(*hud), "Beta App");
+}
+
+}  // namespace
