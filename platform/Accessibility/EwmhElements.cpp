@@ -168,8 +168,8 @@ class EwmhWindowNode : public ElementNode {
     if (Is(inAttribute, CFSTR("AXMain")) || Is(inAttribute, CFSTR("AXFocused"))) {
       if (!*value) return kAXErrorSuccess;  // a window stops being main only when another becomes it
       // One activation request: the window manager raises the window, restores it when it is
-      // minimised, and brings its application forward with it. It is asked as of the server's
-      // current time until the desktop's key events carry the time of the key that committed.
+      // minimised, and brings its application forward with it. The desktop layer sends it with
+      // the time of the user's last key, the one that committed.
       actions.Activate(mWindow, kActivationTimeout, [window = mWindow](bool inConfirmed) {
         if (!inConfirmed) qCInfo(lcAccessibility) << "window" << window << "did not become active in time";
       });
