@@ -23,6 +23,7 @@ enum : AXError {
   kAXErrorActionUnsupported = -25206,
   kAXErrorAPIDisabled = -25211,
   kAXErrorNoValue = -25212,
+  kAXErrorNotificationUnsupported = -25207,
 };
 
 CFTypeID AXUIElementGetTypeID();

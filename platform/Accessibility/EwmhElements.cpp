@@ -206,6 +206,8 @@ class EwmhApplicationNode : public ElementNode {
       return kAXErrorSuccess;
     }
     if (Is(inAttribute, CFSTR("AXWindows"))) {
+      // Without a window manager that lists and closes them, windows are not to be switched.
+      if (!AXAPIEnabled()) return kAXErrorAPIDisabled;
       std::vector<CFTypeRef> elements;
       for (const WindowInfo& window : WindowsOfPid(mPid)) elements.push_back(CreateElement(MakeEwmhWindowNode(window.id)));
       *outValue = CFArrayCreate(nullptr, elements.data(), CFIndex(elements.size()), &kCFTypeArrayCallBacks);

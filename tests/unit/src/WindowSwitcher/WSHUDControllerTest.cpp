@@ -124,6 +124,16 @@ TEST_F(WSHUDControllerTest, OpensOnTheFrontApplicationWithTheWindowBehindTheFron
   EXPECT_EQ(hud->emptyMessage().toStdString(), "No Windows");
 }
 
+TEST_F(WSHUDControllerTest, WithoutAWindowManagerThatListsWindowsTheListIsEmptyAndSaysWhy) {
+  mSim->Windows().SetManagesClientWindows(false);
+  WSHUDController* hud = Open();
+  ASSERT_NE(hud, nullptr);
+  EXPECT_EQ(hud->Count(), 0);
+  EXPECT_EQ(hud->emptyMessage().toStdString(), "No window manager lists the windows");
+  ReleaseControl();
+  EXPECT_TRUE(Requested(Kind::Close).empty());
+}
+
 TEST_F(WSHUDControllerTest, TheStripListsTheApplicationsByNameAndRunningAgainAdvances) {
   WSHUDController* hud = Open();
   ASSERT_NE(hud, nullptr);
