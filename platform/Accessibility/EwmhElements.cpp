@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "Accessibility/AXValue.h"
 #include "Accessibility/AtspiElements.h"
 #include "desktop/Desktop.h"
 
@@ -144,6 +145,18 @@ class EwmhWindowNode : public ElementNode {
       *outValue = CopyBoolean(desktop->GetWindowList().ActiveWindow() == mWindow);
       return kAXErrorSuccess;
     }
+    if (Is(inAttribute, CFSTR("AXPosition")) || Is(inAttribute, CFSTR("AXSize"))) {
+      const std::optional<qvdesktop::Rect> frame = desktop->GetWindowList().Frame(mWindow);
+      if (!frame) return kAXErrorCannotComplete;
+      if (Is(inAttribute, CFSTR("AXPosition"))) {
+        const CGPoint origin = CGPointMake(frame->x, frame->y);
+        *outValue = AXValueCreate(kAXValueCGPointType, &origin);
+      } else {
+        const CGSize size = CGSizeMake(frame->width, frame->height);
+        *outValue = AXValueCreate(kAXValueCGSizeType, &size);
+      }
+      return kAXErrorSuccess;
+    }
     if (Is(inAttribute, CFSTR("AXCloseButton")))
       return ElementValue(std::make_shared<WindowButtonNode>(mWindow, WindowButtonNode::Kind::Close), outValue);
     if (Is(inAttribute, CFSTR("AXZoomButton")))
@@ -158,9 +171,22 @@ class EwmhWindowNode : public ElementNode {
   AXError SetAttributeValue(CFStringRef inAttribute, CFTypeRef inValue) override {
     qvdesktop::Desktop* desktop = DesktopNow();
     if (!desktop || !desktop->GetWindowList().Window(mWindow)) return kAXErrorInvalidUIElement;
+    qvdesktop::WindowActions& actions = desktop->GetWindowActions();
+    if (Is(inAttribute, CFSTR("AXPosition")) || Is(inAttribute, CFSTR("AXSize"))) {
+      const AXValueRef geometry = static_cast<AXValueRef>(inValue);
+      CGPoint origin;
+      CGSize size;
+      bool ok = false;
+      if (Is(inAttribute, CFSTR("AXPosition")) && AXValueGetValue(geometry, kAXValueCGPointType, &origin))
+        ok = actions.MoveResize(mWindow, qvdesktop::Point{int(origin.x), int(origin.y)}, std::nullopt);
+      else if (Is(inAttribute, CFSTR("AXSize")) && AXValueGetValue(geometry, kAXValueCGSizeType, &size))
+        ok = actions.MoveResize(mWindow, std::nullopt, qvdesktop::Size{int(size.width), int(size.height)});
+      else
+        return kAXErrorIllegalArgument;
+      return ok ? kAXErrorSuccess : kAXErrorCannotComplete;
+    }
     const std::optional<bool> value = BooleanOf(inValue);
     if (!value) return kAXErrorIllegalArgument;
-    qvdesktop::WindowActions& actions = desktop->GetWindowActions();
     if (Is(inAttribute, CFSTR("AXMinimized"))) {
       const bool ok = *value ? actions.Iconify(mWindow) : actions.Restore(mWindow);
       return ok ? kAXErrorSuccess : kAXErrorCannotComplete;

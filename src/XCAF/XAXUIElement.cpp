@@ -68,3 +68,39 @@ AXUIElementRef XAXUIElement::CopyElementAttribute(CFStringRef inAttribute) const
 AXError XAXUIElement::SetAttributeValue(CFStringRef inAttribute, CFTypeRef inValue) const {
   return mElementRef ? mElementRef->SetAttributeValue(inAttribute, inValue) : kAXErrorInvalidUIElement;
 }
+
+AXValueRef XAXUIElement::CopyAXValueAttribute(CFStringRef inAttribute) const {
+  return static_cast<AXValueRef>(KeepIfType(CopyAttributeValue(inAttribute), AXValueGetTypeID()));
+}
+
+bool XAXUIElement::GetSize(CGSize& outSize) const {
+  AXValueRef value = CopyAXValueAttribute(CFSTR("AXSize"));
+  if (!value) return false;
+  const bool ok = AXValueGetValue(value, kAXValueCGSizeType, &outSize);
+  CFRelease(value);
+  return ok;
+}
+
+bool XAXUIElement::GetPosition(CGPoint& outPosition) const {
+  AXValueRef value = CopyAXValueAttribute(CFSTR("AXPosition"));
+  if (!value) return false;
+  AXValueGetValue(value, kAXValueCGPointType, &outPosition);
+  CFRelease(value);
+  return true;  // whenever the attribute was a value at all
+}
+
+bool XAXUIElement::SetSize(CGSize inSize) const {
+  AXValueRef value = AXValueCreate(kAXValueCGSizeType, &inSize);
+  if (!value) return false;
+  const bool ok = SetAttributeValue(CFSTR("AXSize"), value) == kAXErrorSuccess;
+  CFRelease(value);
+  return ok;
+}
+
+bool XAXUIElement::SetPosition(CGPoint inPosition) const {
+  AXValueRef value = AXValueCreate(kAXValueCGPointType, &inPosition);
+  if (!value) return false;
+  const bool ok = SetAttributeValue(CFSTR("AXPosition"), value) == kAXErrorSuccess;
+  CFRelease(value);
+  return ok;
+}

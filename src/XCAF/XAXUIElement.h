@@ -3,6 +3,7 @@
 // items.
 #pragma once
 
+#include "Accessibility/AXValue.h"
 #include "XCAF/XAXUIElementMethods.h"
 
 class XAXUIElement {
@@ -24,7 +25,14 @@ class XAXUIElement {
   CFArrayRef CopyArrayAttribute(CFStringRef inAttribute) const;
   CFBooleanRef CopyBooleanAttribute(CFStringRef inAttribute) const;
   AXUIElementRef CopyElementAttribute(CFStringRef inAttribute) const;
+  AXValueRef CopyAXValueAttribute(CFStringRef inAttribute) const;
   AXError SetAttributeValue(CFStringRef inAttribute, CFTypeRef inValue) const;
+
+  // "AXSize" and "AXPosition", passed through unchanged (desktop coordinates, y downwards).
+  bool GetSize(CGSize& outSize) const;
+  bool GetPosition(CGPoint& outPosition) const;
+  bool SetSize(CGSize inSize) const;
+  bool SetPosition(CGPoint inPosition) const;
 
   AXError GetPid(pid_t& outPid) const { return mElementRef ? mElementRef->GetPid(outPid) : kAXErrorInvalidUIElement; }
   OSStatus GetPSN(ProcessSerialNumber& outPSN) const {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Accessibility/AXUIElement.h"
+#include "Accessibility/AXValue.h"
 #include "Accessibility/AXWindowIcons.h"
 #include "Accessibility/EwmhElements.h"
 #include "CoreFoundation/RunLoop.h"
@@ -165,6 +166,38 @@ TEST_F(EwmhElementsTest, SetsAndPressesAreRequestsToTheWindowManager) {
   EXPECT_EQ(title, nullptr);
   EXPECT_EQ(AXUIElementSetAttributeValue(element, CFSTR("AXMinimized"), kCFBooleanFalse), kAXErrorInvalidUIElement);
   EXPECT_TRUE(Requests().empty());
+  CFRelease(element);
+}
+
+TEST_F(EwmhElementsTest, PositionAndSizeAreTheOuterFrameInDesktopCoordinates) {
+  const auto alpha = Start("Alpha", {});
+  const WindowId window = mSim->Windows().OpenWindow(alpha, {.title = "doc", .frame = {120, 80, 500, 300}});
+  Settle();
+  AXUIElementRef element = qvax::CreateElement(qvax::MakeEwmhWindowNode(window));
+  CFTypeRef position = Copy(element, "AXPosition");
+  CFTypeRef size = Copy(element, "AXSize");
+  CGPoint origin{};
+  CGSize extent{};
+  ASSERT_TRUE(AXValueGetValue(static_cast<AXValueRef>(position), kAXValueCGPointType, &origin));
+  ASSERT_TRUE(AXValueGetValue(static_cast<AXValueRef>(size), kAXValueCGSizeType, &extent));
+  EXPECT_FALSE(AXValueGetValue(static_cast<AXValueRef>(size), kAXValueCGPointType, &origin));  // no other type
+  const auto frame = mSim->GetWindowList().Frame(window);
+  ASSERT_TRUE(frame);
+  EXPECT_EQ(origin.x, frame->x);
+  EXPECT_EQ(origin.y, frame->y);
+  EXPECT_EQ(extent.width, frame->width);
+  EXPECT_EQ(extent.height, frame->height);
+  CFRelease(position);
+  CFRelease(size);
+
+  mSim->Log().Clear();
+  const CGPoint moved = CGPointMake(10, 20);
+  AXValueRef movedValue = AXValueCreate(kAXValueCGPointType, &moved);
+  EXPECT_EQ(AXUIElementSetAttributeValue(element, CFSTR("AXPosition"), movedValue), kAXErrorSuccess);
+  EXPECT_EQ(AXUIElementSetAttributeValue(element, CFSTR("AXSize"), movedValue), kAXErrorIllegalArgument);
+  CFRelease(movedValue);
+  Settle();
+  EXPECT_EQ(Requests(), std::vector<SimLogEntry::Kind>{SimLogEntry::Kind::MoveResize});
   CFRelease(element);
 }
 
