@@ -5,6 +5,8 @@
 
 #include <QLoggingCategory>
 #include <QCoreApplication>
+#include <QAction>
+#include <QMenu>
 #include <QMouseEvent>
 
 #include "Actions/ASwitcherPresenters.h"
@@ -228,6 +230,41 @@ TEST_F(WSHUDControllerTest, EscapeChangesNothingAndGivesTheFocusBack) {
   EXPECT_TRUE(Requested(Kind::Close).empty());
   EXPECT_TRUE(Requested(Kind::Iconify).empty());
   EXPECT_EQ(Active(), "B1");
+}
+
+TEST_F(WSHUDControllerTest, ShiftWithControlStepsBackAndReleasingControlWithShiftHeldCommits) {
+  StartApplication("Gamma", {"G1", "G2", "G3"});
+  Stack({"G1", "G2", "G3"});
+  WSHUDController* hud = Open();
+  ASSERT_NE(hud, nullptr);
+  ASSERT_EQ(Selected(*hud), "G2");
+  mSim->Input().PressKey(qvdesktop::kMacKeyShift);
+  Settle();
+  EXPECT_EQ(Selected(*hud), "G1");
+  EXPECT_TRUE(hud->panel()->isVisible());
+  ReleaseControl();
+  mSim->Input().ReleaseKey(qvdesktop::kMacKeyShift);
+  EXPECT_EQ(Requested(Kind::Activate), std::vector<std::string>{"G1"});
+}
+
+TEST_F(WSHUDControllerTest, TheItemMenuNamesTheSelectedWindowAndTogglesItsMarks) {
+  WSHUDController* hud = Open();
+  ASSERT_NE(hud, nullptr);
+  QMenu* menu = hud->PrepareContextualMenu();
+  ASSERT_NE(menu, nullptr);
+  const QList<QAction*> items = menu->actions();
+  ASSERT_FALSE(items.isEmpty());
+  EXPECT_EQ(items.front()->text().toStdString(), "B2");
+  QAction* close = nullptr;
+  for (QAction* item : items)
+    if (item->text() == QLatin1String("Close")) close = item;
+  ASSERT_NE(close, nullptr);
+  close->trigger();
+  EXPECT_TRUE(hud->closeAtIndex(1));
+  close->trigger();
+  EXPECT_FALSE(hud->closeAtIndex(1));
+  Type(kKeyEscape);
+  EXPECT_EQ(hud->PrepareContextualMenu(), nullptr);  // none while closing
 }
 
 TEST_F(WSHUDControllerTest, OnlyTheFirstCommitCountsWhileThePanelCloses) {
