@@ -11,7 +11,10 @@
 #include "CoreFoundation/CFQt.h"
 #include "CoreFoundation/CFUUID.h"
 #include "CoreFoundation/CallBarrier.h"
+#include "Utility/ApplicationIconCache.h"
 #include "WindowSwitcher/WSHUDController.h"
+#include "XCAF/XProcessSerialNumberList.h"
+#include "XCAF/XRunningApplicationsList.h"
 
 namespace {
 
@@ -85,6 +88,15 @@ void WSRegisterWindowSwitcher() {
 
 void WSPrepareWindowSwitcher() {
   if (TheSwitchers().all.empty()) TheSwitchers().all.push_back(std::make_unique<WSHUDController>());
+  // The strip's icons of the applications running now, read once here rather than on the way
+  // to the first frame.
+  XProcessSerialNumberList running;
+  XRunningApplicationsList::GetProcesses(running, false);
+  for (CFIndex i = 0; i < running.GetCount(); ++i) {
+    XApplicationIdentifier application;
+    XRunningApplicationsList::MakeApplicationIdentifier(XRunningApplicationsList::kMustExist, running[i], application);
+    ApplicationIconPixmap(application, int(WSHUDController::kCoverFlowItemSize));
+  }
 }
 
 void WSReleaseWindowSwitchers() {

@@ -14,7 +14,8 @@ bool ShowWindowSwitcher(CFUUIDRef inUID, const AWindowSwitcher* inAction, const 
 
 // At engine start: registers ShowWindowSwitcher with the actions.
 void WSRegisterWindowSwitcher();
-// At engine start, once the application object exists: makes the hidden panel.
+// At engine start, once the application object exists: makes the hidden panel and reads the
+// running applications' icons at the strip's size.
 void WSPrepareWindowSwitcher();
 WSHUDController* WSFindOpenSwitcher(CFUUIDRef inUID);
 // The controller's panel has closed: it leaves the open switchers and is kept for reuse.
