@@ -301,6 +301,27 @@ TEST_F(WSHUDControllerTest, ThePanelHangsBelowTheTopOfTheScreenAndGrowsOnlyDownw
   EXPECT_EQ(tall.width(), few.width());
   EXPECT_GT(tall.height(), few.height());
   EXPECT_LE(tall.bottom(), 890);
+  Type(kKeyEscape);
+  ReleaseControl();
+
+  // Under the mouse: centred on the pointer's x, pushed inside the screen near its edge, and
+  // still hanging from the top.
+  CFContainer<CFMutableDictionaryRef> dictionary(
+      CFDictionaryCreateMutable(nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
+  mAction.SaveToDictionary(dictionary.Get());
+  CFDictionarySetValue(dictionary.Get(), CFSTR("SwitcherUnderMouse"), kCFBooleanTrue);
+  mAction.LoadFromDictionary(dictionary.Get());
+  for (const auto& [pointerX, expectedCentre] : {std::pair{400, 400}, std::pair{1150, 890}}) {
+    mSim->GetInputPoster().WarpPointer({pointerX, 700});
+    Settle();
+    hud = Open();
+    ASSERT_NE(hud, nullptr);
+    const QRect placed = hud->panel()->geometry();
+    EXPECT_EQ(placed.left() + placed.width() / 2, expectedCentre) << pointerX;
+    EXPECT_EQ(placed.top(), 30);
+    Type(kKeyEscape);
+    ReleaseControl();
+  }
 }
 
 }  // namespace
