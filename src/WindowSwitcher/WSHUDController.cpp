@@ -24,7 +24,6 @@
 #include "WindowSwitcher/WSViewDataSource.h"
 #include "WindowSwitcher/WSWindowSelection.h"
 #include "XCAF/XErrorHandler.h"
-#include "XCAF/XException.h"
 #include "XCAF/XRunningApplicationsList.h"
 #include "desktop/Desktop.h"
 
@@ -132,23 +131,18 @@ void WSHUDController::ScanRunningApplications() {
   int current = 0;
   for (CFIndex i = 0; i < mRunningApplications.GetCount();) {
     const ProcessSerialNumber psn = mRunningApplications[i];
-    bool ok = false;
-    try {
+    // A process that ends meanwhile is dropped from the strip, with the barrier's log line.
+    const bool ok = qvcf::SafeCall("mRunningApplications scan", [&] {
       XAXApplicationElement application(psn);
       CFCS name(application.CopyTitle());
       // The icons the program switcher shows, from the same cache: made once at the size drawn.
       XApplicationIdentifier identifier;
       XRunningApplicationsList::MakeApplicationIdentifier(XRunningApplicationsList::kMustExist, psn, identifier);
-      mApplicationImages.push_back(QIcon(ApplicationIconPixmap(identifier, int(kCoverFlowItemSize))));
+      QIcon image(ApplicationIconPixmap(identifier, int(kCoverFlowItemSize)));
       mApplicationNames.push_back(QStringFromCFString(name.Get()));
+      mApplicationImages.push_back(std::move(image));
       if (application.IsEqual(*mCurrentApplication)) current = int(i);
-      ok = true;
-    } catch (const XException& inException) {
-      CFCS message(inException.CopyMessage());
-      CFCS where(inException.CopyWhere());
-      XLog("always", CFSTR("WARNING: Uncaught Exception in %@: %@, %@"), CFSTR("mRunningApplications scan"),
-           message.Get(), where.Get());
-    }
+    });
     if (ok)
       ++i;
     else
