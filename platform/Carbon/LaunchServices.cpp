@@ -10,6 +10,8 @@
 #include "CoreFoundation/CFString.h"
 #include "CoreFoundation/CFURL.h"
 #include "desktop/Desktop.h"
+#include "desktop/SafeCall.h"
+#include "Notifications/DesktopNotifications.h"
 #include "CoreFoundation/internal/CFStringInternal.h"
 #include "Carbon/internal/DesktopEntryFiles.h"
 #include "Carbon/internal/FileReferences.h"
@@ -103,6 +105,19 @@ std::optional<Launchable> LaunchableAt(const FSRef* inItem) {
   return std::nullopt;
 }
 
+// A launch that did not happen says why in the log and where the user looks, in a desktop
+// notification.
+void ReportFailedLaunch(const qvdesktop::DesktopEntry& inEntry, const std::string& inWhy) {
+  const std::string name = inEntry.name.empty() ? inEntry.id : inEntry.name;
+  const std::string reason = inWhy.empty() ? std::string("it did not start") : inWhy;
+  qCWarning(lcDesktop, "%s could not be started: %s", name.c_str(), reason.c_str());
+  CFStringRef title = qvcf::CreateStringFromUTF8(name + " could not be started");
+  CFStringRef why = qvcf::CreateStringFromUTF8(reason);
+  GrowlApplicationBridge::NotifyWithTitle(title, why, CFSTR("Information"), 0, false);
+  CFRelease(why);
+  CFRelease(title);
+}
+
 // The first running process of that application: by its entry, or by its program.
 std::optional<ProcessSerialNumber> RunningInstance(const Launchable& inLaunchable) {
   qvdesktop::Desktop* desktop = qvdesktop::CurrentDesktop();
@@ -125,7 +140,10 @@ OSStatus Open(const FSRef* inItem, ProcessSerialNumber* outPSN) {
   qvdesktop::Desktop* desktop = qvdesktop::CurrentDesktop();
   if (!desktop) return kLSLaunchFailedErr;
   const qvdesktop::LaunchResult result = desktop->GetProcessControl().Launch(launchable->entry, {});
-  if (!result.ok) return kLSLaunchFailedErr;
+  if (!result.ok) {
+    ReportFailedLaunch(launchable->entry, result.error);
+    return kLSLaunchFailedErr;
+  }
   if (outPSN) *outPSN = qvcarbon::SerialNumberOf(result.processes.front());
   return noErr;
 }

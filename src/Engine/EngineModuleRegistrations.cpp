@@ -1,5 +1,6 @@
 #include "Engine/EngineModuleRegistrations.h"
 
+#include "ApplicationLauncher/ALOpenLauncher.h"
 #include "ClipboardSwitcher/ClipboardChangeCheck.h"
 #include "Macros/MMacro.h"
 #include "Palette/DuplicateMacroPaletteController.h"
@@ -12,6 +13,7 @@ void RegisterEngineModules() {
   PSRegisterHideOthers();
   PSRegisterProgramSwitcher();
   WSRegisterWindowSwitcher();
+  ALRegisterApplicationLauncher();
   MMacro::RegisterAsTriggerExecutor();
   DuplicateMacroPaletteController::RegisterAsChooser();
   RegisterStatusItemIconRotation();

@@ -23,6 +23,7 @@
 #include "Macros/MMacroDomain.h"
 #include "HTTPServer/ZXWebServer.h"
 #include "Notifications/DesktopNotifications.h"
+#include "ApplicationLauncher/ALOpenLauncher.h"
 #include "ProgramSwitcher/PSOpenSwitchers.h"
 #include "WindowSwitcher/WSOpenSwitchers.h"
 #include "ProgramSwitcher/PrimeApplicationIconCache.h"
@@ -137,6 +138,8 @@ bool ZXEngineAppDelegate::applicationDidFinishLaunching() {
   // only fills and shows it.
   PSPrepareProgramSwitcher();
   WSPrepareWindowSwitcher();
+  // So is the application launcher's, with its applications and icons kept ready.
+  ALPrepareApplicationLauncher();
   // 20
   NotifyDesktop(CFSTR("%@ Starting"));
   XLog("display", CFSTR("Engine Started"));
@@ -162,6 +165,7 @@ void ZXEngineAppDelegate::applicationWillTerminate() {
   // grab it holds are still there.
   PSReleaseProgramSwitchers();
   WSReleaseWindowSwitchers();
+  ALReleaseApplicationLauncher();
   // 3
   DestroyStatusItemController();
   // 4

@@ -34,12 +34,18 @@ QTransform CoverFlowLayout::TileTransform(int inIndex) const {
   // Between the middle and the first place at the side the tile turns as it moves.
   const double shift = distance <= 1 ? offset * kCentreGap : side * (kCentreGap + (distance - 1) * kSideSpacing);
   const double angle = std::clamp(offset, -1.0, 1.0) * -kSideAngle;
+  return TransformAt(mViewSize.width() / 2 + shift * mSide, angle);
+}
+
+QTransform CoverFlowLayout::SideTransform(int inSide) const { return TransformAt(0, inSide < 0 ? kSideAngle : -kSideAngle); }
+
+QTransform CoverFlowLayout::TransformAt(double inX, double inAngle) const {
   QTransform transform;
-  transform.translate(mViewSize.width() / 2 + shift * mSide, kTopMargin + mSide / 2);
+  transform.translate(inX, kTopMargin + mSide / 2);
   // QTransform looks from 1024 units away; scaling around the turn sets the eye at three tiles.
   const double eye = 1024 / (3 * mSide);
   transform.scale(1 / eye, 1 / eye);
-  transform.rotate(angle, Qt::YAxis);
+  transform.rotate(inAngle, Qt::YAxis);
   transform.scale(eye, eye);
   transform.translate(-mSide / 2, -mSide / 2);
   return transform;
@@ -49,7 +55,15 @@ std::vector<CoverFlowTile> CoverFlowLayout::TilesInDrawingOrder() const {
   std::vector<CoverFlowTile> tiles;
   if (mLast < mFirst) return tiles;
   tiles.reserve(mLast - mFirst + 1);
-  for (int i = mFirst; i <= mLast; ++i) tiles.push_back({i, TileTransform(i)});
+  for (int i = mFirst; i <= mLast; ++i) {
+    CoverFlowTile tile{i, TileTransform(i)};
+    const double offset = i - mPosition;
+    if (std::abs(offset) >= 1) {
+      tile.side = offset < 0 ? -1 : 1;
+      tile.x = mViewSize.width() / 2 + tile.side * (kCentreGap + (std::abs(offset) - 1) * kSideSpacing) * mSide;
+    }
+    tiles.push_back(tile);
+  }
   std::stable_sort(tiles.begin(), tiles.end(), [this](const CoverFlowTile& inA, const CoverFlowTile& inB) {
     return std::abs(inA.index - mPosition) > std::abs(inB.index - mPosition);
   });

@@ -18,6 +18,10 @@ struct CoverFlowTile {
   int index;
   // Maps the tile's own rectangle {0, 0, side, side} (and its reflection below) into the view.
   QTransform transform;
+  // A tile standing at a side (one place or more from the middle) is the side's SideTransform
+  // moved right by x: -1 on the left, 1 on the right, 0 for a tile that turns as it moves.
+  int side = 0;
+  double x = 0;
 };
 
 class CoverFlowLayout {
@@ -41,12 +45,16 @@ class CoverFlowLayout {
   int LastVisible() const { return mLast; }
   // The visible tiles, the farthest first, so that nearer ones cover them.
   std::vector<CoverFlowTile> TilesInDrawingOrder() const;
+  // The turn of every tile that stands at that side (-1 left, 1 right), as if its centre were at
+  // x = 0; the tile's x moves it to its place.
+  QTransform SideTransform(int inSide) const;
   // The top of the label band and of the scroll bar.
   double LabelTop() const;
   double ScrollbarTop() const;
 
  private:
   QTransform TileTransform(int inIndex) const;
+  QTransform TransformAt(double inX, double inAngle) const;
 
   CoverFlowOptions mOptions;
   QSizeF mViewSize;

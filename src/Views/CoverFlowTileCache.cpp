@@ -6,19 +6,50 @@
 
 #include "Views/CoverFlowLayout.h"
 
-CoverFlowTileCache::CoverFlowTileCache() : mTiles(kCapacity) {}
+CoverFlowTileCache::CoverFlowTileCache() : mTiles(kCapacity), mTurned(kCapacity) {}
 
-void CoverFlowTileCache::Clear() { mTiles.clear(); }
+void CoverFlowTileCache::Clear() {
+  mTiles.clear();
+  mTurned.clear();
+}
 
 const QImage& CoverFlowTileCache::Tile(int inIndex, const QIcon& inImage, int inSidePixels) {
   if (inSidePixels != mSidePixels) {
-    mTiles.clear();
+    Clear();
     mSidePixels = inSidePixels;
   }
   if (QImage* tile = mTiles.object(inIndex)) return *tile;
   QImage* tile = new QImage(MakeTile(inImage, inSidePixels));
   mTiles.insert(inIndex, tile);
   return *tile;
+}
+
+const CoverFlowTileCache::TurnedTile& CoverFlowTileCache::Turned(int inIndex, int inSide, const QImage& inTile,
+                                                                 double inTileSide, const QTransform& inSideTransform,
+                                                                 double inRatio) {
+  const int key = TurnedKey(inIndex, inSide);
+  if (TurnedTile* turned = mTurned.object(key)) return *turned;
+  const QRectF drawn(0, 0, inTileSide, inTile.height() / inRatio);
+  const QRectF bounds = inSideTransform.mapRect(drawn);
+  const QPoint topLeft(static_cast<int>(std::floor(bounds.left() * inRatio)),
+                       static_cast<int>(std::floor(bounds.top() * inRatio)));
+  const QPoint bottomRight(static_cast<int>(std::ceil(bounds.right() * inRatio)),
+                           static_cast<int>(std::ceil(bounds.bottom() * inRatio)));
+  auto* turned = new TurnedTile{QImage(std::max(1, bottomRight.x() - topLeft.x()), std::max(1, bottomRight.y() - topLeft.y()),
+                                       QImage::Format_ARGB32_Premultiplied),
+                                topLeft};
+  turned->image.fill(Qt::transparent);
+  {
+    QPainter painter(&turned->image);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setTransform(inSideTransform * QTransform::fromScale(inRatio, inRatio) *
+                         QTransform::fromTranslate(-topLeft.x(), -topLeft.y()));
+    painter.drawImage(drawn, inTile);
+  }
+  turned->image.setDevicePixelRatio(inRatio);
+  mTurned.insert(key, turned);
+  return *turned;
 }
 
 QImage CoverFlowTileCache::MakeTile(const QIcon& inImage, int inSidePixels) {

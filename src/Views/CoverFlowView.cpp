@@ -60,6 +60,15 @@ void CoverFlowView::setSelectionIndex(int inIndex) {
   update();
 }
 
+void CoverFlowView::JumpToIndex(int inIndex) {
+  if (inIndex < 0 || inIndex >= mCount) return;
+  mGlideTimer.Cancel();
+  mSelection = inIndex;
+  mPosition = inIndex;
+  SyncScrollbar();
+  update();
+}
+
 void CoverFlowView::StartGlide() {
   if (mGlideTimer.IsScheduled() || mPosition == mSelection) return;
   mLastGlide = qvcf::RunLoopMonotonicNow();
@@ -145,8 +154,18 @@ void CoverFlowView::paintEvent(QPaintEvent*) {
     const CoverFlowLayout layout = Layout();
     const double ratio = devicePixelRatioF();
     const int sidePixels = static_cast<int>(std::lround(layout.TileSide() * ratio));
+    const QTransform sideTransforms[] = {layout.SideTransform(-1), layout.SideTransform(1)};
     for (const CoverFlowTile& tile : layout.TilesInDrawingOrder()) {
       const QImage& image = mTiles.Tile(tile.index, mContent->CoverFlowImageAtIndex(tile.index), sidePixels);
+      if (tile.side != 0) {
+        // Turned once, then only moved: to whole device pixels, which a glide cannot show.
+        const CoverFlowTileCache::TurnedTile& turned = mTiles.Turned(
+            tile.index, tile.side, image, layout.TileSide(), sideTransforms[tile.side > 0 ? 1 : 0], ratio);
+        painter.resetTransform();
+        const QPointF at((std::lround(tile.x * ratio) + turned.origin.x()) / ratio, turned.origin.y() / ratio);
+        painter.drawImage(at, turned.image);
+        continue;
+      }
       painter.setTransform(tile.transform);
       painter.drawImage(QRectF(0, 0, layout.TileSide(), image.height() / ratio), image);
     }

@@ -31,6 +31,8 @@ class CoverFlowView : public QWidget {
   int selectionIndex() const { return mSelection; }
   // An index outside the content is ignored. The row glides there.
   void setSelectionIndex(int inIndex);
+  // The same, the row standing there at once (a view that opens on its selection).
+  void JumpToIndex(int inIndex);
 
   void setItemSize(const QSizeF& inSize);
   void setShowsLabels(bool inShows);

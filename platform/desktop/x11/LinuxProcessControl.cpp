@@ -7,6 +7,7 @@
 #include "desktop/x11/DesktopEntryLauncher.h"
 #include "desktop/ProcFs.h"
 #include "desktop/x11/ProcessHandle.h"
+#include "desktop/x11/StartupNotification.h"
 
 namespace qvdesktop::x11 {
 
@@ -18,6 +19,13 @@ bool SendSignal(ProcessIdentity inProcess, int inSignal) {
 }
 
 }  // namespace
+
+LinuxProcessControl::LinuxProcessControl() = default;
+LinuxProcessControl::~LinuxProcessControl() = default;
+
+void LinuxProcessControl::EnableStartupNotification(X11Connection& inConnection) {
+  mStartupNotifier = std::make_unique<StartupNotifier>(inConnection);
+}
 
 ProcessIdentity LinuxProcessControl::Self() {
   static const ProcessIdentity sSelf = ReadProcessIdentity(::getpid()).value_or(ProcessIdentity{::getpid(), 0});
@@ -38,7 +46,7 @@ bool LinuxProcessControl::Terminate(ProcessIdentity inProcess) { return SendSign
 bool LinuxProcessControl::Kill(ProcessIdentity inProcess) { return SendSignal(inProcess, SIGKILL); }
 
 LaunchResult LinuxProcessControl::Launch(const DesktopEntry& inEntry, const std::vector<std::string>& inFilesOrUrls) {
-  return LaunchDesktopEntry(inEntry, inFilesOrUrls);
+  return LaunchDesktopEntry(inEntry, inFilesOrUrls, mStartupNotifier.get());
 }
 
 }  // namespace qvdesktop::x11

@@ -62,6 +62,7 @@ std::unique_ptr<X11Desktop> X11Desktop::Connect(const std::string& inDisplay, st
   desktop->mHotKeys = std::make_unique<X11HotKeys>(connection, *desktop->mKeyboard);
   desktop->mIndex = std::make_unique<XdgApplicationIndex>();
   desktop->mProcesses = std::make_unique<LinuxProcessControl>();
+  desktop->mProcesses->EnableStartupNotification(connection);
   desktop->mWindows = std::make_unique<EwmhWindowCache>(connection);
   desktop->mCalls = std::make_unique<QtDeferredCalls>();
   EwmhWindowCache& windows = *desktop->mWindows;

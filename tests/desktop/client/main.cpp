@@ -13,7 +13,8 @@
 //
 // Log lines: "ready TITLE 0xWINDOW", "key TITLE KEYCODE TEXT", "keyup TITLE KEYCODE",
 // "text TITLE TEXT" (what dead keys composed), "click TITLE BUTTON X Y", "close TITLE",
-// "refused TITLE", "quit". TEXT is percent-encoded.
+// "refused TITLE", "quit", and first "startup-id ID" when it was started with one. TEXT is
+// percent-encoded.
 #include <xcb/xcb.h>
 
 #include <QApplication>
@@ -132,6 +133,8 @@ int main(int argc, char** argv) {
   bool withMenu = false;
   for (int i = 1; i < argc; ++i) withMenu = withMenu || std::strcmp(argv[i], "--menu") == 0;
   if (withMenu) qputenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
+  // Read before Qt takes it for the first window.
+  const QByteArray startupId = qgetenv("DESKTOP_STARTUP_ID");
   QApplication app(argc, argv);
   QStringList args = app.arguments();
   QStringList titles;
@@ -156,6 +159,7 @@ int main(int argc, char** argv) {
   }
   gLog.setFileName(logPath);
   if (logPath.isEmpty() || !gLog.open(QIODevice::WriteOnly | QIODevice::Append)) return 2;
+  if (!startupId.isEmpty()) Log("startup-id " + QString::fromUtf8(startupId));
   if (!Connection()) return 3;
 
   QByteArray wmClass = instanceName.toUtf8() + '\0' + className.toUtf8() + '\0';

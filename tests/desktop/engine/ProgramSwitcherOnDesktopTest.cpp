@@ -22,10 +22,12 @@ namespace {
 
 using qvdesktop::test::ActivateAndWait;
 using qvdesktop::test::ActiveWindow;
+using qvdesktop::test::CanGrabKeyboard;
 using qvdesktop::test::ClientOptions;
 using qvdesktop::test::EngineOnDesktop;
 using qvdesktop::test::OtherClient;
 using qvdesktop::test::RunFor;
+using qvdesktop::test::Shoot;
 using qvdesktop::test::TestClient;
 using qvdesktop::test::WaitUntil;
 using qvdesktop::test::WindowState;
@@ -33,34 +35,6 @@ using qvdesktop::test::WindowState;
 // Evdev codes of the keys used.
 constexpr uint16_t kSuper = 125, kTab = 15, kEscape = 1, kQ = 16, kH = 35;
 const char* const kShowsPrefix = "Program switcher shows ";
-
-// Whether another client may take the whole keyboard now (it lets go again at once).
-bool CanGrabKeyboard(OtherClient& inClient) {
-  auto cookie = xcb_grab_keyboard(inClient.Raw(), 0, inClient.Root(), XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC,
-                                  XCB_GRAB_MODE_ASYNC);
-  std::unique_ptr<xcb_grab_keyboard_reply_t, decltype(&free)> reply(
-      xcb_grab_keyboard_reply(inClient.Raw(), cookie, nullptr), &free);
-  const bool granted = reply && reply->status == XCB_GRAB_STATUS_SUCCESS;
-  if (granted) xcb_ungrab_keyboard(inClient.Raw(), XCB_CURRENT_TIME);
-  inClient.Sync();
-  return granted;
-}
-
-// The whole screen as the server shows it, kept as inName.png with the test results.
-void Shoot(OtherClient& inClient, const char* inName) {
-  const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(inClient.Raw())).data;
-  const int width = screen->width_in_pixels, height = screen->height_in_pixels;
-  auto cookie = xcb_get_image(inClient.Raw(), XCB_IMAGE_FORMAT_Z_PIXMAP, inClient.Root(), 0, 0, uint16_t(width),
-                              uint16_t(height), ~0u);
-  std::unique_ptr<xcb_get_image_reply_t, decltype(&free)> reply(xcb_get_image_reply(inClient.Raw(), cookie, nullptr),
-                                                                &free);
-  ASSERT_TRUE(reply && reply->depth == 24);
-  // Depth 24 comes as 32-bit pixels, 0x00RRGGBB in the server's (little-endian) order.
-  const QImage shot = QImage(xcb_get_image_data(reply.get()), width, height, QImage::Format_RGB32).copy();
-  QDir().mkpath(QV_TEST_SCREENSHOTS_DIR);
-  const QString path = QString(QV_TEST_SCREENSHOTS_DIR) + "/" + inName + ".png";
-  EXPECT_TRUE(shot.save(path)) << path.toStdString();
-}
 
 class ProgramSwitcherOnDesktop : public EngineOnDesktop {
  protected:

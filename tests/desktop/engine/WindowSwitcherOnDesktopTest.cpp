@@ -10,7 +10,6 @@
 #include <memory>
 #include <string>
 
-#include "support/DesktopScreenChecks.h"
 #include "support/DesktopTestSupport.h"
 #include "support/EngineOnDesktopTestSupport.h"
 
@@ -23,6 +22,7 @@ using qvdesktop::test::ClientOptions;
 using qvdesktop::test::EngineOnDesktop;
 using qvdesktop::test::OtherClient;
 using qvdesktop::test::RunFor;
+using qvdesktop::test::Shoot;
 using qvdesktop::test::TestClient;
 using qvdesktop::test::WaitUntil;
 using qvdesktop::test::WindowState;
@@ -110,7 +110,7 @@ class WindowSwitcherOnDesktop : public EngineOnDesktop {
 TEST_F(WindowSwitcherOnDesktop, ControlTabSwitchesWindowsMovesToTheOtherClientClosesMinimisesAndEscapes) {
   EXPECT_EQ(Open(), "Alpha dialog, Alpha main; selected Alpha main");
   EXPECT_FALSE(CanGrabKeyboard(mOther)) << "the HUD holds the keyboard while it shows";
-  qvdesktop::test::ShootScreen(mOther, QV_TEST_SCREENSHOTS_DIR, "window-switcher-open");
+  Shoot(mOther, "window-switcher-open");
   ReleaseControl();
   EXPECT_TRUE(BecomesActive("Alpha main"));
   EXPECT_EQ(Count("Ignoring window with Subrole AXFloatingWindow"), 1);
@@ -120,7 +120,7 @@ TEST_F(WindowSwitcherOnDesktop, ControlTabSwitchesWindowsMovesToTheOtherClientCl
     SCOPED_TRACE("the right arrow moves to the other client");
     EXPECT_EQ(Open(), "Alpha dialog, Alpha main; selected Alpha main");
     Key(kRight);
-    qvdesktop::test::ShootScreen(mOther, QV_TEST_SCREENSHOTS_DIR, "window-switcher-other-client");
+    Shoot(mOther, "window-switcher-other-client");
     ReleaseControl();
     EXPECT_TRUE(BecomesActive("Beta main"));
     ExpectKeyboardFree();

@@ -8,6 +8,7 @@
 #include <regex>
 
 #include "support/EngineTestSupport.h"
+#include "support/FakeNotificationServer.h"
 #include "support/NotificationTestSupport.h"
 #include "CoreFoundation/CFQt.h"
 #include "Defines/ZXIconRegistry.h"
@@ -177,34 +178,6 @@ TEST_F(MMacroTest, JoiningAGroupLeavesThePreviousOne) {
   EXPECT_EQ(first.GetMacroBySerial(macro->GetSerial()), nullptr);
   EXPECT_EQ(second.GetMacroBySerial(macro->GetSerial()), macro);
 }
-
-// The desktop's notification server, played by a second connection to the session bus.
-class FakeNotificationServer : public QDBusVirtualObject {
- public:
-  FakeNotificationServer() : mConnection(QDBusConnection::connectToBus(QDBusConnection::SessionBus, "fake-notifications")) {
-    mRegistered = mConnection.registerService("org.freedesktop.Notifications") &&
-                  mConnection.registerVirtualObject("/org/freedesktop/Notifications", this);
-  }
-  ~FakeNotificationServer() override {
-    mConnection.unregisterObject("/org/freedesktop/Notifications");
-    mConnection.unregisterService("org.freedesktop.Notifications");
-    QDBusConnection::disconnectFromBus("fake-notifications");
-  }
-  bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override {
-    if (message.member() == "Notify") {
-      mCalls.push_back(message.arguments());
-      connection.send(message.createReply(QVariantList{uint(mCalls.size())}));
-    }
-    return true;
-  }
-  QString introspect(const QString&) const override { return QString(); }
-
-  bool mRegistered = false;
-  std::vector<QVariantList> mCalls;
-
- private:
-  QDBusConnection mConnection;
-};
 
 TEST_F(MMacroTest, ExecutingNotifiesTheDesktopAndTheEngineAndRunsAPrivateCopy) {
   FakeNotificationServer server;

@@ -1,9 +1,10 @@
 // The cover flow: the selection stops at both ends, a long row draws and caches only the tiles
 // near the selection, the row glides on the run loop's clock, and the mouse selects, asks for
-// the menu and activates.
+// the menu and activates; tiles at the sides are turned once and only moved afterwards.
 #include <gmock/gmock.h>
 
 #include <QApplication>
+#include <QPainter>
 #include <QPalette>
 #include <cmath>
 #include <vector>
@@ -129,6 +130,45 @@ TEST_F(CoverFlowTest, PaintingALongRowScalesOnlyTheTilesInViewAndOnlyOnce) {
   mView.grab();
   EXPECT_EQ(mContent.asked.size(), 2 * asked);  // the image is asked again, but not scaled again
   EXPECT_EQ(mView.Tiles().Size(), visible);
+}
+
+TEST_F(CoverFlowTest, SideTilesAreTurnedOnceAndLookAsIfTurnedInEachFrame) {
+  // Midway through a glide too: the side tiles then stand at fractions of a pixel.
+  for (const double settle : {2.0, 0.1}) {
+    SCOPED_TRACE(settle);
+    mView.setSelectionIndex(mView.selectionIndex() + 7);
+    mClock.Advance(settle);
+    QImage drawn(mView.size(), QImage::Format_ARGB32_Premultiplied);
+    drawn.fill(Qt::black);
+    mView.render(&drawn, QPoint(), QRegion(), QWidget::DrawChildren);
+    // Every tile turned by its own transform, as the row would draw without the turned images.
+    QImage expected(mView.size(), QImage::Format_ARGB32_Premultiplied);
+    expected.fill(Qt::black);
+    {
+      QPainter painter(&expected);
+      painter.setRenderHint(QPainter::SmoothPixmapTransform);
+      painter.setRenderHint(QPainter::Antialiasing);
+      const CoverFlowLayout layout = mView.Layout();
+      for (const CoverFlowTile& tile : layout.TilesInDrawingOrder()) {
+        const QImage image = CoverFlowTileCache::MakeTile(mContent.images.at(tile.index), int(layout.TileSide()));
+        painter.setTransform(tile.transform);
+        painter.drawImage(QRectF(0, 0, layout.TileSide(), image.height()), image);
+      }
+    }
+    // The labels and the scroll bar lie below the tiles.
+    const int tilesBottom = int(mView.Layout().LabelTop());
+    int far = 0;
+    for (int y = 0; y < tilesBottom; ++y)
+      for (int x = 0; x < drawn.width(); ++x) {
+        const QRgb a = drawn.pixel(x, y), b = expected.pixel(x, y);
+        far += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b)) > 96;
+      }
+    // Only edge pixels may differ, by the half pixel a moved image is rounded to.
+    EXPECT_LT(far, drawn.width() * tilesBottom / 100);
+    const CoverFlowLayout layout = mView.Layout();
+    for (const CoverFlowTile& tile : layout.TilesInDrawingOrder())
+      EXPECT_EQ(mView.Tiles().ContainsTurned(tile.index, tile.side), tile.side != 0) << tile.index;
+  }
 }
 
 TEST_F(CoverFlowTest, TheRowGlidesToANewSelectionOnTheClock) {

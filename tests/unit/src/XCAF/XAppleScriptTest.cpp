@@ -17,10 +17,7 @@ std::string Text(CFStringRef inString) { return QStringFromCFString(inString).to
 CFCS CF(const char* inText) { return CFCS(CFStringCreateWithCString(nullptr, inText, kCFStringEncodingUTF8)); }
 
 // The interpreter of these tests answers as osascript does (fixtures/osascript-stand-in).
-std::string StandInInterpreter() {
-  const std::string here = __FILE__;
-  return here.substr(0, here.rfind('/')) + "/fixtures/osascript-stand-in";
-}
+std::string StandInInterpreter() { return QV_TESTS_SOURCE_DIR "/unit/src/XCAF/fixtures/osascript-stand-in"; }
 
 class XAppleScriptTest : public EngineTest {
  protected:
