@@ -103,6 +103,9 @@ class WindowList {
   virtual std::optional<Rect> Frame(WindowId inWindow) = 0;
   virtual std::vector<WindowIcon> Icons(WindowId inWindow) = 0;
   virtual Subscription Observe(std::function<void(const WindowEvent&)> inObserver) = 0;
+  // A window manager runs that lists the client windows in stacking order and closes them on
+  // request: what is built on other programs' windows needs one.
+  virtual bool ManagesClientWindows() const { return true; }
 };
 
 // Requests to the window manager on other programs' windows. They return false when the window

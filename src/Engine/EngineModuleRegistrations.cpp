@@ -13,11 +13,13 @@
 #include "Search/SearchWindowController.h"
 #include "StatusItem/StatusItemIconRotation.h"
 #include "Views/ToggleMacroGroupHUD.h"
+#include "WindowSwitcher/WSOpenSwitchers.h"
 
 void RegisterEngineModules() {
   PSRegisterHideOthers();
   PSRegisterApplicationActionsList();
   PSRegisterProgramSwitcher();
+  WSRegisterWindowSwitcher();
   ALRegisterApplicationLauncher();
   MMacro::RegisterAsTriggerExecutor();
   DuplicateMacroPaletteController::RegisterAsChooser();

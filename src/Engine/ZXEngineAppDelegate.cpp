@@ -25,6 +25,7 @@
 #include "Notifications/DesktopNotifications.h"
 #include "ApplicationLauncher/ALOpenLauncher.h"
 #include "ProgramSwitcher/PSOpenSwitchers.h"
+#include "WindowSwitcher/WSOpenSwitchers.h"
 #include "ProgramSwitcher/PrimeApplicationIconCache.h"
 #include "Recording/ZXRecording.h"
 #include "StatusItem/StatusItemController.h"
@@ -136,6 +137,7 @@ bool ZXEngineAppDelegate::applicationDidFinishLaunching() {
   // The program switcher's panel is made now and kept hidden, so that the first Command-Tab
   // only fills and shows it.
   PSPrepareProgramSwitcher();
+  WSPrepareWindowSwitcher();
   // So is the application launcher's, with its applications and icons kept ready.
   ALPrepareApplicationLauncher();
   // 20
@@ -162,6 +164,7 @@ void ZXEngineAppDelegate::applicationWillTerminate() {
   // An open switcher closes with nothing committed while the running list and the keyboard
   // grab it holds are still there.
   PSReleaseProgramSwitchers();
+  WSReleaseWindowSwitchers();
   ALReleaseApplicationLauncher();
   // 3
   DestroyStatusItemController();

@@ -25,6 +25,9 @@ TestClient::TestClient(const ClientOptions& inOptions) {
                         QString::fromStdString(inOptions.instanceName + "," + inOptions.className)};
   for (const std::string& title : inOptions.titles) arguments << "--window" << QString::fromStdString(title);
   if (inOptions.refuseClose) arguments << "--refuse-close";
+  if (inOptions.menuBar) arguments << "--menu";
+  for (const auto& [title, type] : inOptions.windowTypes)
+    arguments << "--window-type" << QString::fromStdString(title + "," + type);
   if (inOptions.dockTop > 0) arguments << "--dock-top" << QString::number(inOptions.dockTop);
   mProcess = std::make_unique<QProcess>();
   mProcess->setProcessChannelMode(QProcess::ForwardedErrorChannel);

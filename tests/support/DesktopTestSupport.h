@@ -40,6 +40,16 @@ struct ClientOptions {
     dockTop = inHeight;
     return *this;
   }
+  // The first window gets a menu bar, readable over AT-SPI.
+  ClientOptions& MenuBar() {
+    menuBar = true;
+    return *this;
+  }
+  // The window of that title gets the EWMH type ("dialog", "utility").
+  ClientOptions& WindowType(std::string inTitle, std::string inType) {
+    windowTypes.emplace_back(std::move(inTitle), std::move(inType));
+    return *this;
+  }
   ClientOptions& Display(std::string inDisplay) {
     display = std::move(inDisplay);
     return *this;
@@ -51,6 +61,8 @@ struct ClientOptions {
   bool refuseClose = false;
   int dockTop = 0;
   std::string display;  // "" for the test desktop's
+  std::vector<std::pair<std::string, std::string>> windowTypes;
+  bool menuBar = false;
 };
 
 // One test client process and its log.

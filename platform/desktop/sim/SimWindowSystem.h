@@ -50,6 +50,7 @@ class SimWindowSystem : public WindowList, public WindowActions {
   Subscription Observe(std::function<void(const WindowEvent&)> inObserver) override {
     return mObservers.Add(std::move(inObserver));
   }
+  bool ManagesClientWindows() const override { return mManagesClientWindows; }
 
   // WindowActions
   void Activate(WindowId inWindow, double inTimeout, Completion inDone) override;
@@ -76,6 +77,8 @@ class SimWindowSystem : public WindowList, public WindowActions {
   // Every window of a program that has ended goes at once.
   void RemoveWindowsOf(ProcessIdentity inProcess);
   void SetWorkArea(Rect inArea) { mWorkArea = inArea; }
+  // A window manager that lists no stacking order or does not close windows on request.
+  void SetManagesClientWindows(bool inManages) { mManagesClientWindows = inManages; }
 
   // Input as the server delivers it to a window.
   void DeliverKey(const ReceivedKey& inKey);
@@ -119,6 +122,7 @@ class SimWindowSystem : public WindowList, public WindowActions {
   WindowId mActive = kNoWindow;
   WindowId mLastId = 0x1000000;
   Rect mWorkArea{0, 0, 1440, 900};
+  bool mManagesClientWindows = true;
   std::function<void(WindowId, ProcessIdentity)> mClosed;
   ObserverList<WindowEvent> mObservers;
 };

@@ -1,5 +1,7 @@
 #include "desktop/x11/EwmhProperties.h"
 
+#include <algorithm>
+
 #include <unistd.h>
 
 #include <climits>
@@ -298,6 +300,20 @@ std::string ReadWindowManagerName(X11Connection& inConnection) {
   uint8_t errorCode = 0;
   auto reply = inConnection.Wait<xcb_get_property_reply_t>(cookie.sequence, "_NET_WM_NAME", errorCode);
   return PropertyText(inConnection, reply.get());
+}
+
+bool ReadManagesClientWindows(X11Connection& inConnection) {
+  auto check = ReadWindowList(inConnection, inConnection.Ewmh()._NET_SUPPORTING_WM_CHECK);
+  if (!check || check->empty() || check->front() == XCB_NONE) return false;
+  // A window manager that has gone may leave the root's property behind.
+  auto sequence = RequestProperty(inConnection, check->front(), inConnection.Ewmh()._NET_SUPPORTING_WM_CHECK, 1);
+  auto own = inConnection.Wait<xcb_get_property_reply_t>(sequence, "_NET_SUPPORTING_WM_CHECK");
+  auto ownValues = PropertyValues<xcb_window_t>(own.get());
+  if (ownValues.empty() || ownValues.front() != check->front()) return false;
+  auto supported = ReadWindowList(inConnection, inConnection.Ewmh()._NET_SUPPORTED);
+  if (!supported) return false;
+  auto has = [&](xcb_atom_t inAtom) { return std::find(supported->begin(), supported->end(), inAtom) != supported->end(); };
+  return has(inConnection.Ewmh()._NET_CLIENT_LIST_STACKING) && has(inConnection.Ewmh()._NET_CLOSE_WINDOW);
 }
 
 void SendRootMessage(X11Connection& inConnection, xcb_window_t inWindow, xcb_atom_t inType,

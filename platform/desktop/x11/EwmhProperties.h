@@ -56,6 +56,9 @@ std::vector<std::array<uint32_t, 12>> QueryStruts(X11Connection& inConnection, c
 // The window manager's name (_NET_WM_NAME of its _NET_SUPPORTING_WM_CHECK window), "" when
 // none runs or it gives none.
 std::string ReadWindowManagerName(X11Connection& inConnection);
+// An EWMH window manager runs (its _NET_SUPPORTING_WM_CHECK window names itself) and supports
+// the stacking list and closing windows by request.
+bool ReadManagesClientWindows(X11Connection& inConnection);
 
 // Sends a client message to the root as EWMH asks of pagers and other tools.
 void SendRootMessage(X11Connection& inConnection, xcb_window_t inWindow, xcb_atom_t inType,

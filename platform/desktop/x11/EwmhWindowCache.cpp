@@ -13,6 +13,7 @@ EwmhWindowCache::EwmhWindowCache(X11Connection& inConnection) : mConnection(inCo
   ReadClientList(ignored);
   ReadStacking(ignored);
   ReadActive(ignored);
+  mManagesClientWindows = ReadManagesClientWindows(mConnection);
 }
 
 std::vector<WindowInfo> EwmhWindowCache::Windows() const {
@@ -63,6 +64,8 @@ void EwmhWindowCache::HandleEvent(const xcb_generic_event_t* inEvent) {
     if (notify->atom == e._NET_CLIENT_LIST) ReadClientList(events);
     else if (notify->atom == e._NET_CLIENT_LIST_STACKING) ReadStacking(events);
     else if (notify->atom == e._NET_ACTIVE_WINDOW) ReadActive(events);
+    else if (notify->atom == e._NET_SUPPORTED || notify->atom == e._NET_SUPPORTING_WM_CHECK)
+      mManagesClientWindows = ReadManagesClientWindows(mConnection);
   } else if (mWindows.contains(notify->window)) {
     if (unsigned fields = WindowFieldsOfProperty(mConnection, notify->atom))
       ReadWindowFields(notify->window, fields, events);

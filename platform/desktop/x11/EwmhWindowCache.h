@@ -22,6 +22,7 @@ class EwmhWindowCache : public WindowList {
   Subscription Observe(std::function<void(const WindowEvent&)> inObserver) override {
     return mObservers.Add(std::move(inObserver));
   }
+  bool ManagesClientWindows() const override { return IsUsable() && mManagesClientWindows; }
 
   bool Contains(WindowId inWindow) const { return IsUsable() && mWindows.contains(inWindow); }
   // Once the display is lost nothing is listed any more.
@@ -43,6 +44,7 @@ class EwmhWindowCache : public WindowList {
   std::vector<WindowId> mClientList;  // in mapping order
   std::vector<WindowId> mStacking;    // bottom to top
   WindowId mActive = kNoWindow;
+  bool mManagesClientWindows = false;  // read again when the window manager changes
   ObserverList<WindowEvent> mObservers;
 };
 

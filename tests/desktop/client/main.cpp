@@ -3,7 +3,13 @@
 // program that asks about unsaved work) and quits when its last window has closed.
 //
 //   qv-desktop-test-client --log FILE [--class INSTANCE,CLASS] [--refuse-close]
-//                          [--dock-top HEIGHT] --window TITLE [--window TITLE...]
+//                          [--dock-top HEIGHT] [--window-type TITLE,TYPE...]
+//                          --window TITLE [--window TITLE...]
+//
+// A window type is the end of an EWMH type name ("dialog", "utility"); windows without one are
+// normal windows. With --menu the first window has a menu bar (File: Save Ctrl+S, Export...
+// Ctrl+Shift+E, Recent > Notes; Edit: Copy Ctrl+C), and accessibility is on, so that the menus
+// can be read over AT-SPI.
 //
 // Log lines: "ready TITLE 0xWINDOW", "key TITLE KEYCODE TEXT", "keyup TITLE KEYCODE",
 // "text TITLE TEXT" (what dead keys composed), "click TITLE BUTTON X Y", "wheel TITLE DX DY"
@@ -17,6 +23,10 @@
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMap>
+#include <QMenu>
+#include <QMenuBar>
+#include <QKeySequence>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QStringList>
@@ -24,6 +34,7 @@
 #include <QUrl>
 #include <QWheelEvent>
 #include <QWidget>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -123,6 +134,9 @@ class TestWindow : public QWidget {
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "xcb");
+  bool withMenu = false;
+  for (int i = 1; i < argc; ++i) withMenu = withMenu || std::strcmp(argv[i], "--menu") == 0;
+  if (withMenu) qputenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
   // Read before Qt takes it for the first window.
   const QByteArray startupId = qgetenv("DESKTOP_STARTUP_ID");
   QApplication app(argc, argv);
@@ -131,6 +145,7 @@ int main(int argc, char** argv) {
   QString logPath, instanceName = "qv-desktop-test-client", className = "QvDesktopTestClient";
   bool refuseClose = false;
   int dockTop = 0;
+  QMap<QString, QString> windowTypes;
   for (int i = 1; i < args.size(); ++i) {
     const QString& arg = args[i];
     QString value = i + 1 < args.size() ? args[i + 1] : QString();
@@ -138,6 +153,8 @@ int main(int argc, char** argv) {
     else if (arg == "--window") titles << value, ++i;
     else if (arg == "--dock-top") dockTop = value.toInt(), ++i;
     else if (arg == "--refuse-close") refuseClose = true;
+    else if (arg == "--menu") withMenu = true;
+    else if (arg == "--window-type") windowTypes.insert(value.section(',', 0, 0), value.section(',', 1, 1)), ++i;
     else if (arg == "--class") {
       instanceName = value.section(',', 0, 0);
       className = value.section(',', 1, 1);
@@ -156,6 +173,21 @@ int main(int argc, char** argv) {
     window->setAttribute(Qt::WA_DeleteOnClose, false);
     WId id = window->winId();  // the native window exists from here on
     SetProperty(id, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8, wmClass.constData(), static_cast<uint32_t>(wmClass.size()));
+    if (windowTypes.contains(title)) {
+      const QByteArray name = "_NET_WM_WINDOW_TYPE_" + windowTypes.value(title).toUpper().toLatin1();
+      const xcb_atom_t type = Atom(name.constData());
+      SetProperty(id, Atom("_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM, 32, &type, 1);
+    }
+    if (withMenu && windows.empty()) {
+      auto* bar = new QMenuBar(window.get());
+      QMenu* file = bar->addMenu("File");
+      file->addAction("Save")->setShortcut(QKeySequence("Ctrl+S"));
+      file->addAction("Export...")->setShortcut(QKeySequence("Ctrl+Shift+E"));
+      file->addSeparator();
+      file->addMenu("Recent")->addAction("Notes");
+      bar->addMenu("Edit")->addAction("Copy")->setShortcut(QKeySequence("Ctrl+C"));
+      bar->setGeometry(0, 0, window->width(), bar->sizeHint().height());
+    }
     window->show();
     windows.push_back(std::move(window));
   }
