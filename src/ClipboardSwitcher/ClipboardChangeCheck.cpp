@@ -1,6 +1,7 @@
 #include "ClipboardSwitcher/ClipboardChangeCheck.h"
 
 #include "Actions/HExecuteActionListManager.h"
+#include "XCAF/XClipboardHistory.h"
 
 namespace {
 
@@ -10,10 +11,6 @@ class ClipboardChangeCheck final : public HExecuteActionListManager::ClipboardCh
 };
 
 }  // namespace
-
-// Without a clipboard watcher there is no history to tell; the clipboard history takes this
-// over when it is built.
-void CheckClipboardChanged() {}
 
 void RegisterClipboardChangeCheck() {
   static ClipboardChangeCheck sCheck;

@@ -13,6 +13,7 @@
 #include "XCAF/XErrorHandler.h"
 #include "XCAF/XLogMessageHandler.h"
 #include "desktop/Desktop.h"
+#include "desktop/Clipboard.h"
 #include "desktop/x11/InstallDefaultDesktop.h"
 
 namespace {
@@ -48,6 +49,7 @@ int RunEngineProgram(int argc, char** argv, const std::function<void()>& inAfter
   // The hot keys go with the display connection; the bus name goes only after them, so that the
   // engine that waits for the name finds the keys free; the delegate's answers go last.
   qvdesktop::SetCurrentDesktop(nullptr);
+  qvdesktop::SetCurrentClipboard(nullptr);
   qvservices::ReleaseEngineName();
   delegate.reset();
   return status;

@@ -13,7 +13,7 @@
 #include "Actions/TimeSavedHolder.h"
 #include "CFMethods/CFContainer.h"
 #include "CFMethods/XAssert.h"
-#include "ClipboardSwitcher/XClipboardHistory.h"
+#include "XCAF/XClipboardHistory.h"
 #include "CoreFoundation/CFBundle.h"
 #include "CoreFoundation/CallBarrier.h"
 #include "Defines/ZXPreferenceKeys.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "CFMethods/CFContainer.h"
-#include "ClipboardSwitcher/CSClipboardDomain.h"
+#include "XCAF/CSClipboardDomain.h"
 #include "XCAF/XRunningApplicationsList.h"
 #include "XCAF/XSerialMap.h"
 

@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "desktop/SafeCall.h"
+#include "desktop/Clipboard.h"
+#include "desktop/x11/X11Clipboard.h"
 #include "desktop/x11/X11Desktop.h"
 
 namespace qvdesktop {
@@ -34,12 +36,19 @@ DesktopAvailability InstallDefaultDesktop() {
     if (auto desktop = x11::X11Desktop::Connect("", error)) {
       SetCurrentDesktop(std::move(desktop));
       availability.available = true;
+      // The clipboard has a connection of its own; without it the engine only has no clipboard.
+      std::string clipboardError;
+      if (auto clipboard = x11::X11Clipboard::Connect("", clipboardError))
+        SetCurrentClipboard(std::move(clipboard));
+      else
+        qCWarning(lcDesktop, "no clipboard: %s", clipboardError.c_str());
       return availability;
     }
     availability.reason = error;
   }
   qCWarning(lcDesktop, "no desktop: %s", availability.reason.c_str());
   SetCurrentDesktop(nullptr);
+  SetCurrentClipboard(nullptr);
   return availability;
 }
 

@@ -5,7 +5,7 @@
 #include "Actions/AProgramSwitcher.h"
 #include "Actions/HBaseAction.h"
 #include "Carbon/CarbonEvents.h"
-#include "ClipboardSwitcher/CSClipboardDomain.h"
+#include "XCAF/CSClipboardDomain.h"
 #include "Macros/MMacro.h"
 #include "Macros/MMacroDomain.h"
 #include "Triggers/THotKeyTrigger.h"
