@@ -1,6 +1,7 @@
 #include "Engine/EngineModuleRegistrations.h"
 
 #include "ClipboardSwitcher/ClipboardChangeCheck.h"
+#include "ClipboardSwitcher/ClipboardNamedSwitcherWindowController.h"
 #include "Macros/MMacro.h"
 #include "Palette/DuplicateMacroPaletteController.h"
 #include "ProgramSwitcher/PSHideOthers.h"
@@ -14,4 +15,5 @@ void RegisterEngineModules() {
   DuplicateMacroPaletteController::RegisterAsChooser();
   RegisterStatusItemIconRotation();
   RegisterClipboardChangeCheck();
+  CSRegisterClipboardSwitcher();
 }

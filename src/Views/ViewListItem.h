@@ -74,7 +74,7 @@ class ViewListItem : public QWidget {
   void mouseReleaseEvent(QMouseEvent* inEvent) override;
 
  private:
-  QPointer<ViewList> mViewList;
+  ViewList* mViewList = nullptr;  // the list clears it when it goes
   std::unique_ptr<ViewListItemProtocol> mController;
   std::unique_ptr<ViewListItemProtocol> mRetiredController;
   int mIncludeState = 0;
