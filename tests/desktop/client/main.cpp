@@ -7,10 +7,12 @@
 //
 // Log lines: "ready TITLE 0xWINDOW", "key TITLE KEYCODE TEXT", "keyup TITLE KEYCODE",
 // "text TITLE TEXT" (what dead keys composed), "click TITLE BUTTON X Y", "close TITLE",
-// "refused TITLE", "quit". TEXT is percent-encoded.
+// "refused TITLE", "quit", "paste TITLE TEXT" (the clipboard's text at Control+V). TEXT is
+// percent-encoded.
 #include <xcb/xcb.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QFile>
 #include <QGuiApplication>
@@ -77,6 +79,9 @@ class TestWindow : public QWidget {
  protected:
   void keyPressEvent(QKeyEvent* inEvent) override {
     Log(QString("key %1 %2 %3").arg(Encoded(mTitle)).arg(inEvent->nativeScanCode()).arg(Encoded(inEvent->text())));
+    // Control+V pastes the clipboard's text, as an editor does.
+    if (inEvent->key() == Qt::Key_V && inEvent->modifiers() == Qt::ControlModifier)
+      Log(QString("paste %1 %2").arg(Encoded(mTitle)).arg(Encoded(QGuiApplication::clipboard()->text())));
   }
   void inputMethodEvent(QInputMethodEvent* inEvent) override {
     if (!inEvent->commitString().isEmpty())
