@@ -11,6 +11,7 @@
 #include "CoreFoundation/CFQt.h"
 #include "CoreFoundation/CFString.h"
 #include "Notifications/BoundedDropLog.h"
+#include "Notifications/BusNameOwners.h"
 #include "Notifications/DistributedNotificationRouting.h"
 #include "Notifications/NotificationBus.h"
 #include "Notifications/NotificationLog.h"
@@ -45,7 +46,8 @@ struct __CFNotificationCenter {
       : mBus([this](const QString& sender, const QString& name, const QString& object, const QByteArray& userInfo) {
           Receive(sender, name, object, userInfo);
         }),
-        mGate(mBus.Connection(), [this](const IncomingNotification& n) { DeliverFromBus(n); }, mDrops) {}
+        mGate(mBus.Connection(), [this](const IncomingNotification& n) { DeliverFromBus(n); }, mDrops),
+        mOwners(mBus.Connection()) {}
 
   void Post(CFStringRef name, CFStringRef object, CFDictionaryRef userInfo) {
     const qvnotify::NotificationRoute route = qvnotify::RouteOf(name);
@@ -73,7 +75,11 @@ struct __CFNotificationCenter {
     ScheduleLocalDelivery();
   }
 
-  void Listen() { mBus.Listen(); }
+  void Listen(CFStringRef name) {
+    // The owner of a name that senders must own is known before the first notification comes.
+    if (const char* owner = qvnotify::RouteOf(name).senderMustOwn) mOwners.Watch(QString::fromUtf8(owner));
+    mBus.Listen();
+  }
 
   qvnotify::ObserverRegistry mObservers;
 
@@ -127,6 +133,13 @@ struct __CFNotificationCenter {
   // Decoded only now that the sender may be heard.
   void DeliverFromBus(const IncomingNotification& n) {
     const auto name = static_cast<CFStringRef>(n.name.get());
+    if (const char* owner = qvnotify::RouteOf(name).senderMustOwn) {
+      if (!mOwners.IsOwnedBy(QString::fromUtf8(owner), n.sender)) {
+        mDrops.Report(QStringLiteral("Distributed notification %1 rejected: its sender %2 is not %3")
+                          .arg(QStringFromCFString(name), n.sender, QString::fromUtf8(owner)));
+        return;
+      }
+    }
     qvcf::OwnedRef userInfo;
     QString error;
     if (!qvnotify::DecodeUserInfo(n.userInfoXML, userInfo, error)) {
@@ -142,6 +155,7 @@ struct __CFNotificationCenter {
   qvnotify::NotificationBus mBus;
   qvnotify::BoundedDropLog mDrops;
   qvnotify::SameUserGate mGate;
+  qvnotify::BusNameOwners mOwners;
   std::deque<LocalNotification> mLocal;
 };
 
@@ -156,7 +170,7 @@ void CFNotificationCenterAddObserver(CFNotificationCenterRef center, const void*
                                      CFNotificationSuspensionBehavior) {
   if (!center || !name) return;
   center->mObservers.Add(observer, callBack, name, static_cast<CFStringRef>(object));
-  center->Listen();
+  center->Listen(name);
 }
 
 void CFNotificationCenterRemoveObserver(CFNotificationCenterRef center, const void* observer, CFStringRef name,

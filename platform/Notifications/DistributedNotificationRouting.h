@@ -13,6 +13,9 @@ struct NotificationRoute {
   // Observers hear other programs' posts of the name only when the bus daemon says the sender
   // runs as this process's user.
   bool sameUserOnly;
+  // When set, observers hear other programs' posts of the name only from the connection that
+  // owns this well-known bus name (a program of the system, by its name on the bus).
+  const char* senderMustOwn = nullptr;
 };
 
 typedef NotificationRoute (*NotificationRouteFunction)(CFStringRef name);

@@ -1,6 +1,9 @@
 // HBaseAction::CreateActionOfType: the class of each action type.
 #include "Actions/AApplicationLauncher.h"
+#include "Actions/AClipboardSwitcher.h"
+#include "Actions/AFilterClipboard.h"
 #include "Actions/AMacroGroupToggle.h"
+#include "Actions/ANamedClipboardActions.h"
 #include "Actions/APause.h"
 #include "Actions/AProgramSwitcher.h"
 #include "Actions/AQuickMacro.h"
@@ -23,6 +26,22 @@ HBaseAction* HBaseAction::CreateActionOfType(SInt32 inType) {
       return new AMacroGroupToggle;
     case hkaPause:
       return new APause;
+    case hkaClipboardSwitcherCut:
+    case hkaClipboardSwitcherCopy:
+    case hkaClipboardSwitcherPaste:
+      return new AClipboardSwitcher(AClipboardSwitcher::KindOfActionType(inType));
+    case hkaClipboardHistorySwitcher:
+      return new AClipboardHistorySwitcher;
+    case hkaClipboardSwitcherMacroAction:
+      return new AClipboardSwitcherMacroAction;
+    case hkaSetClipboardToPastClipboard:
+      return new ASetClipboardToPastClipboard;
+    case hkaSetClipboardToNamedClipboard:
+      return new ASetClipboardToNamedClipboard;
+    case hkaSaveClipboardToNamedClipboard:
+      return new ASaveClipboardToNamedClipboard;
+    case hkaFilterClipboard:
+      return new AFilterClipboard;
     // Each type's own class takes its place here as it is built; until then the stored
     // form keeps the type's dictionary intact.
     default:

@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "Actions/AClipboardSwitcherPresenter.h"
+#include "Actions/AClipboardSwitcher.h"
 #include "CFMethods/CFFunctions.h"
 #include "ClipboardSwitcher/ClipboardSwitcherViewListItemController.h"
 #include "CoreFoundation/CFQt.h"
@@ -185,7 +185,7 @@ void ClipboardNamedSwitcherWindowController::reloadData(bool inAnimate) {
 
 ClipboardSwitcherWindowController* OpenClipboardSwitcher() { return gOpenSwitcher; }
 
-void ShowClipboardSwitcher(int inType) {
+void CSShowClipboardSwitcher(int inType) {
   if (ClipboardSwitcherWindowController* open = gOpenSwitcher) {
     if (open->IsOrderedOut()) {
       open->setActionType(inType);
@@ -199,12 +199,12 @@ void ShowClipboardSwitcher(int inType) {
   }
   auto* controller = new ClipboardNamedSwitcherWindowController;
   gOpenSwitcher = controller;
-  if (!qvcf::SafeCall("ShowClipboardSwitcher()", [&] { controller->SetupWithActionType(inType, &gOpenSwitcher); })) {
+  if (!qvcf::SafeCall("CSShowClipboardSwitcher()", [&] { controller->SetupWithActionType(inType, &gOpenSwitcher); })) {
     gOpenSwitcher = nullptr;
     delete controller;
   }
 }
 
 void CSRegisterClipboardSwitcher() {
-  SetClipboardSwitcherPresenter([](UInt32 inType) { ShowClipboardSwitcher(static_cast<int>(inType)); });
+  SetClipboardSwitcherPresenter([](UInt32 inType) { CSShowClipboardSwitcher(static_cast<int>(inType)); });
 }

@@ -48,9 +48,10 @@ class ClipboardNamedSwitcherWindowController : public ClipboardSwitcherWindowCon
 };
 
 // Opens the switcher in the mode (0 cut, 1 copy, 2 paste); the same mode again closes it, another
-// mode switches it. A switcher left open but not shown is shown again in the mode.
-void ShowClipboardSwitcher(int inType);
+// mode switches it. A switcher left open but not shown is shown again in the mode. The
+// clipboard-switcher action reaches it through ShowClipboardSwitcher, where it is registered.
+void CSShowClipboardSwitcher(int inType);
 // The open switcher, or NULL.
 ClipboardSwitcherWindowController* OpenClipboardSwitcher();
-// At engine start: makes ShowClipboardSwitcher known to the actions.
+// At engine start: makes the window known to the actions.
 void CSRegisterClipboardSwitcher();

@@ -87,7 +87,8 @@ XClipboardDataSet* Get(CFIndex inIndex) {
     XAssertReport_("0 <= index && index < Count()", 0);
     return NULL;
   }
-  if (!gCachedEntry || gCachedCount != gChangeCount) {
+  // Unwatched, the count says nothing about the clipboard: the entry is read anew.
+  if (!gCachedEntry || gCachedCount != gChangeCount || !gWatcher) {
     gCachedEntry.reset();
     gCachedEntry.reset(ReadPasteboard());
     gCachedCount = gChangeCount;

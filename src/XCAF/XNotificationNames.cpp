@@ -15,6 +15,8 @@ const XNotificationNameEntry kNames[] = {
     {"ZX_ManualZUVCCheck", kEditorToEngine, true},
     {"WatchForHIDTriggers", kEditorToEngine, true},
     {"StopWatchingForHIDTriggers", kEditorToEngine, true},
+    // It replaces every named clipboard: heard from the editor's own connection only.
+    {"ZX_LoadClipData", kEditorToEngine, true, "com.velmont.quorvane.editor"},
 
     // Only shown to the user: the time-saved text, the alerts of the version check and of a
     // failed install, the "try again" of HID learning.
@@ -49,7 +51,6 @@ const XNotificationNameEntry kNames[] = {
 
     // Only another program can post these, so they must come from the bus.
     {"ZX_ClearTypedStringSequenceAndNextKey", kToEngineFromOthers, true},
-    {"ZX_LoadClipData", kToEngineFromOthers, true},
 };
 
 }  // namespace
@@ -68,5 +69,5 @@ const XNotificationNameEntry* XFindNotificationName(CFStringRef inName) {
 qvnotify::NotificationRoute XNotificationRoute(CFStringRef inName) {
   const XNotificationNameEntry* entry = XFindNotificationName(inName);
   if (!entry) return {false, true};
-  return {entry->mDirection == kWithinEngine, entry->mActsOnIt};
+  return {entry->mDirection == kWithinEngine, entry->mActsOnIt, entry->mSenderMustOwn};
 }

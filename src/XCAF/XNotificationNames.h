@@ -15,6 +15,8 @@ struct XNotificationNameEntry {
   XNotificationDirection mDirection;
   // The observers act on it (run, quit, reload, change settings or what is being edited).
   bool mActsOnIt;
+  // Heard only from the connection that owns this bus name, when set.
+  const char* mSenderMustOwn = nullptr;
 };
 
 // The entry of the name, NULL for a name that is not the system's.

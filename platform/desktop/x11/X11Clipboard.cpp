@@ -199,11 +199,39 @@ void X11Clipboard::HandleOwnerChange(const xcb_generic_event_t* inEvent) {
   mObservers.Notify();
 }
 
+void X11Clipboard::ScheduleDispatch() {
+  if (mDispatchScheduled) return;
+  mDispatchScheduled = true;
+  QTimer::singleShot(0, this, [this] {
+    mDispatchScheduled = false;
+    DispatchPending();
+  });
+}
+
 void X11Clipboard::NotifyObserversLater() {
   QTimer::singleShot(0, this, [this] { mObservers.Notify(); });
 }
 
 std::optional<QByteArray> X11Clipboard::Convert(xcb_atom_t inTarget, xcb_atom_t* outType) {
+  if (mReadAt != mChangeCount) {
+    mReadAt = mChangeCount;
+    mReadSpent = std::chrono::milliseconds(0);
+  }
+  if (mReadSpent.count() > kChangeReadBudgetMs) {
+    if (mUnresponsiveAt != mChangeCount)
+      qCWarning(lcDesktop, "reading the clipboard took longer than %d ms: the rest of it is left out", kChangeReadBudgetMs);
+    mUnresponsiveAt = mChangeCount;
+    return std::nullopt;
+  }
+  const Clock::time_point started = Clock::now();
+  struct Spent {
+    X11Clipboard& clipboard;
+    Clock::time_point started;
+    ~Spent() {
+      clipboard.mReadSpent += std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started);
+      clipboard.ScheduleDispatch();
+    }
+  } spent{*this, started};
   const xcb_atom_t clipboard = Atom("CLIPBOARD");
   const xcb_atom_t property = Atom("QV_CLIPBOARD_READ");
   if (inTarget == XCB_NONE || property == XCB_NONE) return std::nullopt;
@@ -368,6 +396,7 @@ bool X11Clipboard::Own(std::vector<ClipboardTarget> inTargets) {
   mTransfers.clear();
   ++mChangeCount;
   NotifyObserversLater();
+  ScheduleDispatch();
   return true;
 }
 
@@ -439,6 +468,7 @@ void X11Clipboard::Serve(const xcb_selection_request_event_t* inRequest) {
   }
   xcb_send_event(mConnection, 0, inRequest->requestor, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&notify));
   xcb_flush(mConnection);
+  ScheduleDispatch();
 }
 
 void X11Clipboard::ContinueTransfer(const xcb_property_notify_event_t* inEvent) {
@@ -464,6 +494,7 @@ void X11Clipboard::ContinueTransfer(const xcb_property_notify_event_t* inEvent) 
 
 bool X11Clipboard::HandOverToManager(double inTimeout) {
   DispatchPending();
+  ScheduleDispatch();
   if (!mOwned) return false;
   const xcb_atom_t manager = Atom("CLIPBOARD_MANAGER");
   const xcb_atom_t saveTargets = Atom("SAVE_TARGETS");

@@ -29,6 +29,9 @@ class X11Clipboard : public QObject, public Clipboard {
   static constexpr int kStepTimeoutMs = 500;
   // How long one whole incremental transfer may take.
   static constexpr int kTransferTimeoutMs = 3000;
+  // How long all reads of one clipboard together may take: an owner that answers slowly for
+  // each of a hundred targets is given up on after that, as one that does not answer at all.
+  static constexpr int kChangeReadBudgetMs = 3000;
   // The most one target may hold.
   static constexpr qsizetype kMaxTargetBytes = 256 * 1024 * 1024;
 
@@ -66,11 +69,16 @@ class X11Clipboard : public QObject, public Clipboard {
   std::optional<QByteArray> Convert(xcb_atom_t inTarget, xcb_atom_t* outType);
   xcb_timestamp_t ServerTime();
   void NotifyObserversLater();
+  // Events that a wait for a reply read from the socket sit in xcb's queue, where the socket
+  // notifier does not see them: after every exchange with the server they are handled from the
+  // event loop (a zero timer, only after activity, so a resting clipboard wakes nothing).
+  void ScheduleDispatch();
 
   xcb_connection_t* mConnection = nullptr;
   xcb_window_t mWindow = XCB_NONE;
   uint8_t mXFixesEvent = 0;
   QSocketNotifier* mNotifier = nullptr;
+  bool mDispatchScheduled = false;
   std::deque<xcb_generic_event_t*> mKept;
   std::map<std::string, xcb_atom_t> mAtoms;
   std::map<xcb_atom_t, std::string> mNames;
@@ -84,6 +92,9 @@ class X11Clipboard : public QObject, public Clipboard {
   std::vector<std::unique_ptr<Transfer>> mTransfers;
   // The change count at which the owner last let a read time out.
   std::optional<uint64_t> mUnresponsiveAt;
+  // The time spent reading the clipboard of change mReadAt.
+  uint64_t mReadAt = 0;
+  std::chrono::milliseconds mReadSpent{0};
   ObserverList<> mObservers;
 };
 

@@ -1,5 +1,5 @@
 // The clipboard switcher on the test desktop: a test client in front, two named clipboards, the
-// switcher opened in paste mode over it; Return with both rows selected pastes them into the
+// switcher opened in paste mode over it by its action; Return with both rows selected pastes them into the
 // client in order, through the X clipboard, and closes the window.
 #include <xcb/xcb.h>
 
@@ -11,6 +11,7 @@
 #include <QUrl>
 #include <memory>
 
+#include "Actions/AClipboardSwitcher.h"
 #include "CFMethods/CFContainer.h"
 #include "Carbon/Processes.h"
 #include "ClipboardSwitcher/ClipboardNamedSwitcherWindowController.h"
@@ -115,7 +116,8 @@ TEST_F(ClipboardSwitcherOnDesktop, PastesTwoNamedClipboardsInOrderIntoTheFrontAp
   mDomain->Append(CSClipboardDataSet(CF("Greeting").Get(), XClipboardDataSet(CF("Dear Ms Fielding,").Get()), NULL), NULL);
   mDomain->Append(CSClipboardDataSet(CF("Closing").Get(), XClipboardDataSet(CF("Kind regards, Ann").Get()), NULL), NULL);
 
-  ShowClipboardSwitcher(2);
+  CSRegisterClipboardSwitcher();
+  AClipboardSwitcher(AClipboardSwitcher::kPaste).DoAction();
   auto* switcher = static_cast<ClipboardNamedSwitcherWindowController*>(OpenClipboardSwitcher());
   ASSERT_NE(switcher, nullptr);
   ASSERT_TRUE(WaitUntil([&] { return switcher->panel()->isActiveWindow(); })) << "the switcher never took the focus";

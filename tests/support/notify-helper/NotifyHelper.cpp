@@ -165,6 +165,11 @@ int main(int argc, char** argv) {
   alarm(10);
   const QString mode = arguments.takeFirst();
   if (mode == "post") return Post(arguments);
+  // The same, from the connection that owns the well-known name given first.
+  if (mode == "post-owning") {
+    if (arguments.isEmpty() || !QDBusConnection::sessionBus().registerService(arguments.takeFirst())) return 4;
+    return Post(arguments);
+  }
   if (mode == "post-raw") return PostRaw(arguments);
   if (arguments.isEmpty()) return 2;
   if (mode == "listen-raw") {

@@ -61,7 +61,7 @@ class ClipboardSwitcherTest : public SimApplicationsTest {
     return mDomain->GetAt(mDomain->GetCount() - 1);
   }
   ClipboardNamedSwitcherWindowController* Open(int inType) {
-    ShowClipboardSwitcher(inType);
+    CSShowClipboardSwitcher(inType);
     Settle();
     return static_cast<ClipboardNamedSwitcherWindowController*>(OpenClipboardSwitcher());
   }

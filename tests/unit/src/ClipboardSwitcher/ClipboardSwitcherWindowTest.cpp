@@ -2,6 +2,7 @@
 // paste, cut and copy sequences with their timing, against the named clipboards.
 #include <QKeyEvent>
 
+#include "Actions/AClipboardSwitcher.h"
 #include "ClipboardSwitcherFixtures.h"
 #include "XCAF/XClipboardDataSet.h"
 
@@ -23,14 +24,15 @@ TEST_F(ClipboardSwitcherTest, TheSameModeClosesTheWindowAndAnotherSwitchesIt) {
   EXPECT_EQ(RowNames(paste), std::vector<QString>{"one"});
   EXPECT_EQ(paste->clipboardViewList()->singleSelectedView(), Rows(paste).front());
 
-  ShowClipboardSwitcher(0);
+  // The cut action, through the window's registration with the actions.
+  EXPECT_FLOAT_EQ(AClipboardSwitcher(AClipboardSwitcher::kCut).DoAction(), 10.0f);
   EXPECT_EQ(OpenClipboardSwitcher(), paste);
   EXPECT_EQ(paste->actionType(), 0);
   EXPECT_EQ(paste->panel()->windowTitle(), QStringLiteral("Cut to a Named Clipboard"));
   EXPECT_EQ(paste->cutButton()->ThemeKey(), QStringLiteral("HighlightedHUDButtonTheme"));
   EXPECT_EQ(paste->pasteButton()->ThemeKey(), QStringLiteral("gradientTheme"));
 
-  ShowClipboardSwitcher(0);
+  CSShowClipboardSwitcher(0);
   EXPECT_EQ(OpenClipboardSwitcher(), nullptr);
   LetClosedWindowsGo();
   ClipboardNamedSwitcherWindowController* again = Open(1);
@@ -204,7 +206,7 @@ TEST_F(ClipboardSwitcherTest, AWindowOrderedOutWhileItCutsIsShownAgainByTheActio
   switcher->closeOnActionButton()->setChecked(true);
   switcher->doCutAction();
   ASSERT_TRUE(switcher->IsOrderedOut());
-  ShowClipboardSwitcher(0);
+  CSShowClipboardSwitcher(0);
   EXPECT_EQ(OpenClipboardSwitcher(), switcher);
   EXPECT_TRUE(switcher->panel()->isVisible());
 }

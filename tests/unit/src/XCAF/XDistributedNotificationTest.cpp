@@ -33,16 +33,37 @@ TEST_F(XDistributedNotificationTest, AnotherProgramsPostReachesThisProgramWithIt
 
 TEST_F(XDistributedNotificationTest, NamesThatOnlyOtherProgramsPostReachTheEngineFromTheBus) {
   RecordingObserver engine;
-  engine.Observe("ZX_LoadClipData");
   engine.Observe("ZX_ClearTypedStringSequenceAndNextKey");
   RoundTripToBus();
 
+  NotifyHelper script({"post", "ZX_ClearTypedStringSequenceAndNextKey"});
+  ASSERT_FALSE(script.WaitForLine("posted").isEmpty()) << script.ErrorOutput().toStdString();
+  ASSERT_TRUE(PumpUntil([&] { return engine.mReceived.size() == 1; }));
+  script.CloseInput();
+  EXPECT_EQ(engine.Names(), QStringList({"ZX_ClearTypedStringSequenceAndNextKey"}));
+}
+
+// The load request replaces every named clipboard: only the editor's own connection is heard.
+TEST_F(XDistributedNotificationTest, TheClipboardLoadRequestIsHeardOnlyFromTheConnectionOwningTheEditorsName) {
+  RecordingObserver engine;
+  engine.Observe("ZX_LoadClipData");
+  engine.Observe("ZX_ClearTypedStringSequenceAndNextKey");
+  RoundTripToBus();
+  PumpFor(200);  // the question for the editor name's owner is answered
+
   NotifyHelper script({"post", "ZX_LoadClipData:Engine=no", "ZX_ClearTypedStringSequenceAndNextKey"});
   ASSERT_FALSE(script.WaitForLine("posted").isEmpty()) << script.ErrorOutput().toStdString();
-  ASSERT_TRUE(PumpUntil([&] { return engine.mReceived.size() == 2; }));
+  ASSERT_TRUE(PumpUntil([&] { return engine.mReceived.size() == 1; }));
   script.CloseInput();
-  EXPECT_EQ(engine.Names(), QStringList({"ZX_LoadClipData", "ZX_ClearTypedStringSequenceAndNextKey"}));
-  EXPECT_EQ(engine.mReceived[0].Value("Engine"), "no");
+  PumpFor(100);
+  EXPECT_EQ(engine.Names(), QStringList({"ZX_ClearTypedStringSequenceAndNextKey"}));
+
+  NotifyHelper editor({"post-owning", "com.velmont.quorvane.editor", "ZX_LoadClipData:Engine=no"});
+  ASSERT_FALSE(editor.WaitForLine("posted").isEmpty()) << editor.ErrorOutput().toStdString();
+  ASSERT_TRUE(PumpUntil([&] { return engine.mReceived.size() == 2; }));
+  editor.CloseInput();
+  EXPECT_EQ(engine.Names().last(), "ZX_LoadClipData");
+  EXPECT_EQ(engine.mReceived[1].Value("Engine"), "no");
 }
 
 TEST_F(XDistributedNotificationTest, OtherObjectsAndUnreadableUserInfoNeverReachObservers) {

@@ -194,7 +194,7 @@ TEST(XNotificationNamesTest, EachNameTakesTheRouteOfItsDirectionAndEffect) {
       {"GotHIDTriggers", false, true},       {"ZX_QuitEditor", false, true},
       {"ZX_TimeSavedUpdated", false, false}, {"GotHIDTriggerFailure", false, false},
       {"ZX_ClipDataChanged", true, true},    {"ZX_HotKeyTriggerPressed", true, true},
-      // Observed by the engine, posted only by other programs.
+      // Observed by the engine, posted only by other programs; the load request only by the editor.
       {"ZX_LoadClipData", false, true},      {"ZX_ClearTypedStringSequenceAndNextKey", false, true},
       // Not the system's: heard from this user only.
       {"SomeoneElsesName", false, true},     {"zx_quitengine", false, true},
@@ -203,6 +203,10 @@ TEST(XNotificationNamesTest, EachNameTakesTheRouteOfItsDirectionAndEffect) {
     const qvnotify::NotificationRoute route = XNotificationRoute(CFName(c.name).Get());
     EXPECT_EQ(route.inProcess, c.inProcess) << c.name;
     EXPECT_EQ(route.sameUserOnly, c.sameUserOnly) << c.name;
+    const bool editorOnly = std::string(c.name) == "ZX_LoadClipData";
+    EXPECT_EQ(route.senderMustOwn ? std::string(route.senderMustOwn) : std::string(),
+              editorOnly ? "com.velmont.quorvane.editor" : "")
+        << c.name;
   }
 }
 
