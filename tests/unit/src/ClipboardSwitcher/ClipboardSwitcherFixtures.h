@@ -41,6 +41,8 @@ class ClipboardSwitcherTest : public SimApplicationsTest {
     mDomain = std::make_unique<CSClipboardDomain>();
     // The default clipboard is replaced by the test's own.
     mDomain->RemoveAt(0);
+    // As at engine start: another test may have taken the registration back.
+    CSRegisterClipboardSwitcher();
     // The engine follows the clipboard from its start.
     XClipboardHistory::StartWatching();
     Settle();
