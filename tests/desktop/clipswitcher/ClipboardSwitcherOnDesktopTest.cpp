@@ -51,6 +51,15 @@ QImage Shoot(OtherClient& inClient, const char* inName) {
   return shot;
 }
 
+// The window's _NET_WM_DESKTOP, or 0 when it has none.
+uint32_t DesktopOf(OtherClient& inClient, xcb_window_t inWindow) {
+  auto cookie = xcb_get_property(inClient.Raw(), 0, inWindow, inClient.Atom("_NET_WM_DESKTOP"), XCB_ATOM_CARDINAL, 0, 1);
+  std::unique_ptr<xcb_get_property_reply_t, decltype(&free)> reply(xcb_get_property_reply(inClient.Raw(), cookie, nullptr),
+                                                                   &free);
+  if (!reply || xcb_get_property_value_length(reply.get()) < 4) return 0;
+  return *static_cast<uint32_t*>(xcb_get_property_value(reply.get()));
+}
+
 // The texts of the client's pastes, in order.
 std::vector<std::string> Pastes(const TestClient& inClient, const std::string& inTitle) {
   const QString prefix = "paste " + QString::fromStdString(inTitle) + " ";
@@ -122,6 +131,8 @@ TEST_F(ClipboardSwitcherOnDesktop, PastesTwoNamedClipboardsInOrderIntoTheFrontAp
   ASSERT_NE(switcher, nullptr);
   ASSERT_TRUE(WaitUntil([&] { return switcher->panel()->isActiveWindow(); })) << "the switcher never took the focus";
   RunFor(400);  // drawn
+  // On every desktop, as the window manager keeps it.
+  EXPECT_EQ(DesktopOf(mOther, static_cast<xcb_window_t>(switcher->panel()->winId())), 0xFFFFFFFFu);
   const QImage shot = Shoot(mOther, "clipboard-switcher-paste");
   ASSERT_FALSE(shot.isNull());
   // The switcher's dark window is on the screen where it says it is.
