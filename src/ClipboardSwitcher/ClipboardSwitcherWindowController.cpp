@@ -205,7 +205,7 @@ void ClipboardSwitcherWindowController::simulateEditKey(UniChar inCharacter, std
   XRunningApplicationsList::ActivateFrontProcessThen([alive, inCharacter, inDone = std::move(inDone)](bool inActive) {
     if (alive.expired()) return;
     if (!inActive) {
-      XLog("ClipboardSwitcher", CFSTR("Clipboard switcher: the front application did not become active; %C not posted"),
+      XLog("always", CFSTR("Clipboard switcher: the front application did not become active; %C not posted"),
            inCharacter);
       inDone(false);
       return;

@@ -123,6 +123,10 @@ TEST_F(ClipboardSwitcherTest, AnEditKeyIsNotPostedWhenTheFrontApplicationNeverBe
   Settle(3.0);
   EXPECT_TRUE(EditKeyTimes(kV).empty());
   EXPECT_EQ(OpenClipboardSwitcher(), nullptr);
+  size_t reported = 0;
+  for (const std::string& line : LogMessages())
+    reported += line.find("the front application did not become active; v not posted") != std::string::npos;
+  EXPECT_EQ(reported, 1u);
 }
 
 TEST_F(ClipboardSwitcherTest, ACutWithoutASelectionStoresANewClipboardNamedByItsFirstLineAndSelectsIt) {
