@@ -15,7 +15,8 @@ void MakeFloatingPanel(QWidget* inPanel) {
 void OpenBackgroundFloatingPanel(QWidget* inPanel) {
   if (!inPanel) return;
   MakeFloatingPanel(inPanel);
-  if (qvdesktop::Desktop* desktop = qvdesktop::CurrentDesktop())
+  // Said before each mapping: the window manager forgets a withdrawn window's state.
+  if (qvdesktop::Desktop* desktop = qvdesktop::CurrentDesktop(); desktop && !inPanel->isVisible())
     desktop->GetWindowActions().ShowOnAllDesktops(static_cast<qvdesktop::WindowId>(inPanel->winId()));
   inPanel->show();
   inPanel->raise();
