@@ -8,7 +8,14 @@
 #include <QImage>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <poll.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <string>
+#include <thread>
 
 #include "desktop/x11/X11Clipboard.h"
 #include "support/DesktopTestSupport.h"
@@ -164,6 +171,90 @@ TEST_F(X11ClipboardTest, AnOwnerThatNeverAnswersCostsOneShortTimeOut) {
   // The owner's connection closing is a change of its own: the clipboard is empty, not hung.
   ASSERT_TRUE(WaitUntil([&] { return mClipboard->ChangeCount() > before + 1; }));
   EXPECT_TRUE(mClipboard->Targets().empty());
+}
+
+// An owner of a hundred targets that takes its time over each answer, from a thread of its own as
+// another program would.
+class SlowOwnerOfManyTargets {
+ public:
+  explicit SlowOwnerOfManyTargets(int inDelayMs) : mDelayMs(inDelayMs) {
+    mConnection = xcb_connect(nullptr, nullptr);
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(mConnection)).data;
+    mWindow = xcb_generate_id(mConnection);
+    xcb_create_window(mConnection, XCB_COPY_FROM_PARENT, mWindow, screen->root, 0, 0, 1, 1, 0,
+                      XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
+    mTargets.push_back(Atom("TARGETS"));
+    for (int i = 0; i < 100; ++i) mTargets.push_back(Atom(("application/x-part-" + std::to_string(i)).c_str()));
+    xcb_set_selection_owner(mConnection, mWindow, Atom("CLIPBOARD"), XCB_CURRENT_TIME);
+    xcb_flush(mConnection);
+    mServer = std::thread([this] {
+      while (!mStop) {
+        pollfd descriptor{xcb_get_file_descriptor(mConnection), POLLIN, 0};
+        ::poll(&descriptor, 1, 20);
+        while (xcb_generic_event_t* event = xcb_poll_for_event(mConnection)) {
+          if ((event->response_type & 0x7F) == XCB_SELECTION_REQUEST) Answer(reinterpret_cast<xcb_selection_request_event_t*>(event));
+          free(event);
+        }
+      }
+    });
+  }
+  ~SlowOwnerOfManyTargets() {
+    mStop = true;
+    mServer.join();
+    xcb_disconnect(mConnection);
+  }
+
+ private:
+  xcb_atom_t Atom(const char* inName) {
+    xcb_intern_atom_reply_t* reply =
+        xcb_intern_atom_reply(mConnection, xcb_intern_atom(mConnection, 0, uint16_t(strlen(inName)), inName), nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : XCB_NONE;
+    free(reply);
+    return atom;
+  }
+  void Answer(const xcb_selection_request_event_t* inRequest) {
+    if (inRequest->target == mTargets[0]) {
+      xcb_change_property(mConnection, XCB_PROP_MODE_REPLACE, inRequest->requestor, inRequest->property, XCB_ATOM_ATOM,
+                          32, uint32_t(mTargets.size()), mTargets.data());
+    } else {
+      usleep(useconds_t(mDelayMs) * 1000);
+      xcb_change_property(mConnection, XCB_PROP_MODE_REPLACE, inRequest->requestor, inRequest->property,
+                          inRequest->target, 8, 4, "part");
+    }
+    xcb_selection_notify_event_t notify{};
+    notify.response_type = XCB_SELECTION_NOTIFY;
+    notify.time = inRequest->time;
+    notify.requestor = inRequest->requestor;
+    notify.selection = inRequest->selection;
+    notify.target = inRequest->target;
+    notify.property = inRequest->property;
+    xcb_send_event(mConnection, 0, inRequest->requestor, 0, reinterpret_cast<const char*>(&notify));
+    xcb_flush(mConnection);
+  }
+
+  int mDelayMs;
+  xcb_connection_t* mConnection = nullptr;
+  xcb_window_t mWindow = XCB_NONE;
+  std::vector<xcb_atom_t> mTargets;
+  std::atomic<bool> mStop{false};
+  std::thread mServer;
+};
+
+TEST_F(X11ClipboardTest, ReadingAClipboardOfAHundredSlowTargetsStopsAtItsTimeBudget) {
+  const uint64_t before = mClipboard->ChangeCount();
+  SlowOwnerOfManyTargets owner(100);
+  ASSERT_TRUE(WaitForChange(before));
+  const std::vector<std::string> targets = mClipboard->Targets();
+  ASSERT_EQ(targets.size(), 101u);
+  QElapsedTimer timer;
+  timer.start();
+  int read = 0;
+  for (const std::string& target : targets)
+    if (target != "TARGETS" && mClipboard->Read(target)) ++read;
+  // Each answer comes in time; all of them would take ten seconds.
+  EXPECT_GT(read, 10);
+  EXPECT_LT(read, 100);
+  EXPECT_LT(timer.elapsed(), x11::X11Clipboard::kChangeReadBudgetMs + x11::X11Clipboard::kStepTimeoutMs + 500);
 }
 
 }  // namespace
