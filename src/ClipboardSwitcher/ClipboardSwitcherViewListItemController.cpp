@@ -73,7 +73,9 @@ void ClipboardSwitcherViewListItemController::clearClipboardDataSet() {
 
 void ClipboardSwitcherViewListItemController::setClipboardDataSet(const CSClipboardDataSet* inDataSet) {
   const QString uid = inDataSet ? QStringFromCFString(inDataSet->GetUID()) : QString();
-  if (uid == mClipboardDataSetUID && (!inDataSet || inDataSet->GetDigest() == mClipboardDataSetMD5) &&
+  // A clipboard loaded again under its identifier may come with another name.
+  const bool sameName = !inDataSet || QStringFromCFString(inDataSet->GetName()) == mClipboardDataSetName;
+  if (uid == mClipboardDataSetUID && (!inDataSet || inDataSet->GetDigest() == mClipboardDataSetMD5) && sameName &&
       mFillCount > 0)
     return;
   if (!mView) return;

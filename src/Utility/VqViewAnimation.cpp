@@ -159,7 +159,6 @@ void VqViewAnimation::SetCurrentProgress(double inProgress) {
   // Every change of one step reaches the screen together.
   for (QWidget* window : windows) window->setUpdatesEnabled(false);
 
-  std::vector<QPointer<QWidget>> displayed;
   for (size_t i = 0; i < mViewAnimations.size(); ++i) {
     VqViewAnimationEntry& entry = mViewAnimations[i];
     QWidget* target = entry.target;
@@ -220,7 +219,6 @@ void VqViewAnimation::SetCurrentProgress(double inProgress) {
         }
       }
     }
-    if (!IsWindowTarget(target) && target->parentWidget()) displayed.push_back(target->parentWidget());
   }
   for (QWidget* window : windows) window->setUpdatesEnabled(true);
   // A blocking play has no event loop to paint for it.

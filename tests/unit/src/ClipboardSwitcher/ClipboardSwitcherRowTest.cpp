@@ -33,6 +33,15 @@ TEST_F(ClipboardSwitcherRowTest, TheSameContentsAgainChangeNothingNewContentsRef
   // The form's 60 and the strip's 20, and at most the addition more.
   EXPECT_GT(row->view()->height(), std::max(before, 80));
   EXPECT_LE(row->view()->height(), 80 + 100);
+
+  // Loaded again under its identifier with another name: the same row, named anew.
+  const CFContainer<CFStringRef> uid(CFStringCreateCopy(kCFAllocatorDefault, clipboard->GetUID()));
+  const XClipboardDataSet contents(*clipboard);
+  mDomain->RemoveAt(0);
+  mDomain->Append(CSClipboardDataSet(CFSTR("renamed"), contents, uid.Get()), NULL);
+  mSwitcher->reloadData(false);
+  EXPECT_EQ(Row(0), row);
+  EXPECT_EQ(row->view()->title(), QStringLiteral("renamed"));
 }
 
 TEST_F(ClipboardSwitcherRowTest, WithoutAHeightAdditionATextRowKeepsAtMostTheFormsHeight) {
