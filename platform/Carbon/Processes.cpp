@@ -154,11 +154,16 @@ OSErr GetFrontProcess(ProcessSerialNumber* PSN) {
 OSErr SetFrontProcess(const ProcessSerialNumber* PSN) { return SetFrontProcessWithOptions(PSN, 0); }
 
 OSErr SetFrontProcessWithOptions(const ProcessSerialNumber* inProcess, OptionBits inOptions) {
+  return SetFrontProcessWithOptionsThen(inProcess, inOptions, [](bool) {});
+}
+
+OSErr SetFrontProcessWithOptionsThen(const ProcessSerialNumber* inProcess, OptionBits inOptions,
+                                     std::function<void(bool inActive)> inDone) {
   std::optional<ProcessIdentity> process = ResolveExisting(inProcess);
   qvdesktop::Desktop* desktop = TheDesktop();
   if (!process || !desktop) return procNotFound;
   desktop->GetApplicationList().Activate(*process, (inOptions & kSetFrontProcessFrontWindowOnly) != 0,
-                                         kActivationTimeout, [](bool) {});
+                                         kActivationTimeout, std::move(inDone));
   return noErr;
 }
 

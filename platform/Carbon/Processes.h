@@ -9,6 +9,8 @@
 
 #include <sys/types.h>
 
+#include <functional>
+
 #include "CoreFoundation/CFBase.h"
 #include "Carbon/Files.h"
 
@@ -52,6 +54,10 @@ OSErr GetFrontProcess(ProcessSerialNumber* PSN);
 enum : OptionBits { kSetFrontProcessFrontWindowOnly = 1 };
 OSErr SetFrontProcess(const ProcessSerialNumber* PSN);
 OSErr SetFrontProcessWithOptions(const ProcessSerialNumber* inProcess, OptionBits inOptions);
+// The same, and inDone(true) from the event loop once the window manager has made it active, or
+// inDone(false) when it did not in time. An error return means inDone is never called.
+OSErr SetFrontProcessWithOptionsThen(const ProcessSerialNumber* inProcess, OptionBits inOptions,
+                                     std::function<void(bool inActive)> inDone);
 // From {0, kNoProcess}: the first running process; procNotFound and {0, 0} after the last.
 OSErr GetNextProcess(ProcessSerialNumber* PSN);
 // procNotFound once the process has ended.

@@ -122,6 +122,12 @@ class WindowActions {
   // Moves the outer frame's top-left corner and/or sets the outer frame's size.
   virtual bool MoveResize(WindowId inWindow, std::optional<Point> inOrigin, std::optional<Size> inSize) = 0;
   virtual bool ToggleMaximized(WindowId inWindow) = 0;
+  // One of the engine's own windows shows on every desktop. Said by the window itself before it
+  // is mapped, asked of the window manager after; false where the desktop cannot.
+  virtual bool ShowOnAllDesktops(WindowId inWindow) {
+    (void)inWindow;
+    return false;
+  }
 };
 
 class ApplicationList {

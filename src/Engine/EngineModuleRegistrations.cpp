@@ -3,6 +3,7 @@
 #include "Actions/ToggleMacroGroupController.h"
 #include "ApplicationLauncher/ALOpenLauncher.h"
 #include "ClipboardSwitcher/ClipboardChangeCheck.h"
+#include "ClipboardSwitcher/ClipboardNamedSwitcherWindowController.h"
 #include "CoreFoundation/CFQt.h"
 #include "Macros/MMacro.h"
 #include "Palette/DuplicateMacroPaletteController.h"
@@ -30,4 +31,5 @@ void RegisterEngineModules() {
     ToggleMacroGroupHUD::Show(QStringFromCFString(inGroupName), inEnabled);
   });
   RegisterSearchPanel();
+  CSRegisterClipboardSwitcher();
 }

@@ -152,6 +152,11 @@ void ActivateFrontProcess() {
   SetFrontProcessWithOptions(&front, kSetFrontProcessFrontWindowOnly);
 }
 
+void ActivateFrontProcessThen(std::function<void(bool inActive)> inDone) {
+  const ProcessSerialNumber front = GetFrontProcess();
+  if (SetFrontProcessWithOptionsThen(&front, kSetFrontProcessFrontWindowOnly, inDone) != noErr) inDone(false);
+}
+
 bool FindProcessByCreator(int inMode, const OSType* inCreator, ProcessSerialNumber* outPSN) {
   const ProcessEntry* entry = FindEntry(inMode, [&](const ProcessEntry& e) { return e.signature == *inCreator; });
   *outPSN = entry ? entry->process : ProcessSerialNumber{0, kNoProcess};

@@ -8,6 +8,7 @@
 // that its process still exists.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "CoreFoundation/CFBase.h"
@@ -58,6 +59,9 @@ ProcessSerialNumber GetFrontProcess();
 ProcessSerialNumber GetPreviousFrontProcess();
 // Gives the focus back to the front process's front window.
 void ActivateFrontProcess();
+// The same, then inDone(true) once the window manager reports it active, or inDone(false) when
+// it did not in time or there is no front process (then at once).
+void ActivateFrontProcessThen(std::function<void(bool inActive)> inDone);
 
 bool FindProcessByCreator(int inMode, const OSType* inCreator, ProcessSerialNumber* outPSN);
 bool FindProcessByBundle(int inMode, const FSRef& inBundle, ProcessSerialNumber* outPSN, bool* outBackgroundOnly);

@@ -154,4 +154,22 @@ bool X11WindowActions::ToggleMaximized(WindowId inWindow) {
   return true;
 }
 
+bool X11WindowActions::ShowOnAllDesktops(WindowId inWindow) {
+  if (inWindow == kNoWindow) return false;
+  const xcb_ewmh_connection_t& e = mConnection.Ewmh();
+  constexpr uint32_t kAllDesktops = 0xFFFFFFFF;
+  constexpr uint32_t kStateAdd = 1;
+  // A window not yet mapped tells the window manager in its own properties; one already
+  // managed is moved by request.
+  xcb_change_property(mConnection.Raw(), XCB_PROP_MODE_REPLACE, inWindow, e._NET_WM_DESKTOP, XCB_ATOM_CARDINAL, 32, 1,
+                      &kAllDesktops);
+  const xcb_atom_t sticky = e._NET_WM_STATE_STICKY;
+  xcb_change_property(mConnection.Raw(), XCB_PROP_MODE_APPEND, inWindow, e._NET_WM_STATE, XCB_ATOM_ATOM, 32, 1,
+                      &sticky);
+  SendRootMessage(mConnection, inWindow, e._NET_WM_DESKTOP, {kAllDesktops, kSourcePager, 0, 0, 0});
+  SendRootMessage(mConnection, inWindow, e._NET_WM_STATE, {kStateAdd, sticky, 0, kSourcePager, 0});
+  mConnection.Flush();
+  return true;
+}
+
 }  // namespace qvdesktop::x11

@@ -22,6 +22,7 @@ class X11WindowActions : public WindowActions {
   bool Close(WindowId inWindow) override;
   bool MoveResize(WindowId inWindow, std::optional<Point> inOrigin, std::optional<Size> inSize) override;
   bool ToggleMaximized(WindowId inWindow) override;
+  bool ShowOnAllDesktops(WindowId inWindow) override;
 
   // Asks for the activation without waiting for it.
   bool RequestActivation(WindowId inWindow);

@@ -13,11 +13,13 @@
 //
 // Log lines: "ready TITLE 0xWINDOW", "key TITLE KEYCODE TEXT", "keyup TITLE KEYCODE",
 // "text TITLE TEXT" (what dead keys composed), "click TITLE BUTTON X Y", "wheel TITLE DX DY"
-// (in steps of 120 per line), "close TITLE", "refused TITLE", "quit", and first "startup-id ID"
-// when it was started with one. TEXT is percent-encoded.
+// (in steps of 120 per line), "close TITLE", "refused TITLE", "quit", "paste TITLE TEXT" (the
+// clipboard's text at Control+V), and first "startup-id ID" when it was started with one. TEXT
+// is percent-encoded.
 #include <xcb/xcb.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QFile>
 #include <QGuiApplication>
@@ -90,6 +92,9 @@ class TestWindow : public QWidget {
  protected:
   void keyPressEvent(QKeyEvent* inEvent) override {
     Log(QString("key %1 %2 %3").arg(Encoded(mTitle)).arg(inEvent->nativeScanCode()).arg(Encoded(inEvent->text())));
+    // Control+V pastes the clipboard's text, as an editor does.
+    if (inEvent->key() == Qt::Key_V && inEvent->modifiers() == Qt::ControlModifier)
+      Log(QString("paste %1 %2").arg(Encoded(mTitle)).arg(Encoded(QGuiApplication::clipboard()->text())));
   }
   void inputMethodEvent(QInputMethodEvent* inEvent) override {
     if (!inEvent->commitString().isEmpty())

@@ -1,0 +1,8 @@
+#include "ClipboardSwitcher/ControlClickable.h"
+
+#include <QMouseEvent>
+
+void ControlClickable::mousePressEvent(QMouseEvent* inEvent) {
+  inEvent->accept();
+  if (mAction) mAction();
+}
