@@ -77,8 +77,8 @@ std::vector<uint8_t> OpeningWatch::Pixels(xcb_drawable_t inDrawable, int inX, in
   return std::vector<uint8_t>(data, data + xcb_get_image_data_length(reply.get()));
 }
 
-std::optional<Opening> OpeningWatch::PressAndWatch(xcb_keycode_t inKey, double inMapTimeout,
-                                                  double inSettleTimeout, double inQuiet) {
+std::optional<Opening> OpeningWatch::PressAndWatch(xcb_keycode_t inKey, double inMapTimeout, double inSettleTimeout,
+                                                   double inQuiet) {
   // What the screen shows before: a window whose background is none shows what lay beneath it
   // until it draws, and that is not the opened window's picture.
   const std::vector<uint8_t> before = Pixels(mRoot, 0, 0, mScreenWidth, mScreenHeight);
