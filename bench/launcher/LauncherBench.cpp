@@ -1,27 +1,31 @@
-// The application launcher of the engine program on the test desktop with 300 installed
-// applications (desktop entries with an icon each, in a data folder of the benchmark's own, the
-// system's application folders left out): each Control+Super+Tab, as a keyboard sends it
-// through XTest, is timed to the launcher's window mapped and to its pixels complete (read every
-// 2 ms until two reads agree and differ from what lay there before). Escape closes it between
-// openings. Prints the medians and 90th percentiles.
-#include <signal.h>
+// The application launcher of the engine program beside rofi (its Debian package, run as a black
+// box as `rofi -show drun -show-icons`, started on the same hot key by sxhkd), one at a time on
+// the same test desktop with the same 300 installed applications: desktop entries with an icon
+// each (an absolute Icon= path, which both find), in a data folder of the benchmark's own, the
+// system's application folders left out.
+//
+// Each Control+Super+Tab, as a keyboard sends it through XTest, is timed to the window mapped
+// (the MapNotify of an override-redirect window, or of a top-level window created since the
+// press) and to the window visually complete (its pixels, read every 2 ms, unchanged for 100 ms
+// and no longer what lay there before; the first read of what stayed counts). Escape closes the
+// window between openings and the next press waits until it has gone. Prints the medians and
+// 90th percentiles of both, and ours over rofi's; the target is at most half of rofi's.
 #include <stdlib.h>
 #include <unistd.h>
 
 #include <QColor>
 #include <QGuiApplication>
 #include <QImage>
-#include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
-#include <vector>
+#include <system_error>
 
-#include "SwitcherWatch.h"
 #include "support/BenchProcesses.h"
+#include "support/OpeningLatencies.h"
+#include "support/OpeningWatch.h"
 
 namespace {
 
@@ -30,15 +34,16 @@ using namespace qvbench;
 constexpr int kOpenings = 30;
 constexpr int kWarmUp = 3;
 constexpr int kInstalledApplications = 300;
-constexpr xcb_keycode_t kControlL = 37, kEscape = 9;
+constexpr double kMapTimeout = 3.0;
+constexpr double kSettleTimeout = 1.0;
+// A window's first picture may be an undrawn (black) one, and icons may come after the names:
+// complete is the picture that stays.
+constexpr double kQuiet = 0.1;
+constexpr double kTarget = 0.5;  // ours over rofi's, complete, median
+constexpr const char* kRofi = "/usr/bin/rofi";
+constexpr const char* kSxhkd = "/usr/bin/sxhkd";
 
-double Percentile(std::vector<double> inValues, double inFraction) {
-  if (inValues.empty()) return -1;
-  std::sort(inValues.begin(), inValues.end());
-  const size_t rank = size_t(std::ceil(inFraction * double(inValues.size())));
-  return inValues[std::clamp<size_t>(rank, 1, inValues.size()) - 1];
-}
-
+// One home for both programs, so that both start from the same files and the user's stay.
 class BenchHome {
  public:
   BenchHome() {
@@ -46,6 +51,10 @@ class BenchHome {
     if (mkdtemp(pattern)) mRoot = pattern;
     for (const char* sub : {"/config/Quorvane", "/state", "/data/applications", "/cache", "/icons", "/system"})
       std::filesystem::create_directories(mRoot + sub);
+    // The system's data folders stay out, for their applications; but without the file-type
+    // database of one of them rofi's image loading recognises no PNG and draws no icons.
+    std::error_code ignored;
+    std::filesystem::create_directory_symlink("/usr/share/mime", mRoot + "/system/mime", ignored);
   }
   ~BenchHome() {
     if (!mRoot.empty()) std::filesystem::remove_all(mRoot);
@@ -53,6 +62,8 @@ class BenchHome {
   BenchHome(const BenchHome&) = delete;
   BenchHome& operator=(const BenchHome&) = delete;
 
+  const std::string& Root() const { return mRoot; }
+  // For the programs started from now on.
   void Enter() const {
     setenv("HOME", mRoot.c_str(), 1);
     setenv("XDG_CONFIG_HOME", (mRoot + "/config").c_str(), 1);
@@ -91,6 +102,73 @@ bool WaitForLogLine(const std::string& inPath, const std::string& inLine, pid_t 
   return true;
 }
 
+// Types Escape until the window has gone: a program that has only just mapped its window may
+// not have its keyboard yet.
+bool CloseWithEscape(OpeningWatch& ioWatch, xcb_window_t inWindow) {
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    ioWatch.Type(OpeningWatch::kEscape);
+    if (ioWatch.WaitUntilGone(inWindow, 1.0)) return true;
+  }
+  return false;
+}
+
+std::optional<OpeningLatencies> MeasureOpenings(OpeningWatch& ioWatch, const char* inName) {
+  OpeningLatencies latencies;
+  for (int i = 0; i < kWarmUp + kOpenings; ++i) {
+    ioWatch.Key(OpeningWatch::kControlL, true);
+    ioWatch.Key(OpeningWatch::kSuperL, true);
+    Sleep(0.02);
+    const std::optional<Opening> opening =
+        ioWatch.PressAndWatch(OpeningWatch::kTab, kMapTimeout, kSettleTimeout, kQuiet);
+    ioWatch.Key(OpeningWatch::kSuperL, false);
+    ioWatch.Key(OpeningWatch::kControlL, false);
+    if (!opening) {
+      std::printf("%-10s opening %d: no launcher window was mapped within %.0f s\n", inName, i + 1, kMapTimeout);
+      return std::nullopt;
+    }
+    if (!CloseWithEscape(ioWatch, opening->window)) {
+      std::printf("%-10s opening %d: the window 0x%x did not close on Escape\n", inName, i + 1, opening->window);
+      return std::nullopt;
+    }
+    Sleep(0.15);
+    if (i >= kWarmUp) latencies.Add(*opening);
+  }
+  latencies.Print(inName, kSettleTimeout);
+  return latencies;
+}
+
+std::optional<OpeningLatencies> MeasureEngine(OpeningWatch& ioWatch, const BenchHome& inHome) {
+  const pid_t engine = Spawn({QV_ENGINE_PROGRAM});
+  if (!WaitForLogLine(inHome.EngineLog(), "Engine Started", engine, 60)) {
+    std::printf("engine     did not log \"Engine Started\" within 60 s\n");
+    Stop(engine);
+    return std::nullopt;
+  }
+  Sleep(1.0);  // the installed applications are read
+  std::optional<OpeningLatencies> result = MeasureOpenings(ioWatch, "engine");
+  Stop(engine);
+  return result;
+}
+
+std::optional<OpeningLatencies> MeasureRofi(OpeningWatch& ioWatch, const BenchHome& inHome) {
+  if (access(kRofi, X_OK) != 0 || access(kSxhkd, X_OK) != 0) {
+    std::printf("rofi       rofi or sxhkd is not installed (scripts/install-deps installs them)\n");
+    return std::nullopt;
+  }
+  const std::string config = inHome.Root() + "/sxhkdrc";
+  std::ofstream(config) << "ctrl + super + Tab\n\t" << kRofi << " -show drun -show-icons\n";
+  setenv("SXHKD_SHELL", "/bin/sh", 1);
+  const pid_t sxhkd = Spawn({kSxhkd, "-c", config});
+  Sleep(1.0);  // it has grabbed its keys
+  std::optional<OpeningLatencies> result;
+  if (IsRunning(sxhkd))
+    result = MeasureOpenings(ioWatch, "rofi");
+  else
+    std::printf("rofi       sxhkd ended at its start\n");
+  Stop(sxhkd);
+  return result;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -98,10 +176,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "launcher_bench: needs the test desktop (scripts/with-desktop)\n");
     return 1;
   }
-  unsetenv("QT_QPA_PLATFORM");
   qputenv("QT_QPA_PLATFORM", "offscreen");  // for writing the icons only
   QGuiApplication app(argc, argv);
-  SwitcherWatch watch;
+  OpeningWatch watch;
   if (!watch.Connected()) {
     std::fprintf(stderr, "launcher_bench: cannot connect to the X server\n");
     return 1;
@@ -110,50 +187,15 @@ int main(int argc, char** argv) {
   home.InstallApplications(kInstalledApplications);
   home.Enter();
   unsetenv("QT_QPA_PLATFORM");
-  const pid_t engine = Spawn({QV_ENGINE_PROGRAM});
-  if (!WaitForLogLine(home.EngineLog(), "Engine Started", engine, 60)) {
-    std::printf("engine did not log \"Engine Started\" within 60 s\n");
-    Stop(engine);
-    return 1;
-  }
-  Sleep(1.0);
-  std::vector<double> mapped, complete;
-  int unsettled = 0;
-  for (int i = 0; i < kWarmUp + kOpenings; ++i) {
-    watch.Key(kControlL, true);
-    watch.Key(SwitcherWatch::kSuperL, true);
-    Sleep(0.02);
-    const std::optional<SwitcherOpening> opening = watch.PressTabAndWatch(3.0, 1.0);
-    watch.Key(SwitcherWatch::kSuperL, false);
-    watch.Key(kControlL, false);
-    if (!opening) {
-      std::printf("opening %d: no launcher window was mapped within 3 s\n", i + 1);
-      Stop(engine);
-      return 1;
-    }
-    Sleep(0.05);
-    watch.Key(kEscape, true);
-    watch.Key(kEscape, false);
-    if (!watch.WaitUntilGone(opening->window, 3.0)) {
-      std::printf("opening %d: the launcher did not close on Escape\n", i + 1);
-      Stop(engine);
-      return 1;
-    }
-    Sleep(0.15);
-    if (i < kWarmUp) continue;
-    mapped.push_back(opening->mapped);
-    complete.push_back(opening->settled);
-    unsettled += !opening->settledInTime;
-  }
-  Stop(engine);
-  std::printf("Application launcher: Control+Super+Tab with %d installed applications, %d openings (after %d to "
-              "warm up)\n",
+  std::printf("Application launcher: Control+Super+Tab to the window mapped and to its pixels complete with %d "
+              "installed applications, %d openings (after %d to warm up)\n",
               kInstalledApplications, kOpenings, kWarmUp);
-  std::printf("engine     mapped   median %7.2f ms  p90 %7.2f ms\n", Percentile(mapped, 0.5) * 1e3,
-              Percentile(mapped, 0.9) * 1e3);
-  std::printf("engine     complete median %7.2f ms  p90 %7.2f ms", Percentile(complete, 0.5) * 1e3,
-              Percentile(complete, 0.9) * 1e3);
-  if (unsettled) std::printf("  (%d openings still changing after 1 s)", unsettled);
-  std::printf("\n");
-  return 0;
+  const std::optional<OpeningLatencies> engine = MeasureEngine(watch, home);
+  const std::optional<OpeningLatencies> rofi = MeasureRofi(watch, home);
+  if (engine && rofi) {
+    const double ratio = PrintRatios(*engine, "engine", *rofi, "rofi");
+    std::printf("  target: complete median at most %.2f of rofi's: %s\n", kTarget,
+                ratio <= kTarget ? "met" : "NOT met");
+  }
+  return engine ? 0 : 1;
 }

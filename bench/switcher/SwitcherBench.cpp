@@ -27,7 +27,8 @@
 #include <vector>
 
 #include "support/BenchProcesses.h"
-#include "SwitcherWatch.h"
+#include "support/OpeningLatencies.h"
+#include "support/OpeningWatch.h"
 
 namespace {
 
@@ -40,13 +41,6 @@ constexpr int kInstalledApplications = 300;
 constexpr int kRunningApplications = 50;
 constexpr double kMapTimeout = 3.0;
 constexpr double kSettleTimeout = 1.0;
-
-double Percentile(std::vector<double> inValues, double inFraction) {
-  if (inValues.empty()) return -1;
-  std::sort(inValues.begin(), inValues.end());
-  const size_t rank = size_t(std::ceil(inFraction * double(inValues.size())));
-  return inValues[std::clamp<size_t>(rank, 1, inValues.size()) - 1];
-}
 
 // A home of its own for each program, so that every one starts from nothing and the user's
 // files stay.
@@ -123,17 +117,12 @@ bool WaitForLogLine(const std::string& inPath, const std::string& inLine, pid_t 
   return true;
 }
 
-struct Latencies {
-  std::vector<double> mapped, settled;
-  int unsettled = 0;  // presses whose pixels still changed when the bound ran out
-};
-
 // Holds Super, types Tab, watches the switcher open, lets go of Super and waits until it has gone.
-std::optional<SwitcherOpening> OpenAndClose(SwitcherWatch& ioWatch) {
-  ioWatch.Key(SwitcherWatch::kSuperL, true);
+std::optional<Opening> OpenAndClose(OpeningWatch& ioWatch) {
+  ioWatch.Key(OpeningWatch::kSuperL, true);
   Sleep(0.02);
-  std::optional<SwitcherOpening> opening = ioWatch.PressTabAndWatch(kMapTimeout, kSettleTimeout);
-  ioWatch.Key(SwitcherWatch::kSuperL, false);
+  std::optional<Opening> opening = ioWatch.PressAndWatch(OpeningWatch::kTab, kMapTimeout, kSettleTimeout);
+  ioWatch.Key(OpeningWatch::kSuperL, false);
   if (opening && !ioWatch.WaitUntilGone(opening->window, 3.0)) {
     std::printf("  the switcher's window 0x%x did not go when Super was let go\n", opening->window);
     return std::nullopt;
@@ -143,25 +132,17 @@ std::optional<SwitcherOpening> OpenAndClose(SwitcherWatch& ioWatch) {
   return opening;
 }
 
-std::optional<Latencies> MeasurePresses(SwitcherWatch& ioWatch, const char* inName) {
-  Latencies latencies;
+std::optional<OpeningLatencies> MeasurePresses(OpeningWatch& ioWatch, const char* inName) {
+  OpeningLatencies latencies;
   for (int i = 0; i < kWarmUpPresses + kPresses; ++i) {
-    const std::optional<SwitcherOpening> opening = OpenAndClose(ioWatch);
+    const std::optional<Opening> opening = OpenAndClose(ioWatch);
     if (!opening) {
       std::printf("%-10s press %d: no switcher window was mapped within %.0f s\n", inName, i + 1, kMapTimeout);
       return std::nullopt;
     }
-    if (i < kWarmUpPresses) continue;
-    latencies.mapped.push_back(opening->mapped);
-    latencies.settled.push_back(opening->settled);
-    latencies.unsettled += !opening->settledInTime;
+    if (i >= kWarmUpPresses) latencies.Add(*opening);
   }
-  std::printf("%-10s mapped   median %7.2f ms  p90 %7.2f ms\n", inName, Percentile(latencies.mapped, 0.5) * 1e3,
-              Percentile(latencies.mapped, 0.9) * 1e3);
-  std::printf("%-10s complete median %7.2f ms  p90 %7.2f ms", inName, Percentile(latencies.settled, 0.5) * 1e3,
-              Percentile(latencies.settled, 0.9) * 1e3);
-  if (latencies.unsettled) std::printf("  (%d presses still changing after %.0f s)", latencies.unsettled, kSettleTimeout);
-  std::printf("\n");
+  latencies.Print(inName, kSettleTimeout);
   return latencies;
 }
 
@@ -177,7 +158,7 @@ std::optional<std::vector<TestClient>> StartLatencyClients(const BenchHome& inHo
   return clients;
 }
 
-std::optional<Latencies> MeasureEngine(SwitcherWatch& ioWatch) {
+std::optional<OpeningLatencies> MeasureEngine(OpeningWatch& ioWatch) {
   BenchHome home;
   home.Enter();
   home.WriteEnginePreferences();
@@ -189,21 +170,21 @@ std::optional<Latencies> MeasureEngine(SwitcherWatch& ioWatch) {
     return std::nullopt;
   }
   std::optional<std::vector<TestClient>> clients = StartLatencyClients(home);
-  std::optional<Latencies> result;
+  std::optional<OpeningLatencies> result;
   if (clients) result = MeasurePresses(ioWatch, "engine");
   Stop(engine);
   if (clients) StopClients(*clients);
   return result;
 }
 
-std::optional<Latencies> MeasureAlttab(SwitcherWatch& ioWatch) {
+std::optional<OpeningLatencies> MeasureAlttab(OpeningWatch& ioWatch) {
   BenchHome home;
   home.Enter();
   std::optional<std::vector<TestClient>> clients = StartLatencyClients(home);
   if (!clients) return std::nullopt;
   const pid_t alttab = Spawn({"/usr/bin/alttab", "-mk", "Super_L"});
   Sleep(1.0);  // it has grabbed its keys
-  std::optional<Latencies> result;
+  std::optional<OpeningLatencies> result;
   if (IsRunning(alttab))
     result = MeasurePresses(ioWatch, "alttab");
   else
@@ -213,12 +194,7 @@ std::optional<Latencies> MeasureAlttab(SwitcherWatch& ioWatch) {
   return result;
 }
 
-void PrintRatio(const char* inWhat, double inOurs, double inTheirs) {
-  if (inTheirs > 0)
-    std::printf("  %-26s engine / alttab = %.2f\n", inWhat, inOurs / inTheirs);
-}
-
-void MeasureEngineMemory(SwitcherWatch& ioWatch) {
+void MeasureEngineMemory(OpeningWatch& ioWatch) {
   BenchHome home;
   home.Enter();
   home.WriteEnginePreferences();
@@ -235,7 +211,7 @@ void MeasureEngineMemory(SwitcherWatch& ioWatch) {
   } else {
     Sleep(2.0);  // the engine has seen every launch
     const long started = ResidentKiB(engine);
-    const std::optional<SwitcherOpening> opening = OpenAndClose(ioWatch);
+    const std::optional<Opening> opening = OpenAndClose(ioWatch);
     Sleep(1.0);
     const long opened = ResidentKiB(engine);
     if (!opening)
@@ -258,7 +234,7 @@ int main() {
     return 1;
   }
   unsetenv("QT_QPA_PLATFORM");
-  SwitcherWatch watch;
+  OpeningWatch watch;
   if (!watch.Connected()) {
     std::fprintf(stderr, "switcher_bench: cannot connect to the X server\n");
     return 1;
@@ -266,18 +242,13 @@ int main() {
   std::printf("Program switcher: Super+Tab to the window mapped and to its pixels complete, %d presses over %d "
               "clients (after %d to warm up)\n",
               kPresses, kLatencyClients, kWarmUpPresses);
-  const std::optional<Latencies> engine = MeasureEngine(watch);
-  std::optional<Latencies> alttab;
+  const std::optional<OpeningLatencies> engine = MeasureEngine(watch);
+  std::optional<OpeningLatencies> alttab;
   if (access("/usr/bin/alttab", X_OK) == 0)
     alttab = MeasureAlttab(watch);
   else
     std::printf("alttab     not installed (scripts/install-deps installs it)\n");
-  if (engine && alttab) {
-    PrintRatio("mapped, median", Percentile(engine->mapped, 0.5), Percentile(alttab->mapped, 0.5));
-    PrintRatio("mapped, p90", Percentile(engine->mapped, 0.9), Percentile(alttab->mapped, 0.9));
-    PrintRatio("complete, median", Percentile(engine->settled, 0.5), Percentile(alttab->settled, 0.5));
-    PrintRatio("complete, p90", Percentile(engine->settled, 0.9), Percentile(alttab->settled, 0.9));
-  }
+  if (engine && alttab) PrintRatios(*engine, "engine", *alttab, "alttab");
   MeasureEngineMemory(watch);
   return engine ? 0 : 1;
 }

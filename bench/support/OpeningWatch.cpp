@@ -1,4 +1,4 @@
-#include "SwitcherWatch.h"
+#include "support/OpeningWatch.h"
 
 #include <poll.h>
 #include <xcb/xtest.h>
@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <set>
 
 #include "support/BenchProcesses.h"
 
@@ -24,7 +25,7 @@ using Reply = std::unique_ptr<T, FreeDeleter>;
 
 }  // namespace
 
-SwitcherWatch::SwitcherWatch() : mConnection(xcb_connect(nullptr, nullptr)) {
+OpeningWatch::OpeningWatch() : mConnection(xcb_connect(nullptr, nullptr)) {
   if (!Connected()) return;
   const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(mConnection)).data;
   mRoot = screen->root;
@@ -35,22 +36,27 @@ SwitcherWatch::SwitcherWatch() : mConnection(xcb_connect(nullptr, nullptr)) {
   free(xcb_get_input_focus_reply(mConnection, xcb_get_input_focus(mConnection), nullptr));
 }
 
-SwitcherWatch::~SwitcherWatch() {
+OpeningWatch::~OpeningWatch() {
   if (mConnection) xcb_disconnect(mConnection);
 }
 
-void SwitcherWatch::Key(xcb_keycode_t inKey, bool inDown) {
+void OpeningWatch::Key(xcb_keycode_t inKey, bool inDown) {
   xcb_test_fake_input(mConnection, inDown ? XCB_KEY_PRESS : XCB_KEY_RELEASE, inKey, XCB_CURRENT_TIME, XCB_NONE, 0, 0,
                       0);
   xcb_flush(mConnection);
 }
 
-void SwitcherWatch::Drain() {
+void OpeningWatch::Type(xcb_keycode_t inKey) {
+  Key(inKey, true);
+  Key(inKey, false);
+}
+
+void OpeningWatch::Drain() {
   free(xcb_get_input_focus_reply(mConnection, xcb_get_input_focus(mConnection), nullptr));
   while (xcb_generic_event_t* event = xcb_poll_for_event(mConnection)) free(event);
 }
 
-xcb_generic_event_t* SwitcherWatch::WaitForEvent(double inDeadline) {
+xcb_generic_event_t* OpeningWatch::WaitForEvent(double inDeadline) {
   for (;;) {
     if (xcb_generic_event_t* event = xcb_poll_for_event(mConnection)) return event;
     const double left = inDeadline - Now();
@@ -60,7 +66,7 @@ xcb_generic_event_t* SwitcherWatch::WaitForEvent(double inDeadline) {
   }
 }
 
-std::vector<uint8_t> SwitcherWatch::Pixels(xcb_drawable_t inDrawable, int inX, int inY, int inWidth, int inHeight) {
+std::vector<uint8_t> OpeningWatch::Pixels(xcb_drawable_t inDrawable, int inX, int inY, int inWidth, int inHeight) {
   Reply<xcb_get_image_reply_t> reply(xcb_get_image_reply(
       mConnection,
       xcb_get_image(mConnection, XCB_IMAGE_FORMAT_Z_PIXMAP, inDrawable, int16_t(inX), int16_t(inY), uint16_t(inWidth),
@@ -71,23 +77,29 @@ std::vector<uint8_t> SwitcherWatch::Pixels(xcb_drawable_t inDrawable, int inX, i
   return std::vector<uint8_t>(data, data + xcb_get_image_data_length(reply.get()));
 }
 
-std::optional<SwitcherOpening> SwitcherWatch::PressTabAndWatch(double inMapTimeout, double inSettleTimeout) {
+std::optional<Opening> OpeningWatch::PressAndWatch(xcb_keycode_t inKey, double inMapTimeout, double inSettleTimeout,
+                                                   double inQuiet) {
   // What the screen shows before: a window whose background is none shows what lay beneath it
-  // until it draws, and that is not the switcher's picture.
+  // until it draws, and that is not the opened window's picture.
   const std::vector<uint8_t> before = Pixels(mRoot, 0, 0, mScreenWidth, mScreenHeight);
   Drain();
 
   const double pressed = Now();
-  Key(kTab, true);
-  Key(kTab, false);
-  SwitcherOpening opening;
+  Type(inKey);
+  Opening opening;
+  std::set<xcb_window_t> created;
   const double mapDeadline = pressed + inMapTimeout;
   while (opening.window == XCB_NONE) {
     Reply<xcb_generic_event_t> event(WaitForEvent(mapDeadline));
     if (!event) return std::nullopt;
-    if ((event->response_type & 0x7f) != XCB_MAP_NOTIFY) continue;
+    const uint8_t type = event->response_type & 0x7f;
+    if (type == XCB_CREATE_NOTIFY) {
+      created.insert(reinterpret_cast<const xcb_create_notify_event_t*>(event.get())->window);
+      continue;
+    }
+    if (type != XCB_MAP_NOTIFY) continue;
     const auto* map = reinterpret_cast<const xcb_map_notify_event_t*>(event.get());
-    if (!map->override_redirect) continue;
+    if (!map->override_redirect && !created.count(map->window)) continue;
     opening.window = map->window;
     opening.mapped = Now() - pressed;
   }
@@ -117,27 +129,27 @@ std::optional<SwitcherOpening> SwitcherWatch::PressTabAndWatch(double inMapTimeo
 
   const double settleDeadline = Now() + inSettleTimeout;
   std::vector<uint8_t> last;
-  double lastAt = 0;
+  double lastChanged = 0;  // when the pixels now shown were first read
   while (Now() < settleDeadline) {
     const double asked = Now();
     std::vector<uint8_t> pixels = Pixels(source, sourceX, sourceY, width, height);
     const double answered = Now();
     if (pixels.empty()) return std::nullopt;  // gone while being read
-    if (!last.empty() && pixels == last && pixels != beneath) {
-      // Complete with the earlier of the two reads.
-      opening.settled = lastAt - pressed;
+    if (last.empty() || pixels != last) {
+      last = std::move(pixels);
+      lastChanged = answered;
+    } else if (pixels != beneath && answered - lastChanged >= inQuiet) {
+      opening.settled = lastChanged - pressed;
       opening.settledInTime = true;
       return opening;
     }
-    last = std::move(pixels);
-    lastAt = answered;
     Sleep(asked + kReadInterval - Now());
   }
   opening.settled = Now() - pressed;
   return opening;
 }
 
-bool SwitcherWatch::WaitUntilGone(xcb_window_t inWindow, double inTimeout) {
+bool OpeningWatch::WaitUntilGone(xcb_window_t inWindow, double inTimeout) {
   const double deadline = Now() + inTimeout;
   for (;;) {
     Reply<xcb_generic_event_t> event(WaitForEvent(deadline));
