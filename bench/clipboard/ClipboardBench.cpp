@@ -1,7 +1,8 @@
 // The engine's clipboard on a real X server: from another client's SetSelectionOwner to the
 // engine's current clipboard holding the new text (against the server's round trip), the capture
-// of a 20 MB image with the memory it takes, and how often a watcher wakes while the clipboard
-// rests (the target: never).
+// of a 20 MB image with the memory it takes, how often a watcher wakes while the clipboard
+// rests (the target: never), and the same copies taken by the engine and by CopyQ (the target:
+// the engine no slower, engine_over_copyq at most 1).
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <xcb/xcb.h>
@@ -153,6 +154,7 @@ constexpr int kChangesPerProgram = 60;
 
 struct ChangeTimes {
   std::vector<double> taken;  // seconds from the copy until the text was taken
+  std::vector<double> lastRequest;  // seconds from the copy until the reader's last request of it
   int requests = 0;           // every request of every change
   int missed = 0;             // changes the reader did not take within the bound
 };
@@ -167,13 +169,22 @@ ChangeTimes TimeChanges(CopyingClient& ioClient, const std::string& inPrefix, in
     const qvbench::Clock::time_point start = ioClient.Copy(inPrefix + std::to_string(i));
     loop.exec();
     ioClient.OnTaken(nullptr);
-    // Whatever else the reader asks of this change comes before the next one.
-    ioClient.WaitUntilQuiet(std::chrono::milliseconds(100), std::chrono::seconds(1));
+    // Whatever else the reader asks of this change comes before the next one: until it has asked
+    // nothing for 100 ms, at most a second, in the event loop still.
+    const qvbench::Clock::time_point limit = qvbench::Clock::now() + std::chrono::seconds(1);
+    while (qvbench::Clock::now() - ioClient.LastRequest() < std::chrono::milliseconds(100) &&
+           qvbench::Clock::now() < limit) {
+      QEventLoop pause;
+      QTimer::singleShot(10, Qt::PreciseTimer, &pause, &QEventLoop::quit);
+      pause.exec();
+    }
     times.requests += ioClient.RequestsSinceCopy();
-    if (const std::optional<qvbench::Clock::time_point> taken = ioClient.Taken())
+    if (const std::optional<qvbench::Clock::time_point> taken = ioClient.Taken()) {
       times.taken.push_back(std::chrono::duration<double>(*taken - start).count());
-    else
+      times.lastRequest.push_back(std::chrono::duration<double>(ioClient.LastRequest() - start).count());
+    } else {
       ++times.missed;
+    }
   }
   return times;
 }
@@ -189,6 +200,7 @@ bool WaitUntilReading(CopyingClient& ioClient, double inTimeout) {
 
 void Report(benchmark::State& ioState, const std::string& inName, const ChangeTimes& inTimes) {
   ioState.counters[inName + "_median_us"] = qvbench::Median(inTimes.taken) * 1e6;
+  ioState.counters[inName + "_last_request_median_us"] = qvbench::Median(inTimes.lastRequest) * 1e6;
   ioState.counters[inName + "_requests_per_change"] =
       inTimes.taken.empty() ? 0 : double(inTimes.requests) / double(inTimes.taken.size() + inTimes.missed);
   ioState.counters[inName + "_missed"] = inTimes.missed;

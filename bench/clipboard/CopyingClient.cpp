@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 namespace qvbench {
 
@@ -59,36 +60,24 @@ void CopyingClient::OnTaken(std::function<void()> inTaken) {
   mOnTaken = std::move(inTaken);
 }
 
-void CopyingClient::WaitUntilQuiet(std::chrono::milliseconds inQuiet, std::chrono::milliseconds inLimit) {
-  const Clock::time_point limit = Clock::now() + inLimit;
-  while (Clock::now() < limit) {
-    Clock::time_point last;
-    {
-      std::lock_guard<std::mutex> lock(mMutex);
-      last = mLastRequest;
-    }
-    if (Clock::now() - last >= inQuiet) return;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
+Clock::time_point CopyingClient::LastRequest() {
+  std::lock_guard<std::mutex> lock(mMutex);
+  return mLastRequest;
 }
 
 void CopyingClient::Serve() {
-  std::function<void()> taken;
-  {
-    std::lock_guard<std::mutex> lock(mMutex);
-    while (xcb_generic_event_t* event = xcb_poll_for_event(mConnection)) {
-      const uint8_t type = event->response_type & 0x7F;
-      if (type == XCB_SELECTION_REQUEST) {
-        Answer(reinterpret_cast<const xcb_selection_request_event_t*>(event));
-      } else if (type == XCB_PROPERTY_NOTIFY) {
-        const bool before = mTaken.has_value();
-        PropertyChanged(reinterpret_cast<const xcb_property_notify_event_t*>(event));
-        if (!before && mTaken) taken = mOnTaken;
-      }
-      free(event);
+  std::lock_guard<std::mutex> lock(mMutex);
+  while (xcb_generic_event_t* event = xcb_poll_for_event(mConnection)) {
+    const uint8_t type = event->response_type & 0x7F;
+    if (type == XCB_SELECTION_REQUEST) {
+      Answer(reinterpret_cast<const xcb_selection_request_event_t*>(event));
+    } else if (type == XCB_PROPERTY_NOTIFY) {
+      const bool before = mTaken.has_value();
+      PropertyChanged(reinterpret_cast<const xcb_property_notify_event_t*>(event));
+      if (!before && mTaken && mOnTaken) mOnTaken();
     }
+    free(event);
   }
-  if (taken) taken();
 }
 
 void CopyingClient::Answer(const xcb_selection_request_event_t* inRequest) {

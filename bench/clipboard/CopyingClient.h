@@ -10,12 +10,12 @@
 #include <xcb/xcb.h>
 
 #include <atomic>
-#include <condition_variable>
 #include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "support/XServerFloor.h"
 
@@ -34,10 +34,11 @@ class CopyingClient : public XServerClient {
   std::optional<Clock::time_point> Taken();
   // How many requests (any target) readers made since the last Copy.
   int RequestsSinceCopy();
-  // Called on the client's thread each time a reader has taken the current text.
+  // Called on the client's thread, with the client locked, when a reader first took the current
+  // text; once OnTaken returns, the previous callback is no longer running.
   void OnTaken(std::function<void()> inTaken);
-  // Waits until no reader has asked for anything for inQuiet, at most inLimit.
-  void WaitUntilQuiet(std::chrono::milliseconds inQuiet, std::chrono::milliseconds inLimit);
+  // When a reader last asked for anything.
+  Clock::time_point LastRequest();
 
  private:
   void Serve();
