@@ -150,16 +150,17 @@ BENCHMARK(BM_IdleWakeUpsPerSecond)->Iterations(1)->Unit(benchmark::kSecond);
 // neither is favoured by when it is looked at; a probe through "copyq read" would cost a process
 // start per look. The engine's reader is the one its readers are: on ZX_ClipboardHistoryChanged
 // it asks for the current clipboard. After CopyQ's changes its own history must hold the last text.
-constexpr int kChangesPerProgram = 60;
+constexpr int kChangesPerProgram = 100;
+const std::string kCopyPrefix = "copy ";
 
 struct ChangeTimes {
-  std::vector<double> taken;  // seconds from the copy until the text was taken
+  std::vector<double> taken;        // seconds from the copy until the text was taken
   std::vector<double> lastRequest;  // seconds from the copy until the reader's last request of it
-  int requests = 0;           // every request of every change
-  int missed = 0;             // changes the reader did not take within the bound
+  int requests = 0;                 // every request of every change
+  int missed = 0;                   // changes the reader did not take within the bound
 };
 
-// inPrefix keeps each program's texts apart from the other's and from the warm-up's.
+// The texts: inPrefix and the change's number.
 ChangeTimes TimeChanges(CopyingClient& ioClient, const std::string& inPrefix, int inCount) {
   ChangeTimes times;
   for (int i = 0; i < inCount; ++i) {
@@ -201,8 +202,8 @@ bool WaitUntilReading(CopyingClient& ioClient, double inTimeout) {
 void Report(benchmark::State& ioState, const std::string& inName, const ChangeTimes& inTimes) {
   ioState.counters[inName + "_median_us"] = qvbench::Median(inTimes.taken) * 1e6;
   ioState.counters[inName + "_last_request_median_us"] = qvbench::Median(inTimes.lastRequest) * 1e6;
-  ioState.counters[inName + "_requests_per_change"] =
-      inTimes.taken.empty() ? 0 : double(inTimes.requests) / double(inTimes.taken.size() + inTimes.missed);
+  const size_t changes = inTimes.taken.size() + size_t(inTimes.missed);
+  ioState.counters[inName + "_requests_per_change"] = changes ? double(inTimes.requests) / double(changes) : 0;
   ioState.counters[inName + "_missed"] = inTimes.missed;
 }
 
@@ -221,19 +222,18 @@ void BM_CopyTakenByEngineThenCopyQ(benchmark::State& ioState) {
         &reader, [](CFStringRef, CFDictionaryRef) { XClipboardHistory::Get(0); }, CFSTR("ZX_ClipboardHistoryChanged"));
     XClipboardHistory::StartWatching();
     TimeChanges(client, "warm-up ", 3);
-    const ChangeTimes engine = TimeChanges(client, "engine copy ", kChangesPerProgram);
+    const ChangeTimes engine = TimeChanges(client, kCopyPrefix, kChangesPerProgram);
     RemoveNSNotificationObserver(&reader);
     XClipboardHistory::StopWatching();
 
     // CopyQ, with nothing of the engine reading.
     qvbench::CopyQPeer copyq;
     if (!copyq.Start(20000) || !WaitUntilReading(client, 20)) {
-      ioState.SkipWithError("CopyQ did not start or never took a copy");
       XClipboardHistory::StartWatching();
-      return;
+      ioState.SkipWithError("CopyQ did not start or never took a copy");
+      break;
     }
-    const std::string prefix = "copyq copy ";
-    const ChangeTimes peer = TimeChanges(client, prefix, kChangesPerProgram);
+    const ChangeTimes peer = TimeChanges(client, kCopyPrefix, kChangesPerProgram);
     const std::optional<QString> newest = copyq.ReadItem(0);
     XClipboardHistory::StartWatching();
 
@@ -243,9 +243,10 @@ void BM_CopyTakenByEngineThenCopyQ(benchmark::State& ioState) {
     ioState.counters["engine_over_copyq"] = copyqMedian > 0 ? engineMedian / copyqMedian : 0;
     ioState.counters["round_trip_us"] = floor * 1e6;
     ioState.SetIterationTime(std::chrono::duration<double>(qvbench::Clock::now() - begin).count());
-    if (engine.taken.empty() || peer.taken.empty()) {
-      ioState.SkipWithError("a program took none of the copies");
-    } else if (newest != QString::fromStdString(prefix + std::to_string(kChangesPerProgram - 1))) {
+    // A median over the changes a reader took would flatter one that let some pass.
+    if (engine.missed || peer.missed) {
+      ioState.SkipWithError("a program did not take every copy within 2 s");
+    } else if (newest != QString::fromStdString(kCopyPrefix + std::to_string(kChangesPerProgram - 1))) {
       std::fprintf(stderr, "CopyQ's newest item: \"%s\"\n", newest ? qPrintable(*newest) : "(no answer)");
       ioState.SkipWithError("CopyQ's history does not end with the last copy");
     }
