@@ -1,9 +1,9 @@
 // The engine's clipboard on a real X server: from another client's SetSelectionOwner to the
 // engine's current clipboard holding the new text (against the server's round trip), the capture
-// of a 20 MB image with the memory it takes, and how often a watcher wakes while the clipboard
-// rests (the target: never).
+// of a 20 MB image with the memory it takes, how often a watcher wakes while the clipboard
+// rests (the target: never), and the same copies taken by the engine and by CopyQ (the target:
+// the engine no slower, engine_over_copyq at most 1).
 #include <benchmark/benchmark.h>
-#include <poll.h>
 #include <sys/resource.h>
 #include <xcb/xcb.h>
 
@@ -13,105 +13,26 @@
 #include <QRandomGenerator>
 #include <QTimer>
 #include <cstdio>
-#include <cstring>
 #include <fstream>
 #include <algorithm>
-#include <atomic>
 #include <memory>
-#include <mutex>
 #include <string>
-#include <thread>
 
 #include "CFMethods/CFContainer.h"
 #include "CoreFoundation/CFQt.h"
 #include "XCAF/XClipboardDataSet.h"
 #include "XCAF/XClipboardHistory.h"
+#include "XCAF/XNotificationCenter.h"
 #include "desktop/x11/X11Clipboard.h"
+#include "clipboard/CopyQPeer.h"
+#include "clipboard/CopyingClient.h"
 #include "support/XServerFloor.h"
 
 namespace {
 
 using qvbench::Clock;
 
-// Another client that copies text: it takes the clipboard and answers TARGETS and UTF8_STRING
-// from a thread of its own, as another program would while the engine waits for it.
-class CopyingClient : public qvbench::XServerClient {
- public:
-  CopyingClient() {
-    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(mConnection)).data;
-    mWindow = xcb_generate_id(mConnection);
-    xcb_create_window(mConnection, XCB_COPY_FROM_PARENT, mWindow, screen->root, 0, 0, 1, 1, 0,
-                      XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
-    mClipboard = Atom("CLIPBOARD");
-    mTargets = Atom("TARGETS");
-    mUTF8 = Atom("UTF8_STRING");
-    mServer = std::thread([this] {
-      while (!mStop) {
-        pollfd descriptor{xcb_get_file_descriptor(mConnection), POLLIN, 0};
-        ::poll(&descriptor, 1, 20);
-        Serve();
-      }
-    });
-  }
-  ~CopyingClient() {
-    mStop = true;
-    mServer.join();
-  }
-  void Copy(const std::string& inText) {
-    {
-      std::lock_guard<std::mutex> lock(mMutex);
-      mText = inText;
-    }
-    xcb_set_selection_owner(mConnection, mWindow, mClipboard, XCB_CURRENT_TIME);
-    xcb_flush(mConnection);
-  }
-
- private:
-  // Answers what the engine asks.
-  void Serve() {
-    std::lock_guard<std::mutex> lock(mMutex);
-    while (xcb_generic_event_t* event = xcb_poll_for_event(mConnection)) {
-      if ((event->response_type & 0x7F) == XCB_SELECTION_REQUEST) {
-        const auto* request = reinterpret_cast<const xcb_selection_request_event_t*>(event);
-        xcb_selection_notify_event_t notify{};
-        notify.response_type = XCB_SELECTION_NOTIFY;
-        notify.time = request->time;
-        notify.requestor = request->requestor;
-        notify.selection = request->selection;
-        notify.target = request->target;
-        notify.property = request->property;
-        if (request->target == mTargets) {
-          const xcb_atom_t atoms[] = {mTargets, mUTF8};
-          xcb_change_property(mConnection, XCB_PROP_MODE_REPLACE, request->requestor, request->property, XCB_ATOM_ATOM,
-                              32, 2, atoms);
-        } else if (request->target == mUTF8) {
-          xcb_change_property(mConnection, XCB_PROP_MODE_REPLACE, request->requestor, request->property, mUTF8, 8,
-                              uint32_t(mText.size()), mText.data());
-        } else {
-          notify.property = XCB_NONE;
-        }
-        xcb_send_event(mConnection, 0, request->requestor, 0, reinterpret_cast<const char*>(&notify));
-        xcb_flush(mConnection);
-      }
-      free(event);
-    }
-  }
-
-  xcb_atom_t Atom(const char* inName) {
-    xcb_intern_atom_reply_t* reply =
-        xcb_intern_atom_reply(mConnection, xcb_intern_atom(mConnection, 0, uint16_t(strlen(inName)), inName), nullptr);
-    const xcb_atom_t atom = reply ? reply->atom : XCB_NONE;
-    free(reply);
-    return atom;
-  }
-
-  xcb_window_t mWindow = XCB_NONE;
-  xcb_atom_t mClipboard = XCB_NONE, mTargets = XCB_NONE, mUTF8 = XCB_NONE;
-  std::string mText;
-  std::mutex mMutex;
-  std::atomic<bool> mStop{false};
-  std::thread mServer;
-};
+using qvbench::CopyingClient;
 
 std::string CurrentText() {
   XClipboardDataSet* current = XClipboardHistory::Get(0);
@@ -145,7 +66,7 @@ void BM_OtherClientsCopyToCurrentClipboard(benchmark::State& ioState) {
     ioState.SetIterationTime(seconds);
   }
   qvbench::ReportAgainstFloor(ioState, samples, floor);
-  // A clipboard manager beside it is not measured: the project runs no other clipboard program.
+  // Beside a clipboard manager: BM_CopyTakenByEngineThenCopyQ.
 }
 BENCHMARK(BM_OtherClientsCopyToCurrentClipboard)->UseManualTime()->Iterations(200)->Unit(benchmark::kMicrosecond);
 
@@ -220,6 +141,118 @@ void BM_IdleWakeUpsPerSecond(benchmark::State& ioState) {
   ioState.counters["wakeups_per_s"] = std::max(0L, waits - 1) / idleSeconds;
 }
 BENCHMARK(BM_IdleWakeUpsPerSecond)->Iterations(1)->Unit(benchmark::kSecond);
+
+// The engine beside CopyQ: the same client copies the same texts, one change at a time, first
+// with the engine reading (CopyQ not yet started), then with CopyQ reading (the engine's watcher
+// stopped). Both are timed the same way, by the owner at the X server: from its SetSelectionOwner
+// until the reader deleted the property the text was put in, i.e. has read it. No probe polls
+// either program and the benchmark waits in its event loop as both programs wait in theirs, so
+// neither is favoured by when it is looked at; a probe through "copyq read" would cost a process
+// start per look. The engine's reader is the one its readers are: on ZX_ClipboardHistoryChanged
+// it asks for the current clipboard. After CopyQ's changes its own history must hold the last text.
+constexpr int kChangesPerProgram = 100;
+const std::string kCopyPrefix = "copy ";
+
+struct ChangeTimes {
+  std::vector<double> taken;        // seconds from the copy until the text was taken
+  std::vector<double> lastRequest;  // seconds from the copy until the reader's last request of it
+  int requests = 0;                 // every request of every change
+  int missed = 0;                   // changes the reader did not take within the bound
+};
+
+// The texts: inPrefix and the change's number.
+ChangeTimes TimeChanges(CopyingClient& ioClient, const std::string& inPrefix, int inCount) {
+  ChangeTimes times;
+  for (int i = 0; i < inCount; ++i) {
+    QEventLoop loop;
+    ioClient.OnTaken([&loop] { QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection); });
+    QTimer::singleShot(2000, &loop, &QEventLoop::quit);
+    const qvbench::Clock::time_point start = ioClient.Copy(inPrefix + std::to_string(i));
+    loop.exec();
+    ioClient.OnTaken(nullptr);
+    // Whatever else the reader asks of this change comes before the next one: until it has asked
+    // nothing for 100 ms, at most a second, in the event loop still.
+    const qvbench::Clock::time_point limit = qvbench::Clock::now() + std::chrono::seconds(1);
+    while (qvbench::Clock::now() - ioClient.LastRequest() < std::chrono::milliseconds(100) &&
+           qvbench::Clock::now() < limit) {
+      QEventLoop pause;
+      QTimer::singleShot(10, Qt::PreciseTimer, &pause, &QEventLoop::quit);
+      pause.exec();
+    }
+    times.requests += ioClient.RequestsSinceCopy();
+    if (const std::optional<qvbench::Clock::time_point> taken = ioClient.Taken()) {
+      times.taken.push_back(std::chrono::duration<double>(*taken - start).count());
+      times.lastRequest.push_back(std::chrono::duration<double>(ioClient.LastRequest() - start).count());
+    } else {
+      ++times.missed;
+    }
+  }
+  return times;
+}
+
+// Until a copy is taken: CopyQ answers its command line before it follows the clipboard.
+bool WaitUntilReading(CopyingClient& ioClient, double inTimeout) {
+  const qvbench::Clock::time_point deadline =
+      qvbench::Clock::now() + std::chrono::duration_cast<qvbench::Clock::duration>(std::chrono::duration<double>(inTimeout));
+  for (int i = 0; qvbench::Clock::now() < deadline; ++i)
+    if (!TimeChanges(ioClient, "warm-up " + std::to_string(i) + " ", 1).taken.empty()) return true;
+  return false;
+}
+
+void Report(benchmark::State& ioState, const std::string& inName, const ChangeTimes& inTimes) {
+  ioState.counters[inName + "_median_us"] = qvbench::Median(inTimes.taken) * 1e6;
+  ioState.counters[inName + "_last_request_median_us"] = qvbench::Median(inTimes.lastRequest) * 1e6;
+  const size_t changes = inTimes.taken.size() + size_t(inTimes.missed);
+  ioState.counters[inName + "_requests_per_change"] = changes ? double(inTimes.requests) / double(changes) : 0;
+  ioState.counters[inName + "_missed"] = inTimes.missed;
+}
+
+void BM_CopyTakenByEngineThenCopyQ(benchmark::State& ioState) {
+  if (!qvbench::CopyQPeer::Installed()) {
+    ioState.SkipWithError("copyq is not installed (scripts/install-deps installs it)");
+    return;
+  }
+  CopyingClient client;
+  const double floor = client.MedianRoundTrip();
+  for (auto _ : ioState) {
+    const qvbench::Clock::time_point begin = qvbench::Clock::now();
+    // The engine.
+    QObject reader;
+    AddNSNotificationObserver(
+        &reader, [](CFStringRef, CFDictionaryRef) { XClipboardHistory::Get(0); }, CFSTR("ZX_ClipboardHistoryChanged"));
+    XClipboardHistory::StartWatching();
+    TimeChanges(client, "warm-up ", 3);
+    const ChangeTimes engine = TimeChanges(client, kCopyPrefix, kChangesPerProgram);
+    RemoveNSNotificationObserver(&reader);
+    XClipboardHistory::StopWatching();
+
+    // CopyQ, with nothing of the engine reading.
+    qvbench::CopyQPeer copyq;
+    if (!copyq.Start(20000) || !WaitUntilReading(client, 20)) {
+      XClipboardHistory::StartWatching();
+      ioState.SkipWithError("CopyQ did not start or never took a copy");
+      break;
+    }
+    const ChangeTimes peer = TimeChanges(client, kCopyPrefix, kChangesPerProgram);
+    const std::optional<QString> newest = copyq.ReadItem(0);
+    XClipboardHistory::StartWatching();
+
+    Report(ioState, "engine", engine);
+    Report(ioState, "copyq", peer);
+    const double engineMedian = qvbench::Median(engine.taken), copyqMedian = qvbench::Median(peer.taken);
+    ioState.counters["engine_over_copyq"] = copyqMedian > 0 ? engineMedian / copyqMedian : 0;
+    ioState.counters["round_trip_us"] = floor * 1e6;
+    ioState.SetIterationTime(std::chrono::duration<double>(qvbench::Clock::now() - begin).count());
+    // A median over the changes a reader took would flatter one that let some pass.
+    if (engine.missed || peer.missed) {
+      ioState.SkipWithError("a program did not take every copy within 2 s");
+    } else if (newest != QString::fromStdString(kCopyPrefix + std::to_string(kChangesPerProgram - 1))) {
+      std::fprintf(stderr, "CopyQ's newest item: \"%s\"\n", newest ? qPrintable(*newest) : "(no answer)");
+      ioState.SkipWithError("CopyQ's history does not end with the last copy");
+    }
+  }
+}
+BENCHMARK(BM_CopyTakenByEngineThenCopyQ)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
 
