@@ -3,9 +3,13 @@
 #include "Carbon/EventLoopTimers.h"
 #include "CFMethods/CFFunctions.h"
 #include "Notifications/DesktopNotifications.h"
+#include "Utility/TokenText.h"
 
 float AGrowl::DoAction() {
-  GrowlApplicationBridge::NotifyWithTitle(mTitle.Get(), mText.Get(), CFSTR("Growl Action"), 0, false);
+  float seconds = 0;
+  CFCS title(ExpandTextTokens(mTitle.Get(), &seconds));
+  CFCS text(ExpandTextTokens(mText.Get(), &seconds));
+  GrowlApplicationBridge::NotifyWithTitle(title.Get(), text.Get(), CFSTR("Growl Action"), 0, false);
   return 20.0f;
 }
 
@@ -17,8 +21,10 @@ float AAlert::DoAction() {
   mStartTime = GetCurrentEventTime();
   CFCS continueButton(CopyLocalizedString(CFSTR("AlertContinueButton")));
   CFCS stopButton(CopyLocalizedString(CFSTR("AlertStopButton")));
-  mAlert = new ZXAlert(this, mTitle.Get(), mText.Get(), continueButton.Get(), stopButton.Get());
-  return 0.0f;
+  float seconds = 0;
+  CFCS text(ExpandTextTokens(mText.Get(), &seconds));
+  mAlert = new ZXAlert(this, mTitle.Get(), text.Get(), continueButton.Get(), stopButton.Get());
+  return seconds;
 }
 
 void AAlert::AlertResult(SInt32 inResult) {

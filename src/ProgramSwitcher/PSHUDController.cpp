@@ -155,7 +155,10 @@ bool PSHUDController::GrabKeyboard() {
 
 void PSHUDController::HandleGrabbedKey(const qvdesktop::KeyEvent& inEvent) {
   PSKeyPress key;
-  key.character = PSCharacterOfKey(inEvent.macKey, inEvent.character);
+  // The keys are read ignoring the modifiers held: with Control held, M is M, not a carriage
+  // return.
+  const char32_t typed = inEvent.characterIgnoringModifiers ? inEvent.characterIgnoringModifiers : inEvent.character;
+  key.character = PSCharacterOfKey(inEvent.macKey, typed);
   key.repeat = inEvent.repeat;
   key.shift = (inEvent.modifiers & kShiftModifier) != 0;
   PerformKeyEquivalent(key);

@@ -1,6 +1,8 @@
 // The comment and notification actions: their shared title-and-text form, and the
 // notification that reaches the desktop's notification server.
 #include <gmock/gmock.h>
+#include <pwd.h>
+#include <unistd.h>
 
 #include <QDBusArgument>
 #include <QLabel>
@@ -87,13 +89,14 @@ TEST_F(AAlertTest, OnlyStopEndsTheMacroAndAnUnansweredAlertClosesAfterTwoMinutes
     SCOPED_TRACE(c.what);
     AAlert alert;
     alert.SetTitleText(CFSTR("Check"));
-    alert.SetText(CFSTR("Go on?"));
-    EXPECT_EQ(alert.DoAction(), 0.0f);
+    // The text's tokens are expanded, and what they saved is the action's result.
+    alert.SetText(CFSTR("Go on, %UserLoginID%?"));
+    EXPECT_GT(alert.DoAction(), 5.0f);
     ASSERT_NE(alert.OpenAlert(), nullptr);
     ZXAlertController* controller = alert.OpenAlert()->Controller();
     ASSERT_NE(controller, nullptr);
     EXPECT_EQ(controller->titleView()->text(), "Check");
-    EXPECT_EQ(controller->explanationView()->text(), "Go on?");
+    EXPECT_EQ(controller->explanationView()->text(), QString("Go on, %1?").arg(getpwuid(getuid())->pw_name));
     EXPECT_EQ(controller->button1()->text(), "Continue");
     EXPECT_EQ(controller->button2()->text(), "Stop");
     EXPECT_FALSE(alert.IsActionCompleted());

@@ -17,6 +17,7 @@
 #include "ApplicationLauncher/ALOpenLauncher.h"
 #include "CFMethods/CFContainer.h"
 #include "CoreFoundation/CFNumber.h"
+#include "ProgramSwitcher/PSExcludedApplications.h"
 #include "ProgramSwitcher/PSKeyCommands.h"
 #include "Utility/ApplicationCollection.h"
 #include "Utility/ZXSwitcherWindowKeys.h"
@@ -40,6 +41,7 @@ class ALHUDControllerTest : public SimApplicationsTest {
     SimApplicationsTest::SetUp();
     ResetSwitcherWindowKeysForTesting();
     ResetApplicationFoldersForTesting();
+    ResetExcludedApplicationsForTesting();
     QLoggingCategory::setFilterRules("default.warning=false");
     mSim->ScreenSetup().SetScreens({{"screen", {0, 0, 1600, 900}, {0, 0, 1600, 900}, true}});
     for (const char* name : {"Delta", "Alpha", "Epsilon", "Gamma", "Beta"}) mEntries[name] = InstallApplication(name);
@@ -54,6 +56,8 @@ class ALHUDControllerTest : public SimApplicationsTest {
     QLoggingCategory::setFilterRules("");
     ResetApplicationFoldersForTesting();
     ResetSwitcherWindowKeysForTesting();
+    // A commit that hides others reads the excluded applications once and keeps them.
+    ResetExcludedApplicationsForTesting();
     SimApplicationsTest::TearDown();
   }
 

@@ -503,3 +503,26 @@ TEST_F(PSHUDControllerTest, ASetUpThatThrowsLeavesNoHUDBehind) {
 }
 
 }  // namespace
+
+namespace {
+
+// On a hot key with Control, the keys typed while it is held are read as the letters they are.
+TEST_F(PSHUDControllerTest, KeysAreReadIgnoringTheHeldModifiers) {
+  constexpr UInt32 kControl = 0x1000;
+  mSim->Input().PressKey(qvdesktop::kMacKeyCommand);
+  mSim->Input().PressKey(qvdesktop::kMacKeyControl);
+  Settle();
+  UInt32 modifiers = kCommand | kControl;
+  ASSERT_TRUE(PresentProgramSwitcher(mAction.GetUniqueID(), &mAction, &modifiers));
+  PSHUDController* hud = PSFindOpenSwitcher(mAction.GetUniqueID());
+  ASSERT_NE(hud, nullptr);
+  ASSERT_EQ(Selected(*hud), "Beta App");
+  Type(kKeyQ);
+  EXPECT_TRUE(hud->stopAtIndex(1));
+  hud->panel()->CloseWindowNow();
+  mSim->Input().ReleaseKey(qvdesktop::kMacKeyControl);
+  mSim->Input().ReleaseKey(qvdesktop::kMacKeyCommand);
+  Settle(0.5);
+}
+
+}  // namespace
