@@ -56,7 +56,7 @@ TEST_F(TBaseTriggerTest, DictionariesNameTheirKindByCurrentOrLegacyName) {
   const struct {
     const char* name;
     TriggerType type;
-  } cases[] = {{"HotKey", kTrigger_HotKey},           {"Application", kTrigger_Application},
+  } cases[] = {{"HotKey", kTrigger_HotKey},           {"Wake", kTrigger_Wake},
                {"MacroPalette", kTrigger_MacroPalette}, {"FloatingPalette", kTrigger_MacroPalette},
                {"StatusMenu", kTrigger_StatusMenu},     {"MenuBar", kTrigger_StatusMenu},
                {"HID", kTrigger_HID}};
@@ -101,7 +101,7 @@ TEST_F(TBaseTriggerTest, AKindsOwnReadingFailureReachesTheCaller) {
 TEST_F(TBaseTriggerTest, KindsWithoutTheirOwnClassRoundTripUnchanged) {
   CFCS text(Text("TextEdit")), legacy(Text("MenuBar")), current(Text("StatusMenu"));
   CFContainer<CFNumberRef> number(CreateIntNumber(3));
-  for (SInt32 type = kTrigger_Application; type <= kTrigger_HID; ++type) {
+  for (SInt32 type : {kTrigger_MIDI, kTrigger_HID}) {
     SCOPED_TRACE(type);
     CFContainer<CFMutableDictionaryRef> original(CreateDictionaryOf(
         {{"MacroTriggerType", gTriggerTypeNames[type]}, {"Application", text.Get()}, {"When", number.Get()}}));
