@@ -49,3 +49,8 @@ void ReleaseMonitorKeyEvents() {
   if (feed.uses == 0 || --feed.uses > 0) return;
   feed.subscription.Cancel();
 }
+
+bool KeyboardHeldByOtherProgram() {
+  qvdesktop::Desktop* desktop = qvdesktop::CurrentDesktop();
+  return desktop && desktop->GetHotKeys().KeyboardHeldByOtherClient();
+}

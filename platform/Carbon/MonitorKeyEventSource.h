@@ -11,3 +11,8 @@
 void AcquireMonitorKeyEvents();
 // One release per acquire; an unmatched release changes nothing.
 void ReleaseMonitorKeyEvents();
+
+// Whether another program holds an active grab of the keyboard now (a password prompt, a screen
+// locker): what it is typed is for it alone. Takes and lets go of the keyboard to find out, so
+// it is for occasional use, not for every key.
+bool KeyboardHeldByOtherProgram();

@@ -184,6 +184,13 @@ void TTypedStringTriggerManager::CheckForMatch() {
     // Copied first: a run may unregister triggers, which changes the map.
     std::vector<UInt32> serials;
     for (auto p = range.first; p != range.second; ++p) serials.push_back(p->second->GetSerialNumber());
+    // Keys typed into a password prompt or a screen locker that holds the keyboard are theirs:
+    // they start nothing here, and no deletes or text are typed into the prompt.
+    if (KeyboardHeldByOtherProgram()) {
+      ZapCurrentTypedSequence("another program holds the keyboard");
+      mIgnoreNextKey = false;
+      return;
+    }
     XLog("TypedString", CFSTR("Got Match: %ld characters, %ld triggers"), static_cast<long>(n),
          static_cast<long>(serials.size()));
     ZapCurrentTypedSequence("typed string fired");

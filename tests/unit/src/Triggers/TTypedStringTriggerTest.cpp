@@ -158,6 +158,17 @@ TEST_F(TTypedStringTriggerTest, TheTypedKeysAreNeverLogged) {
   }
 }
 
+TEST_F(TTypedStringTriggerTest, NothingFiresWhileAnotherProgramHoldsTheKeyboard) {
+  Add("abbreviation", "addr");
+  mSim->Input().HoldKeyboardElsewhere(true);
+  Type("addr");
+  EXPECT_TRUE(mRecorder.runs.empty());
+  EXPECT_EQ(Manager()->GetSequenceLength(), 0u);
+  mSim->Input().HoldKeyboardElsewhere(false);
+  Type("addr");
+  EXPECT_EQ(mRecorder.Macros(), Strings{"abbreviation"});
+}
+
 TEST_F(TTypedStringTriggerTest, DictionariesNeedTheStringAndDefaultToNoDeletes) {
   CFCS kind(Text("TypedString")), typed(Text("teh"));
   CFContainer<CFMutableDictionaryRef> dictionary(
