@@ -4,6 +4,7 @@
 #include "Carbon/OSTypes.h"
 #include "Triggers/TApplicationTrigger.h"
 #include "Triggers/THotKeyTrigger.h"
+#include "Triggers/TMIDITrigger.h"
 #include "Triggers/TMacroPaletteTrigger.h"
 #include "Triggers/TPublicWebTrigger.h"
 #include "Triggers/TStatusMenuTrigger.h"
@@ -28,7 +29,7 @@ const TTriggerFactory* KindFactory(TriggerType inType) {
   static const TStatusMenuTriggerFactory sStatusMenu;
   static const TPublicWebTriggerFactory sPublicWeb;
   static const TTypedStringTriggerFactory sTypedString;
-  static const TStoredTriggerFactory sMIDI(kTrigger_MIDI, OwnIcon("MIDI"));
+  static const TMIDITriggerFactory sMIDI;
   static const TStoredTriggerFactory sHID(kTrigger_HID, OwnIcon("HIDD"));
   switch (inType) {
     case kTrigger_HotKey: return &sHotKey;
