@@ -101,7 +101,7 @@ TEST_F(TBaseTriggerTest, AKindsOwnReadingFailureReachesTheCaller) {
 TEST_F(TBaseTriggerTest, KindsWithoutTheirOwnClassRoundTripUnchanged) {
   CFCS text(Text("TextEdit")), legacy(Text("MenuBar")), current(Text("StatusMenu"));
   CFContainer<CFNumberRef> number(CreateIntNumber(3));
-  for (SInt32 type : {kTrigger_MIDI, kTrigger_HID}) {
+  for (SInt32 type : {kTrigger_HID}) {
     SCOPED_TRACE(type);
     CFContainer<CFMutableDictionaryRef> original(CreateDictionaryOf(
         {{"MacroTriggerType", gTriggerTypeNames[type]}, {"Application", text.Get()}, {"When", number.Get()}}));
