@@ -54,3 +54,8 @@ bool KeyboardHeldByOtherProgram() {
   qvdesktop::Desktop* desktop = qvdesktop::CurrentDesktop();
   return desktop && desktop->GetHotKeys().KeyboardHeldByOtherClient();
 }
+
+UInt32 GetCurrentKeyModifiers() {
+  qvdesktop::Desktop* desktop = qvdesktop::CurrentDesktop();
+  return desktop ? desktop->GetKeyboard().Modifiers() : 0;
+}

@@ -8,6 +8,8 @@
 // desktop reports each key.
 #pragma once
 
+#include "CoreFoundation/CFBase.h"
+
 void AcquireMonitorKeyEvents();
 // One release per acquire; an unmatched release changes nothing.
 void ReleaseMonitorKeyEvents();
@@ -16,3 +18,7 @@ void ReleaseMonitorKeyEvents();
 // locker): what it is typed is for it alone. Takes and lets go of the keyboard to find out, so
 // it is for occasional use, not for every key.
 bool KeyboardHeldByOtherProgram();
+
+// The keyboard modifiers held now (Carbon bits), as the desktop's server has them; 0 without a
+// desktop.
+UInt32 GetCurrentKeyModifiers();

@@ -3,6 +3,7 @@
 #include "Defines/ZXIconRegistry.h"
 #include "Carbon/OSTypes.h"
 #include "Triggers/TApplicationTrigger.h"
+#include "Triggers/THIDTrigger.h"
 #include "Triggers/THotKeyTrigger.h"
 #include "Triggers/TMIDITrigger.h"
 #include "Triggers/TMacroPaletteTrigger.h"
@@ -11,15 +12,12 @@
 #include "Triggers/TTimeTrigger.h"
 #include "Triggers/TTypedStringTrigger.h"
 #include "Triggers/TWakeTrigger.h"
-#include "Triggers/TStoredTrigger.h"
 #include "CFMethods/XAssert.h"
 
 namespace {
 
-XIconSignature OwnIcon(const char (&inType)[5]) { return XIconSignature(kZXIconCreator, MakeOSType(inType)); }
 
-// One factory per kind, made on first use and kept for the process. Kinds whose own
-// triggers are not built yet keep their stored form (TStoredTrigger) until they are.
+// One factory per kind, made on first use and kept for the process.
 const TTriggerFactory* KindFactory(TriggerType inType) {
   static const THotKeyFactory sHotKey;
   static const TApplicationTriggerFactory sApplication;
@@ -30,7 +28,7 @@ const TTriggerFactory* KindFactory(TriggerType inType) {
   static const TPublicWebTriggerFactory sPublicWeb;
   static const TTypedStringTriggerFactory sTypedString;
   static const TMIDITriggerFactory sMIDI;
-  static const TStoredTriggerFactory sHID(kTrigger_HID, OwnIcon("HIDD"));
+  static const THIDTriggerFactory sHID;
   switch (inType) {
     case kTrigger_HotKey: return &sHotKey;
     case kTrigger_Application: return &sApplication;
