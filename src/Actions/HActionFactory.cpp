@@ -4,6 +4,7 @@
 #include "Actions/APause.h"
 #include "Actions/AProgramSwitcher.h"
 #include "Actions/AQuickMacro.h"
+#include "Actions/ASendMIDIMessage.h"
 #include "Actions/AWindowSwitcher.h"
 #include "Actions/HBaseAction.h"
 #include "Actions/HStoredAction.h"
@@ -23,6 +24,8 @@ HBaseAction* HBaseAction::CreateActionOfType(SInt32 inType) {
       return new AMacroGroupToggle;
     case hkaPause:
       return new APause;
+    case hkaSendMIDIMessage:
+      return new ASendMIDIMessage;
     // Each type's own class takes its place here as it is built; until then the stored
     // form keeps the type's dictionary intact.
     default:
