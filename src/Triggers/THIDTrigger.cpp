@@ -10,7 +10,9 @@
 #include "Defines/ZXIconRegistry.h"
 #include "HID/HidDevices.h"
 #include "Triggers/TDuplicateMacroChooser.h"
+#include "Utility/IOHIDDevice.h"
 #include "Utility/SystemDefinedKeys.h"
+#include "XCAF/XEventLoopTimer.h"
 #include "CFMethods/XAssert.h"
 #include "XCAF/XErrorHandler.h"
 #include "XCAF/XException.h"
@@ -58,16 +60,14 @@ THIDTrigger::THIDTrigger(const THIDTrigger& inOther)
 THIDTrigger::~THIDTrigger() { Unregister(); }
 
 void THIDTrigger::SaveToDictionary(CFMutableDictionaryRef outDictionary) const {
-  outDictionary->SetValue(CFSTR("ElementName"), mElementName.Get());
-  outDictionary->SetValue(CFSTR("ElementShortName"), mElementShortName.Get());
-  outDictionary->SetValue(CFSTR("ElementVendorID"), static_cast<SInt64>(mElement.vid));
-  outDictionary->SetValue(CFSTR("ElementProductID"), static_cast<SInt64>(mElement.pid));
-  outDictionary->SetValue(CFSTR("ElementDeviceUsagePage"), static_cast<SInt64>(mElement.dpage));
-  outDictionary->SetValue(CFSTR("ElementDeviceUsage"), static_cast<SInt64>(mElement.dusage));
-  outDictionary->SetValue(CFSTR("ElementUsagePage"), static_cast<SInt64>(mElement.epage));
-  outDictionary->SetValue(CFSTR("ElementUsage"), static_cast<SInt64>(mElement.eusage));
-  outDictionary->SetValue(CFSTR("ElementCookie"), static_cast<SInt64>(mElement.cookie));
-  outDictionary->SetValue(CFSTR("ElementValue"), static_cast<SInt64>(mElement.value));
+  CFContainer<CFMutableDictionaryRef> element(
+      THIDTriggerManager::CreateElementDictionary(mElementName.Get(), mElementShortName.Get(), mElement));
+  CFDictionaryApplyFunction(
+      element.Get(),
+      [](const void* key, const void* value, void* context) {
+        CFDictionarySetValue(static_cast<CFMutableDictionaryRef>(context), key, value);
+      },
+      outDictionary);
   outDictionary->SetValue(CFSTR("UseModifiers"), mUseModifiers);
   outDictionary->SetValue(CFSTR("Modifiers"), static_cast<SInt64>(mModifiers));
   outDictionary->SetValue(CFSTR("FireType"), kFireTypeNames[mFireType >= Pressed && mFireType <= Released ? mFireType : Pressed]);
@@ -143,7 +143,36 @@ CFStringRef THIDTrigger::GetShortDescription() const {
 
 // The manager.
 
-THIDTriggerManager::THIDTriggerManager() { AddObserver(CFSTR("ZX_CheckIfHIDListenerCanStop")); }
+// The 0.1 s after a release in which another button's release makes the learning fail.
+class THIDTriggerManager::LearnTimer : public XEventLoopTimer {
+ public:
+  explicit LearnTimer(THIDTriggerManager& inManager)
+      : XEventLoopTimer(GetMainEventLoop(), kEventDurationForever, kEventDurationForever), mManager(inManager) {}
+  void Fire() override { mManager.FinishLearning(); }
+
+ private:
+  THIDTriggerManager& mManager;
+};
+
+CFMutableDictionaryRef THIDTriggerManager::CreateElementDictionary(CFStringRef inName, CFStringRef inShortName,
+                                                                   const WatchedElement& inElement) {
+  CFMutableDictionaryRef dictionary = CreateMutableDictionary(0);
+  dictionary->SetValue(CFSTR("ElementName"), inName);
+  dictionary->SetValue(CFSTR("ElementShortName"), inShortName);
+  dictionary->SetValue(CFSTR("ElementVendorID"), static_cast<SInt64>(inElement.vid));
+  dictionary->SetValue(CFSTR("ElementProductID"), static_cast<SInt64>(inElement.pid));
+  dictionary->SetValue(CFSTR("ElementDeviceUsagePage"), static_cast<SInt64>(inElement.dpage));
+  dictionary->SetValue(CFSTR("ElementDeviceUsage"), static_cast<SInt64>(inElement.dusage));
+  dictionary->SetValue(CFSTR("ElementUsagePage"), static_cast<SInt64>(inElement.epage));
+  dictionary->SetValue(CFSTR("ElementUsage"), static_cast<SInt64>(inElement.eusage));
+  dictionary->SetValue(CFSTR("ElementCookie"), static_cast<SInt64>(inElement.cookie));
+  dictionary->SetValue(CFSTR("ElementValue"), static_cast<SInt64>(inElement.value));
+  return dictionary;
+}
+
+THIDTriggerManager::THIDTriggerManager() : mLearnTimer(std::make_unique<LearnTimer>(*this)) {
+  AddObserver(CFSTR("ZX_CheckIfHIDListenerCanStop"));
+}
 
 THIDTriggerManager::~THIDTriggerManager() { RemoveAllObservers(); }
 
@@ -183,7 +212,8 @@ void THIDTriggerManager::UnregisterTrigger(TBaseTrigger* inTrigger) {
 }
 
 void THIDTriggerManager::HandleNotification(CFStringRef inName, CFDictionaryRef inUserInfo) {
-  if (CFStringCompare(inName, CFSTR("ZX_CheckIfHIDListenerCanStop"), 0) == kCFCompareEqualTo && mRegistered.empty())
+  if (CFStringCompare(inName, CFSTR("ZX_CheckIfHIDListenerCanStop"), 0) == kCFCompareEqualTo && mRegistered.empty() &&
+      !mLearning)
     StopWatchingHIDDevices();
   XNotificationCenter::HandleNotification(inName, inUserInfo);
 }
@@ -234,7 +264,86 @@ void THIDTriggerManager::HandleDeviceValue(const qvhid::HidDevice& inDevice, con
   e.eusage = inElement.usage;
   e.cookie = inElement.cookie;
   e.value = static_cast<UInt32>(inValue);
-  HandleValue(e);
+  if (!mLearning) {
+    HandleValue(e);
+    return;
+  }
+  if (!inDevice.IsKeyboard()) Learn(inDevice, e);
+}
+
+void THIDTriggerManager::StartLearning(LearnAnswer inAnswer) {
+  XLog("HID", CFSTR("Watch For HID Triggers"));
+  mLearnAnswer = std::move(inAnswer);
+  if (mLearning) return;
+  // Held buttons never see their release while learning: they are released now.
+  std::vector<WatchedElement> held;
+  for (const auto& [element, count] : mPressedCount) held.push_back(element);
+  for (const WatchedElement& element : held) HandleValue(element.WithValue(0));
+  mLearning = true;
+  StartWatchingHIDDevices();
+  mPressed.clear();
+  mPressedCount.clear();
+  mLearnMap.clear();
+}
+
+void THIDTriggerManager::StopLearning() {
+  XLog("HID", CFSTR("Stop Watching For HID Triggers"));
+  if (!mLearning) return;
+  mLearning = false;
+  mLearnMap.clear();
+  mLearnAnswer = nullptr;
+  mLearnTimer->SetNextFireTime(kEventDurationForever);
+  if (mRegistered.empty()) PostNotificationDelayed(CFSTR("ZX_CheckIfHIDListenerCanStop"), NULL, kStopDelaySeconds);
+}
+
+void THIDTriggerManager::Learn(const qvhid::HidDevice& inDevice, const WatchedElement& inEvent) {
+  const UInt32 V = inEvent.value;
+  const WatchedElement E = inEvent.WithValue(0);
+  if (V == 0) {
+    for (int b = 0; b < kValueBits; ++b) {
+      auto entry = mLearnMap.find(E.WithValue(1u << b));
+      if (entry == mLearnMap.end() || entry->second.state != 1) continue;
+      entry->second.state = 2;
+      mLearnTimer->SetNextFireTime(0.1);
+    }
+    return;
+  }
+  if (V & (V - 1)) return;  // more than one bit: no single button
+  const WatchedElement bit = E.WithValue(V);
+  auto entry = mLearnMap.find(bit);
+  if (entry != mLearnMap.end()) {
+    entry->second.state = 1;
+    return;
+  }
+  IOHIDDevice::DeviceFacts facts;
+  facts.vendorID = inEvent.vid;
+  facts.productID = inEvent.pid;
+  CFCS product(inDevice.Info().name.empty() ? NULL : CreateString(inDevice.Info().name.c_str()));
+  facts.product = product.Get();
+  facts.usagePage = inEvent.dpage;
+  facts.usage = inEvent.dusage;
+  LearnEntry learned;
+  learned.name.Adopt(IOHIDDevice::CopyElementDescription(facts, inEvent.epage, inEvent.eusage, inEvent.cookie, V, false));
+  learned.shortName.Adopt(IOHIDDevice::CopyElementDescription(facts, inEvent.epage, inEvent.eusage, inEvent.cookie, V, true));
+  learned.element = bit;
+  learned.state = 1;
+  XLog("HID", CFSTR("Possible press %@"), learned.name.Get());
+  mLearnMap.emplace(bit, std::move(learned));
+}
+
+void THIDTriggerManager::FinishLearning() {
+  if (!mLearning) return;
+  const LearnEntry* only = NULL;
+  int released = 0;
+  for (const auto& [element, entry] : mLearnMap)
+    if (entry.state == 2) {
+      ++released;
+      only = &entry;
+    }
+  CFContainer<CFMutableDictionaryRef> dictionary(
+      released == 1 ? CreateElementDictionary(only->name.Get(), only->shortName.Get(), only->element) : NULL);
+  mLearnMap.clear();
+  if (mLearnAnswer) mLearnAnswer(dictionary.Get());
 }
 
 void THIDTriggerManager::HandleDeviceRemoved(const qvhid::HidDevice& inDevice) { HandleDeviceRemoved(DeviceOf(inDevice)); }

@@ -4,6 +4,7 @@
 // Its manager reads the HID devices while any trigger is registered.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -105,6 +106,20 @@ class THIDTriggerManager : public TBaseTriggerTypeManager, public XNotificationC
   // A device went away: whatever of it is held is released.
   void HandleDeviceRemoved(const WatchedElement& inDevice);
   bool IsWatchingDevices() const { return mWatching; }
+
+  // Learning for the editor: every button of every device but the keyboards (what is typed
+  // there is no one else's business) is watched instead of the triggers, and when exactly one
+  // has been pressed and released, inAnswer gets its element dictionary 0.1 s after the release;
+  // when several were, it gets NULL. Learning goes on until StopLearning. Whatever is held as it
+  // starts is released first. The caller makes sure the request is the editor's and that the
+  // answer goes to the editor alone.
+  using LearnAnswer = std::function<void(CFDictionaryRef inElementOrNull)>;
+  void StartLearning(LearnAnswer inAnswer);
+  void StopLearning();
+  bool IsLearning() const { return mLearning; }
+  // The element dictionary of a learned element: its names and its eight numbers.
+  static CFMutableDictionaryRef CreateElementDictionary(CFStringRef inName, CFStringRef inShortName,
+                                                        const WatchedElement& inElement);
   // Tests hand the values in themselves: no device is read.
   static void SetDeviceReadingForTesting(bool inRead);
 
@@ -117,8 +132,23 @@ class THIDTriggerManager : public TBaseTriggerTypeManager, public XNotificationC
   std::map<WatchedElement, SInt32> mRegisteredCount;
   std::map<WatchedElement, XSerialSet<unsigned int>> mPressed;
   std::map<WatchedElement, SInt32> mPressedCount;
+  void Learn(const qvhid::HidDevice& inDevice, const WatchedElement& inEvent);
+  void FinishLearning();
+
   std::unique_ptr<qvhid::HidDevices> mDevices;
   bool mWatching = false;
+
+  struct LearnEntry {
+    CFCS name;
+    CFCS shortName;
+    WatchedElement element;
+    int state;  // 1 pressed, 2 pressed and released
+  };
+  std::map<WatchedElement, LearnEntry> mLearnMap;
+  bool mLearning = false;
+  LearnAnswer mLearnAnswer;
+  class LearnTimer;
+  std::unique_ptr<LearnTimer> mLearnTimer;
 };
 
 class THIDTriggerFactory : public TTriggerFactory {

@@ -60,9 +60,8 @@ class XLogTest : public ::testing::Test {
            "<plist version=\"1.0\">\n<dict>\n<key>Debug</key>\n"
         << valueXML << "\n</dict>\n</plist>\n";
     // Whatever read the preferences before (a log line while the fixture was set up) sees the
-    // new file, and the log reads its level again.
+    // new file.
     CFPreferencesAppSynchronize(kCFPreferencesCurrentApplication);
-    XLogResetDebugLevelForTesting();
   }
 
   std::string LogFolder() const { return mRoot + "/state/Quorvane"; }

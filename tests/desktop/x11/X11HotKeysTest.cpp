@@ -249,8 +249,9 @@ TEST_F(X11HudGrabTest, AKeyboardAnotherClientHoldsIsToldWithoutDisturbingOurs) {
     ASSERT_EQ(GrabKeyboardAs(locker), XCB_GRAB_STATUS_SUCCESS);
     EXPECT_TRUE(hotKeys.KeyboardHeldByOtherClient());
   }
-  // The asking took nothing: another client can have the keyboard at once.
-  EXPECT_FALSE(hotKeys.KeyboardHeldByOtherClient());
+  // Once the server has seen the locker go, the keyboard is free again; the asking took
+  // nothing, so another client can have it at once.
+  EXPECT_TRUE(WaitUntil([&] { return !hotKeys.KeyboardHeldByOtherClient(); }));
   {
     OtherClient other;
     EXPECT_EQ(GrabKeyboardAs(other), XCB_GRAB_STATUS_SUCCESS);

@@ -203,3 +203,85 @@ TEST_F(THIDTriggerTest, DictionariesNeedTheElementAndDefaultTheRest) {
 }
 
 }  // namespace
+
+namespace {
+
+// A boot keyboard: modifier bits and six key slots.
+const std::vector<uint8_t> kKeyboard = {0x05, 0x01, 0x09, 0x06, 0xA1, 0x01, 0x05, 0x07, 0x19, 0xE0, 0x29, 0xE7,
+                                        0x15, 0x00, 0x25, 0x01, 0x75, 0x01, 0x95, 0x08, 0x81, 0x02, 0x95, 0x06,
+                                        0x75, 0x08, 0x15, 0x00, 0x25, 0x65, 0x05, 0x07, 0x19, 0x00, 0x29, 0x65,
+                                        0x81, 0x00, 0xC0};
+
+class THIDLearnTest : public THIDTriggerTest {
+ protected:
+  void TearDown() override {
+    Manager()->StopLearning();
+    THIDTriggerTest::TearDown();
+  }
+  void Learn() {
+    Manager()->StartLearning([this](CFDictionaryRef element) {
+      if (!element) {
+        mAnswers.push_back("failure");
+        return;
+      }
+      SInt32 cookie = -1, value = -1;
+      CFNumberGetValue(static_cast<CFNumberRef>(CFDictionaryGetValue(element, CFSTR("ElementCookie"))), kCFNumberSInt32Type, &cookie);
+      CFNumberGetValue(static_cast<CFNumberRef>(CFDictionaryGetValue(element, CFSTR("ElementValue"))), kCFNumberSInt32Type, &value);
+      mAnswers.push_back("cookie " + std::to_string(cookie) + " bit " + std::to_string(value));
+    });
+  }
+  Strings mAnswers;
+};
+
+TEST_F(THIDLearnTest, OneButtonPressedAndReleasedIsLearnedATenthOfASecondLater) {
+  Learn();
+  Report(0x00, 0x04);
+  Report(0x00, 0x00);
+  mClock->Advance(0.09);
+  EXPECT_TRUE(mAnswers.empty());
+  mClock->Advance(0.02);
+  EXPECT_EQ(mAnswers, Strings{"cookie 8 bit 4"});
+  // Learning goes on: two buttons let go together are no answer.
+  Report(0x01);
+  Report(0x03);
+  Report(0x00);
+  mClock->Advance(0.2);
+  EXPECT_EQ(mAnswers, (Strings{"cookie 8 bit 4", "failure"}));
+}
+
+TEST_F(THIDLearnTest, WhileLearningTriggersRestAndWhatWasHeldIsReleased) {
+  THIDTrigger* held = Add("held", Element(2, 1), THIDTrigger::WhileDown);
+  Add("press", Element(0, 1));
+  Report(0x04);
+  ASSERT_TRUE(held->IsTriggerEngaged());
+  Learn();
+  EXPECT_FALSE(held->IsTriggerEngaged());
+  const size_t runs = mRecorder.runs.size();
+  Report(0x05);
+  Report(0x00);
+  mClock->Advance(1.0);
+  EXPECT_EQ(mRecorder.runs.size(), runs);
+  Manager()->StopLearning();
+  Report(0x01);
+  EXPECT_EQ(mRecorder.Macros().back(), "press");
+}
+
+TEST_F(THIDLearnTest, KeyboardsAreLeftOutOfLearning) {
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  qvhid::HidDevice keyboard(fds[0], qvhid::HidDeviceInfo{"/dev/hidraw-keys", "Keys", 0x0001, 0x0002},
+                            qvhid::ParseReportDescriptor(kKeyboard.data(), kKeyboard.size()),
+                            [](const qvhid::HidDevice& device, const qvhid::HidElement& element, int64_t value) {
+                              Manager()->HandleDeviceValue(device, element, value);
+                            });
+  ASSERT_TRUE(keyboard.IsKeyboard());
+  Learn();
+  const uint8_t pressA[] = {0, 4, 0, 0, 0, 0, 0}, none[] = {0, 0, 0, 0, 0, 0, 0};
+  keyboard.HandleReport(pressA, sizeof pressA);
+  keyboard.HandleReport(none, sizeof none);
+  mClock->Advance(0.5);
+  EXPECT_TRUE(mAnswers.empty());
+  close(fds[1]);
+}
+
+}  // namespace
