@@ -24,6 +24,7 @@
 #include "Actions/AQuickMacro.h"
 #include "Actions/AScrollWheelEvent.h"
 #include "Actions/ASearch.h"
+#include "Actions/ASendMIDIMessage.h"
 #include "Actions/ASimulateKeystroke.h"
 #include "Actions/ASpecificApplicationActions.h"
 #include "Actions/ASystemAction.h"
@@ -135,6 +136,8 @@ HBaseAction* HBaseAction::CreateActionOfType(SInt32 inType) {
       return new ASystemVolume;
     case hkaFastUserSwitch:
       return new AFastUserSwitch;
+    case hkaSendMIDIMessage:
+      return new ASendMIDIMessage;
     // Each type's own class takes its place here as it is built; until then the stored
     // form keeps the type's dictionary intact.
     default:
