@@ -10,6 +10,7 @@
 #include "CFMethods/CFContainer.h"
 #include "HID/HidDevices.h"
 #include "HID/HidReportDescriptor.h"
+#include "Palette/DuplicateMacroPaletteController.h"
 #include "Triggers/THIDTrigger.h"
 #include "support/EngineTestSupport.h"
 #include "support/SimulatedKeyboardTestSupport.h"
@@ -162,10 +163,16 @@ TEST_F(THIDTriggerTest, TwoMacrosOnOneButtonAreOfferedAndOneMacroBoundTwiceRunsO
   Report(0x01);
   Report(0x00);
   EXPECT_EQ(mRecorder.Macros(), Strings{"twice"});
+  // Two macros on the button: neither runs, the chooser offers both.
   Add("other", Element(0, 1));
   Report(0x01);
   EXPECT_EQ(mRecorder.runs.size(), 1u);
-  EXPECT_EQ(LogLinesWith("cannot be offered").size(), 1u);
+  DuplicateMacroPaletteController* chooser = DuplicateMacroPaletteController::OpenChooser();
+  ASSERT_NE(chooser, nullptr);
+  EXPECT_EQ(chooser->Count(), 2);
+  // Closed, so that it takes no hot key of the tests that follow.
+  chooser->CloseWindow();
+  Settle();
 }
 
 TEST_F(THIDTriggerTest, DictionariesNeedTheElementAndDefaultTheRest) {
