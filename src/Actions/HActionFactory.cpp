@@ -24,6 +24,7 @@
 #include "Actions/AQuickMacro.h"
 #include "Actions/AScrollWheelEvent.h"
 #include "Actions/ASearch.h"
+#include "Actions/ASetClipboardToText.h"
 #include "Actions/ASimulateKeystroke.h"
 #include "Actions/ASpecificApplicationActions.h"
 #include "Actions/ASystemAction.h"
@@ -55,6 +56,8 @@ HBaseAction* HBaseAction::CreateActionOfType(SInt32 inType) {
       return new AClipboardHistorySwitcher;
     case hkaClipboardSwitcherMacroAction:
       return new AClipboardSwitcherMacroAction;
+    case hkaSetClipboardToText:
+      return new ASetClipboardToText;
     case hkaSetClipboardToPastClipboard:
       return new ASetClipboardToPastClipboard;
     case hkaSetClipboardToNamedClipboard:
