@@ -177,6 +177,33 @@ TEST_F(AClipboardActionsTest, ACopyThroughANamedClipboardTakesTheClipboardOnlyAf
   EXPECT_EQ(Text(Notes()->CopyText()), "copied");
 }
 
+TEST_F(AClipboardActionsTest, ACopyThroughANamedClipboardTakesOnlyAClipboardThatChangedAfterTheKey) {
+  mClipboard->CopyByOtherClient({{"UTF8_STRING", "there before"}});
+  Settle();
+  // The application copies late: the action waits past twice the delay and takes the copy.
+  AClipboardSwitcherMacroAction copy;
+  copy.SetOperation(AClipboardSwitcherMacroAction::kCopy);
+  copy.GetReference().SetUID(CFSTR("uid-notes"));
+  copy.DoAction();
+  Settle(1.0);
+  EXPECT_FALSE(copy.IsActionCompleted());
+  EXPECT_EQ(Text(Notes()->CopyText()), "from notes");
+  mClipboard->CopyByOtherClient({{"UTF8_STRING", "late copy"}});
+  Settle();
+  EXPECT_TRUE(copy.IsActionCompleted());
+  EXPECT_EQ(Text(Notes()->CopyText()), "late copy");
+
+  // Nothing is ever copied: the clipboard from before the key is not taken, and the action
+  // gives up a few seconds after twice the delay, well inside its time-out.
+  copy.DoAction();
+  const double waited = SecondsUntilComplete(copy, 10.0);
+  EXPECT_GT(waited, 4.4);
+  EXPECT_LT(waited, 4.5);
+  EXPECT_LT(waited, copy.TimeoutSeconds());
+  EXPECT_EQ(Text(Notes()->CopyText()), "late copy");
+  EXPECT_EQ(LogLinesWith("the clipboard did not change").size(), 1u);
+}
+
 TEST_F(AClipboardActionsTest, APasteThroughANamedClipboardWaitsTheDelayTwice) {
   AClipboardSwitcherMacroAction paste;
   paste.GetReference().SetUID(CFSTR("uid-notes"));
