@@ -25,6 +25,7 @@
 #include "Actions/AScrollWheelEvent.h"
 #include "Actions/ASearch.h"
 #include "Actions/ASendMIDIMessage.h"
+#include "Actions/ASetClipboardToText.h"
 #include "Actions/ASimulateKeystroke.h"
 #include "Actions/ASpecificApplicationActions.h"
 #include "Actions/ASystemAction.h"
@@ -56,6 +57,8 @@ HBaseAction* HBaseAction::CreateActionOfType(SInt32 inType) {
       return new AClipboardHistorySwitcher;
     case hkaClipboardSwitcherMacroAction:
       return new AClipboardSwitcherMacroAction;
+    case hkaSetClipboardToText:
+      return new ASetClipboardToText;
     case hkaSetClipboardToPastClipboard:
       return new ASetClipboardToPastClipboard;
     case hkaSetClipboardToNamedClipboard:
