@@ -7,8 +7,11 @@
 //     in this process on the X11 backend, as the engine runs it;
 //   - AutoKey: a script bound to the abbreviation "qvx" (fired at once, no backspacing) that
 //     starts the same command line through /bin/sh.
-// The target: ours at most half of AutoKey's median.
+// The target: ours at most half of AutoKey's median. Beside them, the floor both share: the same
+// command line started through /bin/sh by this process directly, without any trigger.
 #include <benchmark/benchmark.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <xcb/xtest.h>
 
@@ -34,6 +37,8 @@
 #include "support/BenchProcesses.h"
 #include "support/PrivateHome.h"
 #include "support/XServerFloor.h"
+
+extern char** environ;
 
 namespace {
 
@@ -125,6 +130,25 @@ double Percentile(std::vector<double> inSamples, double inFraction) {
   return inSamples[std::min(inSamples.size() - 1, static_cast<size_t>(inFraction * inSamples.size()))];
 }
 
+// The command line started through /bin/sh from here, kSamples times: spawn to its start.
+std::vector<double> CommandFloor(const std::string& inCommandLine, const std::string& inStamps) {
+  std::vector<double> samples;
+  for (int i = 0; i < kSamples; ++i) {
+    std::ofstream(inStamps, std::ios::trunc).close();
+    char* argv[] = {const_cast<char*>("/bin/sh"), const_cast<char*>("-c"), const_cast<char*>(inCommandLine.c_str()),
+                    nullptr};
+    pid_t pid = 0;
+    const double spawnedAt = qvbench::Now();
+    if (posix_spawn(&pid, "/bin/sh", nullptr, nullptr, argv, environ) != 0) return {};
+    waitpid(pid, nullptr, 0);
+    const std::vector<double> stamps = Stamps(inStamps);
+    if (stamps.empty()) return {};
+    samples.push_back(stamps.front() - spawnedAt);
+    qvbench::Sleep(0.02);
+  }
+  return samples;
+}
+
 size_t KeysReceived(const std::string& inLog) {
   std::ifstream file(inLog);
   const std::string prefix = std::string("key ") + kClientTitle + " ";
@@ -166,9 +190,10 @@ void BM_TypedAbbreviationToCommandOursAgainstAutoKey(benchmark::State& ioState) 
   const std::string ourStamps = gHome->Root() + "/ours.stamps", theirStamps = gHome->Root() + "/autokey.stamps";
   const std::string command = std::string(QV_HOTKEY_STAMP) + " ";
 
-  std::vector<double> ours, theirs;
+  std::vector<double> ours, theirs, floor;
   std::string failure;
   for (auto _ : ioState) {
+    floor = CommandFloor(command + gHome->Root() + "/floor.stamps", gHome->Root() + "/floor.stamps");
     std::unique_ptr<MMacro> macro = MakeMacro(command + ourStamps);
     macro->RegisterTriggers();
     if (!WaitUntilListening(keyboard, ourStamps, 5.0)) failure = "our typed-string trigger started no command";
@@ -203,11 +228,18 @@ void BM_TypedAbbreviationToCommandOursAgainstAutoKey(benchmark::State& ioState) 
   ioState.counters["autokey_median_ms"] = theirMedian * 1e3;
   ioState.counters["autokey_p90_ms"] = Percentile(theirs, 0.9) * 1e3;
   ioState.counters["ours_over_autokey"] = ratio;
+  const double floorMedian = qvbench::Median(floor);
+  ioState.counters["command_floor_ms"] = floorMedian * 1e3;
+  // What each program adds to starting the command: the typed key's way to the command line.
+  const double aboveFloor = theirMedian > floorMedian ? (ourMedian - floorMedian) / (theirMedian - floorMedian) : 0;
+  ioState.counters["ours_over_autokey_above_floor"] = aboveFloor;
   ioState.counters["client_keys"] = static_cast<double>(received);
   std::printf("typed abbreviation to command started (%d samples each): ours %.2f ms (p90 %.2f ms), AutoKey %.2f ms "
               "(p90 %.2f ms): ours/AutoKey %.3f, %s\n",
               kSamples, ourMedian * 1e3, Percentile(ours, 0.9) * 1e3, theirMedian * 1e3, Percentile(theirs, 0.9) * 1e3,
               ratio, ratio <= 0.5 ? "at most half of AutoKey's" : "ABOVE HALF of AutoKey's");
+  std::printf("the command alone, started through /bin/sh from the benchmark: %.2f ms; above it, ours/AutoKey %.3f\n",
+              floorMedian * 1e3, aboveFloor);
   if (received < 2 * (kWarmUp + kSamples) * std::size(kTypedKeys))
     std::printf("note: the test client's window received only %zu of the typed keys\n", received);
 }
