@@ -1,0 +1,270 @@
+// A typed abbreviation to the command its macro starts, ours against AutoKey's. The benchmark
+// types " qvx" with XTest, one key every 30 ms, into a test client window that has the focus;
+// each sample runs from the press of the abbreviation's last key to the moment the command
+// started, as the command itself writes it (the hot-key benchmarks' stamp child, started
+// through /bin/sh by both programs):
+//   - ours: a macro whose typed-string trigger "qvx" (no deletes) runs a shell-script action,
+//     in this process on the X11 backend, as the engine runs it;
+//   - AutoKey: a script bound to the abbreviation "qvx" (fired at once, no backspacing) that
+//     starts the same command line through /bin/sh.
+// The target: ours at most half of AutoKey's median. Beside them, the floor both share: the same
+// command line started through /bin/sh by this process directly, without any trigger.
+#include <benchmark/benchmark.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <xcb/xtest.h>
+
+#include <QApplication>
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Actions/AExecuteBaseScript.h"
+#include "Actions/HExecuteActionListManager.h"
+#include "CoreFoundation/CFQt.h"
+#include "Engine/EngineModuleRegistrations.h"
+#include "Macros/MMacro.h"
+#include "Triggers/TTriggerManagerDomain.h"
+#include "Triggers/TTypedStringTrigger.h"
+#include "abbreviations/AutoKeyPeer.h"
+#include "desktop/MacKeyCodes.h"
+#include "desktop/x11/X11Desktop.h"
+#include "support/BenchProcesses.h"
+#include "support/PrivateHome.h"
+#include "support/XServerFloor.h"
+
+extern char** environ;
+
+namespace {
+
+constexpr int kSamples = 20;
+constexpr int kWarmUp = 3;
+constexpr double kKeyInterval = 0.03;
+constexpr double kPauseBetweenSamples = 0.2;
+constexpr const char* kAbbreviation = "qvx";
+// Space, then q, v, x (Mac key codes): the space ends any word the abbreviation would be inside.
+constexpr UInt16 kTypedKeys[] = {49, 12, 9, 7};
+constexpr const char* kClientTitle = "Abbreviations";
+
+PrivateHome* gHome = nullptr;
+
+class Keyboard : public qvbench::XServerClient {
+ public:
+  void Tap(UInt16 inMacKey) {
+    const auto code = static_cast<xcb_keycode_t>(*qvdesktop::EvdevCodeForMacKey(inMacKey) + 8);
+    xcb_test_fake_input(mConnection, XCB_KEY_PRESS, code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    xcb_test_fake_input(mConnection, XCB_KEY_RELEASE, code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    xcb_flush(mConnection);
+  }
+};
+
+std::vector<double> Stamps(const std::string& inPath) {
+  std::vector<double> stamps;
+  std::ifstream file(inPath);
+  for (long long nanoseconds; file >> nanoseconds;) stamps.push_back(nanoseconds / 1e9);
+  return stamps;
+}
+
+// Runs the event loop, as the engine does, until inDone or the time passes; what another process
+// writes wakes no loop, so it is looked at every 0.1 ms.
+bool RunLoopUntil(const std::function<bool()>& inDone, double inSeconds) {
+  const double deadline = qvbench::Now() + inSeconds;
+  while (!inDone() && qvbench::Now() < deadline) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    usleep(100);
+  }
+  return inDone();
+}
+
+void RunLoopFor(double inSeconds) { RunLoopUntil([] { return false; }, inSeconds); }
+
+// Types the keys once; the time the last one was pressed.
+double TypeAbbreviation(Keyboard& ioKeyboard) {
+  double lastPressedAt = 0;
+  for (size_t i = 0; i < std::size(kTypedKeys); ++i) {
+    if (i > 0) RunLoopFor(kKeyInterval);
+    lastPressedAt = qvbench::Now();
+    ioKeyboard.Tap(kTypedKeys[i]);
+  }
+  return lastPressedAt;
+}
+
+// Types the abbreviation until a command has started, for up to inSeconds: the program listens.
+bool WaitUntilListening(Keyboard& ioKeyboard, const std::string& inStamps, double inSeconds) {
+  const double deadline = qvbench::Now() + inSeconds;
+  while (qvbench::Now() < deadline) {
+    std::ofstream(inStamps, std::ios::trunc).close();
+    TypeAbbreviation(ioKeyboard);
+    if (RunLoopUntil([&] { return !Stamps(inStamps).empty(); }, 1.0)) {
+      RunLoopFor(kPauseBetweenSamples);
+      return true;
+    }
+  }
+  return false;
+}
+
+// After the warm-up, the time from each abbreviation's last key to its command's start; empty
+// when one typing started nothing.
+std::vector<double> TypedToStarted(Keyboard& ioKeyboard, const std::string& inStamps) {
+  std::vector<double> samples;
+  for (int i = 0; i < kWarmUp + kSamples; ++i) {
+    std::ofstream(inStamps, std::ios::trunc).close();
+    const double typedAt = TypeAbbreviation(ioKeyboard);
+    if (!RunLoopUntil([&] { return !Stamps(inStamps).empty(); }, 3.0)) return {};
+    if (i >= kWarmUp) samples.push_back(Stamps(inStamps).front() - typedAt);
+    // Our run ends once its script has been reaped.
+    RunLoopUntil([] { return !HExecuteActionListManager::IsAnyExecuting(); }, 3.0);
+    RunLoopFor(kPauseBetweenSamples);
+  }
+  return samples;
+}
+
+double Percentile(std::vector<double> inSamples, double inFraction) {
+  if (inSamples.empty()) return 0;
+  std::sort(inSamples.begin(), inSamples.end());
+  return inSamples[std::min(inSamples.size() - 1, static_cast<size_t>(inFraction * inSamples.size()))];
+}
+
+// The command line started through /bin/sh from here, kSamples times: spawn to its start.
+std::vector<double> CommandFloor(const std::string& inCommandLine, const std::string& inStamps) {
+  std::vector<double> samples;
+  for (int i = 0; i < kSamples; ++i) {
+    std::ofstream(inStamps, std::ios::trunc).close();
+    char* argv[] = {const_cast<char*>("/bin/sh"), const_cast<char*>("-c"), const_cast<char*>(inCommandLine.c_str()),
+                    nullptr};
+    pid_t pid = 0;
+    const double spawnedAt = qvbench::Now();
+    if (posix_spawn(&pid, "/bin/sh", nullptr, nullptr, argv, environ) != 0) return {};
+    waitpid(pid, nullptr, 0);
+    const std::vector<double> stamps = Stamps(inStamps);
+    if (stamps.empty()) return {};
+    samples.push_back(stamps.front() - spawnedAt);
+    qvbench::Sleep(0.02);
+  }
+  return samples;
+}
+
+size_t KeysReceived(const std::string& inLog) {
+  std::ifstream file(inLog);
+  const std::string prefix = std::string("key ") + kClientTitle + " ";
+  size_t count = 0;
+  for (std::string line; std::getline(file, line);) count += line.rfind(prefix, 0) == 0;
+  return count;
+}
+
+// The macro of our side: the typed-string trigger, no deletes, and the shell-script action.
+std::unique_ptr<MMacro> MakeMacro(const std::string& inCommandLine) {
+  auto macro = std::make_unique<MMacro>();
+  auto* trigger = static_cast<TTypedStringTrigger*>(TTriggerFactory(kTrigger_TypedString).CreateTrigger());
+  CFCS abbreviation(CFStringCreateWithCString(nullptr, kAbbreviation, kCFStringEncodingUTF8));
+  trigger->SetTypedString(abbreviation.Get());
+  trigger->SetSimulateDeletes(false);
+  macro->AddTrigger(trigger);
+  auto* script = new AExecuteShellScript;
+  CFCS text(CFStringCreateWithQString(QString::fromStdString(inCommandLine)));
+  script->SetText(text.Get());
+  script->SetDisplayKind(AExecuteBaseScript::kNone);
+  macro->AddAction(script);
+  return macro;
+}
+
+void BM_TypedAbbreviationToCommandOursAgainstAutoKey(benchmark::State& ioState) {
+  if (!qvbench::AutoKeyPeer::Installed()) {
+    ioState.SkipWithError("AutoKey is not installed (scripts/install-deps installs autokey-gtk)");
+    return;
+  }
+  const std::string log = gHome->Root() + "/client.log";
+  const qvbench::TestClient client = qvbench::StartTestClient(kClientTitle, "QvAbbreviations", log);
+  if (!qvbench::WaitUntilReady({client}, 10)) {
+    ioState.SkipWithError("the test client did not start");
+    return;
+  }
+  // The client's window takes the focus when it maps; give the window manager its moment.
+  RunLoopFor(0.5);
+  Keyboard keyboard;
+  const std::string ourStamps = gHome->Root() + "/ours.stamps", theirStamps = gHome->Root() + "/autokey.stamps";
+  const std::string command = std::string(QV_HOTKEY_STAMP) + " ";
+
+  std::vector<double> ours, theirs, floor;
+  std::string failure;
+  for (auto _ : ioState) {
+    floor = CommandFloor(command + gHome->Root() + "/floor.stamps", gHome->Root() + "/floor.stamps");
+    std::unique_ptr<MMacro> macro = MakeMacro(command + ourStamps);
+    macro->RegisterTriggers();
+    if (!WaitUntilListening(keyboard, ourStamps, 5.0)) failure = "our typed-string trigger started no command";
+    if (failure.empty()) ours = TypedToStarted(keyboard, ourStamps);
+    if (failure.empty() && ours.empty()) failure = "an abbreviation typed to our trigger started no command";
+    macro->UnregisterTriggers();
+    macro.reset();
+    if (!failure.empty()) break;
+
+    qvbench::AutoKeyPeer autokey;
+    if (!autokey.Start(kAbbreviation, QString::fromStdString(command + theirStamps))) {
+      failure = "AutoKey did not start";
+      break;
+    }
+    if (!WaitUntilListening(keyboard, theirStamps, 30.0)) {
+      failure = "AutoKey started no command within 30 s; its output:\n" + autokey.OutputTail().toStdString();
+      break;
+    }
+    theirs = TypedToStarted(keyboard, theirStamps);
+    if (theirs.empty()) failure = "an abbreviation typed to AutoKey started no command";
+  }
+  const size_t received = KeysReceived(log);
+  qvbench::Stop(client.pid);
+  if (!failure.empty()) {
+    ioState.SkipWithError(failure.c_str());
+    return;
+  }
+  const double ourMedian = qvbench::Median(ours), theirMedian = qvbench::Median(theirs);
+  const double ratio = theirMedian > 0 ? ourMedian / theirMedian : 0;
+  ioState.counters["ours_median_ms"] = ourMedian * 1e3;
+  ioState.counters["ours_p90_ms"] = Percentile(ours, 0.9) * 1e3;
+  ioState.counters["autokey_median_ms"] = theirMedian * 1e3;
+  ioState.counters["autokey_p90_ms"] = Percentile(theirs, 0.9) * 1e3;
+  ioState.counters["ours_over_autokey"] = ratio;
+  const double floorMedian = qvbench::Median(floor);
+  ioState.counters["command_floor_ms"] = floorMedian * 1e3;
+  // What each program adds to starting the command: the typed key's way to the command line.
+  const double aboveFloor = theirMedian > floorMedian ? (ourMedian - floorMedian) / (theirMedian - floorMedian) : 0;
+  ioState.counters["ours_over_autokey_above_floor"] = aboveFloor;
+  ioState.counters["client_keys"] = static_cast<double>(received);
+  std::printf("typed abbreviation to command started (%d samples each): ours %.2f ms (p90 %.2f ms), AutoKey %.2f ms "
+              "(p90 %.2f ms): ours/AutoKey %.3f, %s\n",
+              kSamples, ourMedian * 1e3, Percentile(ours, 0.9) * 1e3, theirMedian * 1e3, Percentile(theirs, 0.9) * 1e3,
+              ratio, ratio <= 0.5 ? "at most half of AutoKey's" : "ABOVE HALF of AutoKey's");
+  std::printf("the command alone, started through /bin/sh from the benchmark: %.2f ms; above it, ours/AutoKey %.3f\n",
+              floorMedian * 1e3, aboveFloor);
+  if (received < 2 * (kWarmUp + kSamples) * std::size(kTypedKeys))
+    std::printf("note: the test client's window received only %zu of the typed keys\n", received);
+}
+BENCHMARK(BM_TypedAbbreviationToCommandOursAgainstAutoKey)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  PrivateHome home;
+  gHome = &home;
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  QApplication app(argc, argv);
+  std::string error;
+  std::unique_ptr<qvdesktop::x11::X11Desktop> desktop = qvdesktop::x11::X11Desktop::Connect("", error);
+  if (!desktop) {
+    std::fprintf(stderr, "abbreviation_bench needs an X display (run it through scripts/with-desktop): %s\n",
+                 error.c_str());
+    return 1;
+  }
+  qvdesktop::SetCurrentDesktop(std::move(desktop));
+  RegisterEngineModules();
+  TTriggerManagerDomain::CreateManagers();
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  qvdesktop::SetCurrentDesktop(nullptr);
+  return 0;
+}
