@@ -27,8 +27,9 @@ inline constexpr char kHIDLearnFailedSignal[] = "GotHIDTriggerFailure";
 // accepted only from the connection that owns kEditorBusName (others get an AccessDenied error),
 // and the learned element goes back to that connection alone, as the signal
 // kHIDLearnedSignal (the element dictionary as XML property-list bytes, "ay") or
-// kHIDLearnFailedSignal (no arguments), addressed to its unique name. Learning stops when that
-// connection leaves the bus or the editor name passes to another, and when the engine name goes.
+// kHIDLearnFailedSignal (no arguments), addressed to its unique name. Learning stops on
+// StopWatchingForHIDTriggers, when that connection leaves the bus or the editor name passes to
+// another, and when the engine name goes.
 class EngineRequestHandler {
  public:
   virtual ~EngineRequestHandler() = default;
