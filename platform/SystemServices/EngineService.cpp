@@ -7,6 +7,7 @@
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
+#include <QDBusServiceWatcher>
 #include <QDBusVariant>
 #include <QDBusVirtualObject>
 #include <QDeadlineTimer>
@@ -16,6 +17,9 @@
 #include <memory>
 
 #include "CoreFoundation/CallBarrier.h"
+#include "Notifications/BusNameOwners.h"
+#include "Notifications/NotificationUserInfo.h"
+#include "SystemServices/EditorRequests.h"
 
 Q_LOGGING_CATEGORY(lcEngineBus, "qv.engine.bus")
 
@@ -49,7 +53,29 @@ QString CurrentOwner(QDBusConnection& inBus, int inTimeoutMs) {
 
 class EngineObject : public QDBusVirtualObject {
  public:
-  explicit EngineObject(EngineRequestHandler& inHandler) : mHandler(inHandler), mOwnUser(geteuid()) {}
+  EngineObject(EngineRequestHandler& inHandler, const QDBusConnection& inBus)
+      : mHandler(inHandler), mOwnUser(geteuid()), mEditorOwners(inBus) {
+    mEditorOwners.Watch(EditorName());
+    // The learner owns the editor name, so the name passing on (its owner leaving the bus
+    // included) is where learning ends.
+    mEditorWatcher.setConnection(inBus);
+    mEditorWatcher.setWatchMode(QDBusServiceWatcher::WatchForOwnerChange);
+    mEditorWatcher.addWatchedService(EditorName());
+    QObject::connect(&mEditorWatcher, &QDBusServiceWatcher::serviceOwnerChanged, this,
+                     [this](const QString&, const QString&, const QString& inNewOwner) {
+                       if (mLearner.isEmpty() || inNewOwner == mLearner) return;
+                       qCInfo(lcEngineBus).noquote()
+                           << QStringLiteral("HID learning ends: the editor %1 has gone").arg(mLearner);
+                       EndLearning();
+                     });
+  }
+
+  // Learning started by the editor stops; nothing of it is sent afterwards.
+  void EndLearning() {
+    if (mLearner.isEmpty()) return;
+    mLearner.clear();
+    qvcf::SafeCall("EngineObject::EndLearning", [&] { mHandler.StopHIDLearning(); });
+  }
 
   QString introspect(const QString&) const override {
     return QStringLiteral(
@@ -60,8 +86,13 @@ class EngineObject : public QDBusVirtualObject {
                "<method name=\"GetHotKeys\"><arg name=\"asString\" direction=\"in\" type=\"b\"/>"
                "<arg direction=\"out\" type=\"v\"/></method>"
                "<method name=\"DoScript\"><arg name=\"script\" direction=\"in\" type=\"s\"/></method>"
+               "<method name=\"WatchForHIDTriggers\"/>"
+               "<method name=\"StopWatchingForHIDTriggers\"/>"
+               "<signal name=\"%2\"><arg name=\"element\" type=\"ay\"/></signal>"
+               "<signal name=\"%3\"/>"
                "</interface>")
-        .arg(QString::fromLatin1(kEngineInterface));
+        .arg(QString::fromLatin1(kEngineInterface), QString::fromLatin1(kHIDLearnedSignal),
+             QString::fromLatin1(kHIDLearnFailedSignal));
   }
 
   bool handleMessage(const QDBusMessage& inMessage, const QDBusConnection& inConnection) override {
@@ -69,7 +100,8 @@ class EngineObject : public QDBusVirtualObject {
     if (!inMessage.interface().isEmpty() && inMessage.interface() != QLatin1String(kEngineInterface)) return false;
     static const QStringList kMethods = {QStringLiteral("Quit"), QStringLiteral("GetApplicationDetails"),
                                          QStringLiteral("IsExecuting"), QStringLiteral("GetHotKeys"),
-                                         QStringLiteral("DoScript")};
+                                         QStringLiteral("DoScript"), QStringLiteral("WatchForHIDTriggers"),
+                                         QStringLiteral("StopWatchingForHIDTriggers")};
     if (!kMethods.contains(inMessage.member())) return false;
     // Every method answers late: first the bus daemon says which user the caller runs as,
     // asked without waiting so the main loop goes on meanwhile.
@@ -136,11 +168,50 @@ class EngineObject : public QDBusVirtualObject {
                                                                           QString::fromStdString(inErrorMessage));
                           connection.send(error << qint32(inErrorNumber));
                         });
+    } else if (member == QLatin1String("WatchForHIDTriggers") ||
+               member == QLatin1String("StopWatchingForHIDTriggers")) {
+      const QString caller = inMessage.service();
+      if (!mEditorOwners.IsOwnedBy(EditorName(), caller)) {
+        qCWarning(lcEngineBus).noquote()
+            << QStringLiteral("Engine method %1 refused: its caller %2 is not the editor").arg(member, caller);
+        inConnection.send(inMessage.createErrorReply(
+            QDBusError::AccessDenied, QStringLiteral("HID learning is only for the editor, the owner of %1")
+                                          .arg(EditorName())));
+        return;
+      }
+      if (member == QLatin1String("WatchForHIDTriggers"))
+        StartLearning(caller, inConnection);
+      else
+        EndLearning();
+      inConnection.send(inMessage.createReply());
     }
+  }
+
+  static QString EditorName() { return QString::fromLatin1(kEditorBusName); }
+
+  // The answers go to inEditor alone, for as long as it is the one learning.
+  void StartLearning(const QString& inEditor, const QDBusConnection& inConnection) {
+    mLearner = inEditor;
+    mHandler.StartHIDLearning([this, guard = mAlive, inEditor, connection = inConnection](CFDictionaryRef inElement) {
+      if (guard.expired() || mLearner != inEditor) return;
+      QByteArray element;
+      if (inElement && !qvnotify::EncodeUserInfo(inElement, element)) {
+        qCWarning(lcEngineBus) << "A learned HID element is no property list: the editor is told the learn failed";
+        inElement = NULL;
+      }
+      QDBusMessage answer = QDBusMessage::createTargetedSignal(
+          inEditor, QString::fromLatin1(kEngineObjectPath), QString::fromLatin1(kEngineInterface),
+          QString::fromLatin1(inElement ? kHIDLearnedSignal : kHIDLearnFailedSignal));
+      if (inElement) answer << element;
+      QDBusConnection(connection).send(answer);
+    });
   }
 
   EngineRequestHandler& mHandler;
   const uid_t mOwnUser;
+  qvnotify::BusNameOwners mEditorOwners;
+  QDBusServiceWatcher mEditorWatcher;
+  QString mLearner;  // the unique name of the editor that is learning, "" while none is
   // Answers of the bus daemon that arrive after the object went are dropped.
   std::shared_ptr<int> mLive = std::make_shared<int>(0);
   std::weak_ptr<int> mAlive = mLive;
@@ -189,7 +260,7 @@ EngineNameClaim ClaimEngineName(EngineRequestHandler& inHandler, int inWaitMs) {
   }
 
   // The object first, so that a caller who sees the name owned finds it answering.
-  gObject = std::make_unique<EngineObject>(inHandler);
+  gObject = std::make_unique<EngineObject>(inHandler, bus);
   if (!bus.registerVirtualObject(QString::fromLatin1(kEngineObjectPath), gObject.get())) {
     gObject.reset();
     return EngineNameClaim::Refused;
@@ -216,6 +287,7 @@ void ReleaseEngineName() {
   if (!gObject) return;
   QDBusConnection bus = QDBusConnection::sessionBus();
   bus.unregisterObject(QString::fromLatin1(kEngineObjectPath));
+  gObject->EndLearning();
   gObject.reset();
   // A round trip: the daemon answers only after every message sent before it, replies
   // included, has gone out.

@@ -16,9 +16,20 @@ inline constexpr char kEngineObjectPath[] = "/com/velmont/quorvane/engine";
 inline constexpr char kEngineInterface[] = "com.velmont.quorvane.Engine";
 // The D-Bus error name under which a scripting command's failure (number and text) is returned.
 inline constexpr char kEngineScriptErrorName[] = "com.velmont.quorvane.Engine.ScriptError";
+// The learning editor's answers, sent from kEngineObjectPath on kEngineInterface.
+inline constexpr char kHIDLearnedSignal[] = "GotHIDTriggers";
+inline constexpr char kHIDLearnFailedSignal[] = "GotHIDTriggerFailure";
 
 // What the engine answers. Every call arrives on the main loop, only from callers running as the
 // engine's own user.
+//
+// HID learning is the editor's alone: WatchForHIDTriggers and StopWatchingForHIDTriggers are
+// accepted only from the connection that owns kEditorBusName (others get an AccessDenied error),
+// and the learned element goes back to that connection alone, as the signal
+// kHIDLearnedSignal (the element dictionary as XML property-list bytes, "ay") or
+// kHIDLearnFailedSignal (no arguments), addressed to its unique name. Learning stops on
+// StopWatchingForHIDTriggers, when that connection leaves the bus or the editor name passes to
+// another, and when the engine name goes.
 class EngineRequestHandler {
  public:
   virtual ~EngineRequestHandler() = default;
@@ -34,6 +45,12 @@ class EngineRequestHandler {
   // finished (inErrorNumber 0), or at once with the command's error number and message.
   using ScriptDone = std::function<void(SInt32 inErrorNumber, const std::string& inErrorMessage)>;
   virtual void DoScript(const std::string& inScript, ScriptDone inDone) = 0;
+  // HID learning for the editor: until StopHIDLearning, inAnswer gets each learned element's
+  // dictionary, or NULL when a learn failed, on the main loop. Starting again while learning
+  // only replaces the answer. The service has made sure the caller is the editor.
+  using HIDLearnAnswer = std::function<void(CFDictionaryRef inElementOrNull)>;
+  virtual void StartHIDLearning(HIDLearnAnswer inAnswer) = 0;
+  virtual void StopHIDLearning() = 0;
 };
 
 enum class EngineNameClaim {

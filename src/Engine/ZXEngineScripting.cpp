@@ -13,11 +13,17 @@
 #include "Macros/MMacro.h"
 #include "Macros/MMacroDomain.h"
 #include "Macros/MMacroGroup.h"
+#include "Triggers/THIDTrigger.h"
+#include "Triggers/TTriggerManagerDomain.h"
 #include "CFMethods/XAssert.h"
 #include "XCAF/XEventLoopTimer.h"
 #include "XCAF/XException.h"
 
 namespace {
+
+THIDTriggerManager* HIDTriggerManager() {
+  return dynamic_cast<THIDTriggerManager*>(TTriggerManagerDomain::GetManager(kTrigger_HID));
+}
 
 constexpr SInt32 kScriptError = -1;
 // How often a waiting script looks whether its run has finished.
@@ -144,4 +150,12 @@ void ZXEngineScripting::Finished(ScriptWait* inWait) {
   // The wait goes first, so that whatever the answer sets off finds this script answered.
   mWaits.erase(found);
   if (done) done(0, "");
+}
+
+void ZXEngineScripting::StartHIDLearning(HIDLearnAnswer inAnswer) {
+  if (THIDTriggerManager* manager = HIDTriggerManager()) manager->StartLearning(std::move(inAnswer));
+}
+
+void ZXEngineScripting::StopHIDLearning() {
+  if (THIDTriggerManager* manager = HIDTriggerManager()) manager->StopLearning();
 }

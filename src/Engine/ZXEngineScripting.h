@@ -30,6 +30,9 @@ class ZXEngineScripting : public qvservices::EngineRequestHandler {
   // Text that begins with "<dict>" is one action's dictionary; any other text names a macro
   // by name or UID, ignoring case. Errors are answered at once with -1 and their message.
   void DoScript(const std::string& inScript, ScriptDone inDone) override;
+  // The HID trigger manager's learn mode, for the editor.
+  void StartHIDLearning(HIDLearnAnswer inAnswer) override;
+  void StopHIDLearning() override;
 
  private:
   class ScriptWait;

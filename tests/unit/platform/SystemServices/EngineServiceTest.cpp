@@ -1,5 +1,6 @@
 // The engine's bus presence against a session bus of the test's own: taking the name, and each
-// method as another program of the same user calls it, through a handler that records.
+// method as another program of the same user calls it, through a handler that records; HID
+// learning as the editor, and as programs that are not the editor, ask for it.
 #include "SystemServices/EngineService.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,10 @@
 #include <QElapsedTimer>
 #include <optional>
 
+#include "CoreFoundation/CFDictionary.h"
+#include "CoreFoundation/CFString.h"
+#include "Notifications/NotificationUserInfo.h"
+#include "SystemServices/EditorRequests.h"
 #include "support/EventLoopWaits.h"
 
 namespace {
@@ -30,10 +35,36 @@ class RecordingHandler : public qvservices::EngineRequestHandler {
     pending = std::move(inDone);
   }
 
+  void StartHIDLearning(HIDLearnAnswer inAnswer) override {
+    ++learnStarts;
+    learnAnswer = std::move(inAnswer);
+  }
+  void StopHIDLearning() override { ++learnStops; }
+
   int quits = 0;
+  int learnStarts = 0;
+  int learnStops = 0;
+  HIDLearnAnswer learnAnswer;
   bool executing = true;
   std::vector<std::string> scripts;
   ScriptDone pending;
+};
+
+// Every HID learning answer of the engine that reaches one connection.
+class LearnAnswers : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit LearnAnswers(QDBusConnection inBus) {
+    for (const char* name : {qvservices::kHIDLearnedSignal, qvservices::kHIDLearnFailedSignal})
+      EXPECT_TRUE(inBus.connect(QString(), QString::fromLatin1(qvservices::kEngineObjectPath),
+                                QString::fromLatin1(qvservices::kEngineInterface), QString::fromLatin1(name), this,
+                                SLOT(Heard(QDBusMessage))));
+  }
+  std::vector<QDBusMessage> heard;
+
+ public slots:
+  void Heard(const QDBusMessage& inMessage) { heard.push_back(inMessage); }
 };
 
 class EngineService : public ::testing::Test {
@@ -41,6 +72,14 @@ class EngineService : public ::testing::Test {
   void TearDown() override {
     qvservices::ReleaseEngineName();
     QDBusConnection::disconnectFromBus(QStringLiteral("caller"));
+    QDBusConnection::disconnectFromBus(QStringLiteral("editor"));
+  }
+
+  // The editor: a connection of its own that owns the editor's name.
+  static QDBusConnection Editor() {
+    QDBusConnection editor = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("editor"));
+    EXPECT_TRUE(editor.registerService(QString::fromLatin1(qvservices::kEditorBusName)));
+    return editor;
   }
 
   // Another program of this user: a connection of its own.
@@ -51,11 +90,15 @@ class EngineService : public ::testing::Test {
   // Calls a method of the engine and turns the loop until the answer is there.
   static std::optional<QDBusMessage> Call(const QString& inMethod, const QList<QVariant>& inArguments = {},
                                           int inTimeoutMs = 5000) {
+    return CallFrom(Caller(), inMethod, inArguments, inTimeoutMs);
+  }
+  static std::optional<QDBusMessage> CallFrom(QDBusConnection inFrom, const QString& inMethod,
+                                              const QList<QVariant>& inArguments = {}, int inTimeoutMs = 5000) {
     QDBusMessage call = QDBusMessage::createMethodCall(QString::fromLatin1(qvservices::kEngineBusName),
                                                        QString::fromLatin1(qvservices::kEngineObjectPath),
                                                        QString::fromLatin1(qvservices::kEngineInterface), inMethod);
     call.setArguments(inArguments);
-    QDBusPendingCall pending = Caller().asyncCall(call, inTimeoutMs);
+    QDBusPendingCall pending = inFrom.asyncCall(call, inTimeoutMs);
     if (!PumpUntil([&] { return pending.isFinished(); }, inTimeoutMs)) return std::nullopt;
     return pending.reply();
   }
@@ -171,4 +214,112 @@ TEST_F(EngineService, TakesTheNameOnceTheOwnerHasLetItGo) {
   EXPECT_EQ(qvservices::ClaimEngineName(mHandler, 1000), EngineNameClaim::Claimed);
 }
 
+TEST_F(EngineService, HIDLearningIsRefusedToProgramsThatAreNotTheEditor) {
+  ASSERT_EQ(qvservices::ClaimEngineName(mHandler, 1000), EngineNameClaim::Claimed);
+  QDBusConnection stranger = Caller();
+  // Owning a name of its own, or asking while the editor runs, makes no program the editor.
+  const bool strangerOwnsAName = stranger.registerService(QStringLiteral("com.velmont.quorvane.editorhelper"));
+  ASSERT_TRUE(strangerOwnsAName);
+  for (const bool editorRuns : {false, true}) {
+    if (editorRuns) Editor();
+    for (const char* method : {"WatchForHIDTriggers", "StopWatchingForHIDTriggers"}) {
+      auto reply = CallFrom(stranger, QString::fromLatin1(method));
+      ASSERT_TRUE(reply) << method;
+      ASSERT_EQ(reply->type(), QDBusMessage::ErrorMessage) << method << " editor runs: " << editorRuns;
+      EXPECT_EQ(reply->errorName(), QStringLiteral("org.freedesktop.DBus.Error.AccessDenied")) << method;
+      EXPECT_TRUE(reply->errorMessage().contains(QString::fromLatin1(qvservices::kEditorBusName)))
+          << reply->errorMessage().toStdString();
+    }
+  }
+  EXPECT_EQ(mHandler.learnStarts, 0);
+  EXPECT_EQ(mHandler.learnStops, 0);
+
+  // Nor may it end the editor's learning.
+  auto watch = CallFrom(Editor(), QStringLiteral("WatchForHIDTriggers"));
+  ASSERT_TRUE(watch);
+  ASSERT_EQ(watch->type(), QDBusMessage::ReplyMessage) << watch->errorMessage().toStdString();
+  auto stop = CallFrom(stranger, QStringLiteral("StopWatchingForHIDTriggers"));
+  ASSERT_TRUE(stop);
+  EXPECT_EQ(stop->type(), QDBusMessage::ErrorMessage);
+  EXPECT_EQ(mHandler.learnStarts, 1);
+  EXPECT_EQ(mHandler.learnStops, 0);
+}
+
+TEST_F(EngineService, TheLearnedElementGoesToTheEditorAlone) {
+  ASSERT_EQ(qvservices::ClaimEngineName(mHandler, 1000), EngineNameClaim::Claimed);
+  QDBusConnection editor = Editor();
+  LearnAnswers toEditor(editor);
+  LearnAnswers toBystander(Caller());
+  auto watch = CallFrom(editor, QStringLiteral("WatchForHIDTriggers"));
+  ASSERT_TRUE(watch);
+  ASSERT_EQ(watch->type(), QDBusMessage::ReplyMessage) << watch->errorMessage().toStdString();
+  ASSERT_EQ(mHandler.learnStarts, 1);
+  ASSERT_TRUE(mHandler.learnAnswer);
+
+  CFMutableDictionaryRef element =
+      CFDictionaryCreateMutable(kCFAllocatorDefault, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks);
+  CFDictionarySetValue(element, CFSTR("ElementName"), CFSTR("Button 3"));
+  mHandler.learnAnswer(element);
+  mHandler.learnAnswer(NULL);  // a learn that found two buttons; learning goes on
+  CFRelease(element);
+  ASSERT_TRUE(PumpUntil([&] { return toEditor.heard.size() == 2; }));
+
+  const QDBusMessage learned = toEditor.heard.at(0);
+  EXPECT_EQ(learned.member(), QString::fromLatin1(qvservices::kHIDLearnedSignal));
+  ASSERT_EQ(learned.arguments().size(), 1);
+  qvcf::OwnedRef decoded;
+  QString error;
+  ASSERT_TRUE(qvnotify::DecodeUserInfo(learned.arguments().first().toByteArray(), decoded, error))
+      << error.toStdString();
+  const void* name = CFDictionaryGetValue(static_cast<CFDictionaryRef>(decoded.get()), CFSTR("ElementName"));
+  EXPECT_TRUE(name && CFEqual(name, CFSTR("Button 3")));
+  EXPECT_EQ(toEditor.heard.at(1).member(), QString::fromLatin1(qvservices::kHIDLearnFailedSignal));
+  EXPECT_TRUE(toEditor.heard.at(1).arguments().isEmpty());
+
+  PumpFor(200);
+  EXPECT_TRUE(toBystander.heard.empty()) << "another program heard the editor's answer";
+}
+
+TEST_F(EngineService, HIDLearningEndsWithTheEditor) {
+  const struct {
+    const char* how;
+    std::function<void(QDBusConnection&)> end;
+  } cases[] = {
+      {"the editor stops it",
+       [](QDBusConnection& editor) {
+         auto reply = CallFrom(editor, QStringLiteral("StopWatchingForHIDTriggers"));
+         EXPECT_TRUE(reply && reply->type() == QDBusMessage::ReplyMessage);
+       }},
+      {"the editor leaves the bus",
+       [](QDBusConnection& editor) {
+         // The connection closes once nothing holds it.
+         editor = QDBusConnection(QStringLiteral("no connection"));
+         QDBusConnection::disconnectFromBus(QStringLiteral("editor"));
+       }},
+      {"the editor gives up its name",
+       [](QDBusConnection& editor) { editor.unregisterService(QString::fromLatin1(qvservices::kEditorBusName)); }},
+      {"the engine gives up its name", [](QDBusConnection&) { qvservices::ReleaseEngineName(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    mHandler = RecordingHandler();
+    ASSERT_EQ(qvservices::ClaimEngineName(mHandler, 1000), EngineNameClaim::Claimed);
+    QDBusConnection editor = Editor();
+    auto watch = CallFrom(editor, QStringLiteral("WatchForHIDTriggers"));
+    ASSERT_TRUE(watch && watch->type() == QDBusMessage::ReplyMessage);
+    LearnAnswers toEditor(editor);
+    c.end(editor);
+    EXPECT_TRUE(PumpUntil([&] { return mHandler.learnStops == 1; }));
+    // An answer that was under way when learning ended is not sent.
+    if (mHandler.learnAnswer) mHandler.learnAnswer(NULL);
+    PumpFor(100);
+    EXPECT_EQ(mHandler.learnStops, 1);
+    EXPECT_TRUE(toEditor.heard.empty());
+    qvservices::ReleaseEngineName();
+    QDBusConnection::disconnectFromBus(QStringLiteral("editor"));
+  }
+}
+
 }  // namespace
+
+#include "EngineServiceTest.moc"

@@ -1,5 +1,6 @@
 // The engine's scripting commands on the simulated desktop: do script's errors, its wait for the
-// run it started, macros found by name or UID, the executing command and the hot-key list.
+// run it started, macros found by name or UID, the executing command and the hot-key list, and
+// the editor's HID learning reaching the HID trigger manager.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -18,6 +19,8 @@
 #include "Macros/MMacroDomain.h"
 #include "Macros/MMacroGroup.h"
 #include "Macros/QVMacroDomain.h"
+#include "Triggers/THIDTrigger.h"
+#include "Triggers/TTriggerManagerDomain.h"
 #include "XCAF/XApplicationIdentifier.h"
 #include "support/SimulatedKeyboardTestSupport.h"
 
@@ -265,6 +268,17 @@ TEST_F(ZXEngineScriptingMacrosTest, TheHotKeyListIsAPropertyListOfTheSwitcherGro
                     XTestUTF8(static_cast<CFStringRef>(CFDictionaryGetValue(macro, CFSTR("key")))));
   }
   EXPECT_EQ(names, (std::vector<std::string>{"Application Launcher: ⌃+⌘ ⇥", "Program Switcher: ⌘ ⇥", "Window Switcher: ⌃ ⇥"}));
+}
+
+TEST_F(ZXEngineScriptingTest, HIDLearningIsTheHIDTriggerManagersLearnMode) {
+  THIDTriggerManager::SetDeviceReadingForTesting(false);
+  auto* manager = dynamic_cast<THIDTriggerManager*>(TTriggerManagerDomain::GetManager(kTrigger_HID));
+  ASSERT_TRUE(manager);
+  mScripting->StartHIDLearning([](CFDictionaryRef) {});
+  EXPECT_TRUE(manager->IsLearning());
+  mScripting->StopHIDLearning();
+  EXPECT_FALSE(manager->IsLearning());
+  THIDTriggerManager::SetDeviceReadingForTesting(true);
 }
 
 }  // namespace
