@@ -20,10 +20,12 @@
 #include "Actions/AOpenActions.h"
 #include "Actions/APause.h"
 #include "Actions/APlayerControlActions.h"
+#include "Actions/APressButton.h"
 #include "Actions/AProgramSwitcher.h"
 #include "Actions/AQuickMacro.h"
 #include "Actions/AScrollWheelEvent.h"
 #include "Actions/ASearch.h"
+#include "Actions/ASelectMenuItem.h"
 #include "Actions/ASimulateKeystroke.h"
 #include "Actions/ASpecificApplicationActions.h"
 #include "Actions/ASystemAction.h"
@@ -115,6 +117,10 @@ HBaseAction* HBaseAction::CreateActionOfType(SInt32 inType) {
       return new AGrowl;
     case hkaManipulateWindow:
       return new AManipulateWindow;
+    case hkaPressButton:
+      return new APressButton;
+    case hkaSelectMenuItem:
+      return new ASelectMenuItem;
     case hkaOpen1File:
       return new AOpen1File;
     case hkaSystemPrefPane:
