@@ -39,8 +39,8 @@ SearchResult PressButtonBelow(const XAXUIElement& inElement, CFStringRef inName,
           ioFailure = CFSTR("PressButtonDisabled");
         } else {
           const AXError err = child.PerformAction(CFSTR("AXPress"));
-          XAssertReport_("err == 0 ", err);
           if (err == kAXErrorSuccess) return SearchResult::Pressed;
+          XAssertReport_("err == 0 ", err);
         }
       }
     }
