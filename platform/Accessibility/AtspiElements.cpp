@@ -243,16 +243,17 @@ std::vector<AtspiReference> ApplicationsOfPid(pid_t inPid) {
 }  // namespace
 
 AXError CopyAtspiWindowChildren(pid_t inPid, const QString& inTitle, bool inActive, CFTypeRef* outValue) {
-  // The window manager's window and the toolkit's frame share no identifier: the frame is the
-  // one of that title, the active one among several of that title when the window is active,
-  // or the application's only frame.
+  // The window manager's window and the toolkit's top-level object share no identifier: it is
+  // the one of that title, the active one among several of that title when the window is
+  // active, or the application's only top-level object.
   std::optional<AtspiReference> best;
   int bestScore = 0;
   int frames = 0;
   std::optional<AtspiReference> onlyFrame;
   for (const AtspiReference& application : ApplicationsOfPid(inPid)) {
+    // Each child of an application is one of its top-level windows, whatever its role (a plain
+    // widget window is a "filler" to Qt).
     for (const AtspiReference& frame : ChildrenOf(application)) {
-      if (!IsWindowRole(RoleNameOf(frame))) continue;
       ++frames;
       onlyFrame = frame;
       int score = AtspiProperty(frame, kAccessible, "Name").toString() == inTitle ? 2 : 0;
