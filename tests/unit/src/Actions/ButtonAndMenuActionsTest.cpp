@@ -377,6 +377,12 @@ TEST_F(ButtonAndMenuActionsTest, TitlesNameTheItemItsMenuAndTheApplication) {
     CFCS title(c.action->GetTitle());
     EXPECT_EQ(XTestUTF8(title.Get()), c.title);
   }
+  // One application without its file is the front application again.
+  specific->SetTargeting(ASelectMenuItem::kSpecific, nullptr);
+  EXPECT_EQ(specific->GetTargeting(), ASelectMenuItem::kFront);
+  EXPECT_EQ(specific->GetTargetApplication(), nullptr);
+  CFCS title(specific->GetTitle());
+  EXPECT_EQ(XTestUTF8(title.Get()), "Select \u201cCopy\u201d in the Edit menu");
 }
 
 TEST_F(ButtonAndMenuActionsTest, AKeystrokeAbsorbsTheSelectionOfTheItemItIsTheKeyEquivalentOf) {
