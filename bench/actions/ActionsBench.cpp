@@ -4,6 +4,9 @@
 //     running the same command through its shell;
 //   - 1,000 characters typed into a test client at the default keystroke delay (0.01 s) by an
 //     insert-text action, and by xdotool type with the same delay; every character must arrive.
+//     xdotool's --delay is split between the press and the release of each key (--delay 10
+//     types a character every 5 ms or so, measured here), so the same 0.01 s between characters
+//     is --delay 20.
 #include <benchmark/benchmark.h>
 #include <time.h>
 #include <unistd.h>
@@ -204,7 +207,7 @@ void BM_Type1000CharactersOursAgainstXdotool(benchmark::State& ioState) {
 
     start = qvbench::Now();
     QProcess xdotool;
-    xdotool.start("xdotool", {"type", "--delay", "10", text});
+    xdotool.start("xdotool", {"type", "--delay", "20", text});
     if (!xdotool.waitForStarted(3000) || !xdotool.waitForFinished(60000)) {
       ioState.SkipWithError("xdotool is not installed (scripts/install-deps installs it)");
       break;

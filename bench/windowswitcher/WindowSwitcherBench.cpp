@@ -1,15 +1,22 @@
-// The window switcher of the engine program on the test desktop: each press of Tab while
-// Control is held, as a keyboard sends it through XTest, is timed to the switcher's window
-// mapped and to the switcher visually complete (its pixels read every 2 ms, the same twice in a
-// row and no longer what lay there before). Four clients with three windows each (a normal
-// window, a dialog and a utility window); Control is let go between presses and the next press
-// waits until the window has gone.
+// The window switcher of the engine program beside two peers run as black boxes from their
+// Debian packages: alttab (`alttab -mk Control_L`, so that Control+Tab opens it with its default
+// keys) and rofi (`rofi -show window`, started on the same Control+Tab by sxhkd). One at a time,
+// on the same test desktop, over the same client windows: four clients with three windows each
+// (a normal window, a dialog and a utility window), started once for all three programs. Each
+// program has a home and XDG folders of its own.
+//
+// Each Control+Tab, as a keyboard sends it through XTest, is timed to the window mapped (the
+// MapNotify of an override-redirect window, or of a top-level window created since the press)
+// and to the window visually complete (its pixels, read every 2 ms, unchanged for 100 ms and no
+// longer what lay there before; the first read of what stayed counts). Control is let go after
+// each opening; the engine and alttab close on that, rofi on Escape. The next press waits until
+// the window has gone. Prints the medians and 90th percentiles of both, and ours over each
+// peer's; the target is a complete median at most the fastest peer's.
 #include <signal.h>
 #include <stdlib.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -17,8 +24,9 @@
 #include <string>
 #include <vector>
 
-#include "SwitcherWatch.h"
 #include "support/BenchProcesses.h"
+#include "support/OpeningLatencies.h"
+#include "support/OpeningWatch.h"
 
 namespace {
 
@@ -27,33 +35,25 @@ using namespace qvbench;
 constexpr int kPresses = 30;
 constexpr int kWarmUpPresses = 3;
 constexpr int kClients = 4;
+constexpr int kWindowsPerClient = 3;
 constexpr double kMapTimeout = 3.0;
 constexpr double kSettleTimeout = 1.0;
-constexpr xcb_keycode_t kControlL = 37;
+// A window's first picture may be an undrawn one, and the icons or the list may come after the
+// frame: complete is the picture that stays.
+constexpr double kQuiet = 0.1;
+constexpr const char* kAlttab = "/usr/bin/alttab";
+constexpr const char* kRofi = "/usr/bin/rofi";
+constexpr const char* kSxhkd = "/usr/bin/sxhkd";
 
-double Percentile(std::vector<double> inValues, double inFraction) {
-  if (inValues.empty()) return -1;
-  std::sort(inValues.begin(), inValues.end());
-  const size_t rank = size_t(std::ceil(inFraction * double(inValues.size())));
-  return inValues[std::clamp<size_t>(rank, 1, inValues.size()) - 1];
-}
-
-// A home of its own, so that the engine starts from nothing and the user's files stay.
+// A home of its own for each program and one for the clients, so that every one starts from
+// nothing and the user's files stay.
 class BenchHome {
  public:
   BenchHome() {
     char pattern[] = "/tmp/qv-window-switcher-bench-XXXXXX";
     if (mkdtemp(pattern)) mRoot = pattern;
-    for (const char* sub : {"/config/Quorvane", "/state", "/data/applications", "/cache", "/clients"})
+    for (const char* sub : {"/config/Quorvane", "/state", "/data/applications", "/cache"})
       std::filesystem::create_directories(mRoot + sub);
-    setenv("HOME", mRoot.c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (mRoot + "/config").c_str(), 1);
-    setenv("XDG_STATE_HOME", (mRoot + "/state").c_str(), 1);
-    setenv("XDG_DATA_HOME", (mRoot + "/data").c_str(), 1);
-    setenv("XDG_CACHE_HOME", (mRoot + "/cache").c_str(), 1);
-    std::ofstream(mRoot + "/config/Quorvane/com.velmont.quorvane.engine.plist")
-        << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
-           "<key>Debug</key><string>display</string></dict></plist>\n";
   }
   ~BenchHome() {
     if (!mRoot.empty()) std::filesystem::remove_all(mRoot);
@@ -61,17 +61,40 @@ class BenchHome {
   BenchHome(const BenchHome&) = delete;
   BenchHome& operator=(const BenchHome&) = delete;
 
+  const std::string& Root() const { return mRoot; }
+  // For the programs started from now on.
+  void Enter() const {
+    setenv("HOME", mRoot.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (mRoot + "/config").c_str(), 1);
+    setenv("XDG_STATE_HOME", (mRoot + "/state").c_str(), 1);
+    setenv("XDG_DATA_HOME", (mRoot + "/data").c_str(), 1);
+    setenv("XDG_CACHE_HOME", (mRoot + "/cache").c_str(), 1);
+  }
+  // The engine as the start-up benchmark runs it (the debugging log at its usual level), with
+  // the clients installed as applications.
+  void PrepareEngine() const {
+    std::ofstream(mRoot + "/config/Quorvane/com.velmont.quorvane.engine.plist")
+        << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+           "<key>Debug</key><string>display</string></dict></plist>\n";
+    for (int i = 0; i < kClients; ++i) {
+      const std::string name = ClientClass(i);
+      std::ofstream(mRoot + "/data/applications/org.example." + name + ".desktop")
+          << "[Desktop Entry]\nType=Application\nName=" << name << "\nExec=" << QV_TEST_CLIENT
+          << "\nStartupWMClass=" << name << "\n";
+    }
+  }
   std::string EngineLog() const { return mRoot + "/state/Quorvane/Engine.log"; }
-  // A client of its own class with three windows, announced in its log.
-  TestClient StartClient(int inNumber) const {
+
+  static std::string ClientClass(int inNumber) {
     char name[32];
     std::snprintf(name, sizeof name, "QvWindows%02d", inNumber);
-    const std::string n = name;
-    std::ofstream(mRoot + "/data/applications/org.example." + n + ".desktop")
-        << "[Desktop Entry]\nType=Application\nName=" << n << "\nExec=" << QV_TEST_CLIENT << "\nStartupWMClass=" << n
-        << "\n";
+    return name;
+  }
+  // A client of its own class with its three windows, each announced in its log.
+  TestClient StartClient(int inNumber) const {
+    const std::string n = ClientClass(inNumber);
     TestClient client;
-    client.logPath = mRoot + "/clients/" + n + ".log";
+    client.logPath = mRoot + "/state/" + n + ".log";
     client.pid = Spawn({QV_TEST_CLIENT, "--log", client.logPath, "--class", "qv," + n, "--window-type",
                         n + " dialog,dialog", "--window-type", n + " palette,utility", "--window", n + " main",
                         "--window", n + " dialog", "--window", n + " palette"});
@@ -81,6 +104,12 @@ class BenchHome {
  private:
   std::string mRoot;
 };
+
+void StopClients(std::vector<TestClient>& ioClients) {
+  for (TestClient& client : ioClients) kill(client.pid, SIGTERM);
+  for (TestClient& client : ioClients) Stop(client.pid);
+  ioClients.clear();
+}
 
 bool WaitForLogLine(const std::string& inPath, const std::string& inLine, pid_t inPid, double inTimeout) {
   const double deadline = Now() + inTimeout;
@@ -94,29 +123,110 @@ bool WaitForLogLine(const std::string& inPath, const std::string& inLine, pid_t 
 bool WaitForWindows(const std::vector<TestClient>& inClients, double inTimeout) {
   const double deadline = Now() + inTimeout;
   for (const TestClient& client : inClients) {
-    while (true) {
+    for (;;) {
       const std::string log = ReadFile(client.logPath);
-      size_t ready = 0;
+      int ready = 0;
       for (size_t at = log.find("ready "); at != std::string::npos; at = log.find("ready ", at + 1)) ++ready;
-      if (ready >= 3) break;
-      if (Now() > deadline) return false;
+      if (ready >= kWindowsPerClient) break;
+      if (Now() > deadline || !IsRunning(client.pid)) return false;
       Sleep(0.05);
     }
   }
   return true;
 }
 
-std::optional<SwitcherOpening> OpenAndClose(SwitcherWatch& ioWatch) {
-  ioWatch.Key(kControlL, true);
-  Sleep(0.02);
-  std::optional<SwitcherOpening> opening = ioWatch.PressTabAndWatch(kMapTimeout, kSettleTimeout);
-  ioWatch.Key(kControlL, false);
-  if (opening && !ioWatch.WaitUntilGone(opening->window, 3.0)) {
-    std::printf("  the switcher's window 0x%x did not go when Control was let go\n", opening->window);
+// How a program's switcher goes away once it has opened.
+enum class Closing { kOnRelease, kOnEscape };
+
+// Escape until the window has gone: a program that has only just mapped its window may not have
+// its keyboard yet.
+bool CloseWithEscape(OpeningWatch& ioWatch, xcb_window_t inWindow) {
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    ioWatch.Type(OpeningWatch::kEscape);
+    if (ioWatch.WaitUntilGone(inWindow, 1.0)) return true;
+  }
+  return false;
+}
+
+std::optional<OpeningLatencies> MeasurePresses(OpeningWatch& ioWatch, const char* inName, Closing inClosing) {
+  OpeningLatencies latencies;
+  for (int i = 0; i < kWarmUpPresses + kPresses; ++i) {
+    ioWatch.Key(OpeningWatch::kControlL, true);
+    Sleep(0.02);
+    const std::optional<Opening> opening =
+        ioWatch.PressAndWatch(OpeningWatch::kTab, kMapTimeout, kSettleTimeout, kQuiet);
+    ioWatch.Key(OpeningWatch::kControlL, false);
+    if (!opening) {
+      std::printf("%-10s press %d: no switcher window was mapped within %.0f s\n", inName, i + 1, kMapTimeout);
+      return std::nullopt;
+    }
+    const bool gone = inClosing == Closing::kOnRelease ? ioWatch.WaitUntilGone(opening->window, 3.0)
+                                                       : CloseWithEscape(ioWatch, opening->window);
+    if (!gone) {
+      std::printf("%-10s press %d: the switcher's window 0x%x did not go when %s\n", inName, i + 1, opening->window,
+                  inClosing == Closing::kOnRelease ? "Control was let go" : "Escape was typed");
+      return std::nullopt;
+    }
+    Sleep(0.15);  // the activation it made settles before the next press
+    if (i >= kWarmUpPresses) latencies.Add(*opening);
+  }
+  latencies.Print(inName, kSettleTimeout);
+  return latencies;
+}
+
+std::optional<OpeningLatencies> MeasureEngine(OpeningWatch& ioWatch) {
+  BenchHome home;
+  home.Enter();
+  home.PrepareEngine();
+  const pid_t engine = Spawn({QV_ENGINE_PROGRAM});
+  if (!WaitForLogLine(home.EngineLog(), "Engine Started", engine, 20)) {
+    std::printf("engine     did not log \"Engine Started\" within 20 s\n");
+    Stop(engine);
     return std::nullopt;
   }
-  Sleep(0.15);  // the activation it made settles before the next press
-  return opening;
+  Sleep(1.0);  // it has read the windows there are
+  std::optional<OpeningLatencies> result = MeasurePresses(ioWatch, "engine", Closing::kOnRelease);
+  Stop(engine);
+  return result;
+}
+
+std::optional<OpeningLatencies> MeasureAlttab(OpeningWatch& ioWatch) {
+  if (access(kAlttab, X_OK) != 0) {
+    std::printf("alttab     not installed (scripts/install-deps installs it)\n");
+    return std::nullopt;
+  }
+  BenchHome home;
+  home.Enter();
+  const pid_t alttab = Spawn({kAlttab, "-mk", "Control_L"});
+  Sleep(1.0);  // it has grabbed its keys
+  std::optional<OpeningLatencies> result;
+  if (IsRunning(alttab))
+    result = MeasurePresses(ioWatch, "alttab", Closing::kOnRelease);
+  else
+    std::printf("alttab     ended at its start\n");
+  Stop(alttab);
+  return result;
+}
+
+std::optional<OpeningLatencies> MeasureRofi(OpeningWatch& ioWatch) {
+  if (access(kRofi, X_OK) != 0 || access(kSxhkd, X_OK) != 0) {
+    std::printf("rofi       rofi or sxhkd is not installed (scripts/install-deps installs them)\n");
+    return std::nullopt;
+  }
+  BenchHome home;
+  home.Enter();
+  const std::string config = home.Root() + "/sxhkdrc";
+  std::ofstream(config) << "ctrl + Tab\n\t" << kRofi << " -show window\n";
+  setenv("SXHKD_SHELL", "/bin/sh", 1);
+  const pid_t sxhkd = Spawn({kSxhkd, "-c", config});
+  Sleep(1.0);  // it has grabbed its keys
+  std::optional<OpeningLatencies> result;
+  if (IsRunning(sxhkd))
+    result = MeasurePresses(ioWatch, "rofi", Closing::kOnEscape);
+  else
+    std::printf("rofi       sxhkd ended at its start\n");
+  Stop(sxhkd);
+  return result;
 }
 
 }  // namespace
@@ -127,53 +237,36 @@ int main() {
     return 1;
   }
   unsetenv("QT_QPA_PLATFORM");
-  SwitcherWatch watch;
+  OpeningWatch watch;
   if (!watch.Connected()) {
     std::fprintf(stderr, "window_switcher_bench: cannot connect to the X server\n");
     return 1;
   }
   std::printf("Window switcher: Control+Tab to the window mapped and to its pixels complete, %d presses over %d "
-              "clients with three windows each (after %d to warm up)\n",
-              kPresses, kClients, kWarmUpPresses);
-  BenchHome home;
-  const pid_t engine = Spawn({QV_ENGINE_PROGRAM});
-  if (!WaitForLogLine(home.EngineLog(), "Engine Started", engine, 20)) {
-    std::printf("engine     did not log \"Engine Started\" within 20 s\n");
-    Stop(engine);
-    return 1;
-  }
+              "clients with %d windows each (after %d to warm up)\n",
+              kPresses, kClients, kWindowsPerClient, kWarmUpPresses);
+  BenchHome clientsHome;
+  clientsHome.Enter();
   std::vector<TestClient> clients;
-  for (int i = 0; i < kClients; ++i) clients.push_back(home.StartClient(i));
-  int status = 0;
+  for (int i = 0; i < kClients; ++i) clients.push_back(clientsHome.StartClient(i));
   if (!WaitForWindows(clients, 20)) {
     std::printf("the test clients did not show their windows\n");
-    status = 1;
-  } else {
-    Sleep(1.0);
-    std::vector<double> mapped, settled;
-    int unsettled = 0;
-    for (int i = 0; i < kWarmUpPresses + kPresses && status == 0; ++i) {
-      const std::optional<SwitcherOpening> opening = OpenAndClose(watch);
-      if (!opening) {
-        std::printf("engine     press %d: no switcher window was mapped within %.0f s\n", i + 1, kMapTimeout);
-        status = 1;
-      } else if (i >= kWarmUpPresses) {
-        mapped.push_back(opening->mapped);
-        settled.push_back(opening->settled);
-        unsettled += !opening->settledInTime;
-      }
-    }
-    if (status == 0) {
-      std::printf("engine     mapped   median %7.2f ms  p90 %7.2f ms\n", Percentile(mapped, 0.5) * 1e3,
-                  Percentile(mapped, 0.9) * 1e3);
-      std::printf("engine     complete median %7.2f ms  p90 %7.2f ms", Percentile(settled, 0.5) * 1e3,
-                  Percentile(settled, 0.9) * 1e3);
-      if (unsettled) std::printf("  (%d presses still changing after %.0f s)", unsettled, kSettleTimeout);
-      std::printf("\n");
-    }
+    StopClients(clients);
+    return 1;
   }
-  Stop(engine);
-  for (TestClient& client : clients) kill(client.pid, SIGTERM);
-  for (TestClient& client : clients) Stop(client.pid);
-  return status;
+  Sleep(1.0);
+
+  const std::optional<OpeningLatencies> engine = MeasureEngine(watch);
+  const std::optional<OpeningLatencies> alttab = MeasureAlttab(watch);
+  const std::optional<OpeningLatencies> rofi = MeasureRofi(watch);
+  StopClients(clients);
+
+  if (engine && alttab) PrintRatios(*engine, "engine", *alttab, "alttab");
+  if (engine && rofi) PrintRatios(*engine, "engine", *rofi, "rofi");
+  if (engine && alttab && rofi) {
+    const double fastest = std::min(Percentile(alttab->settled, 0.5), Percentile(rofi->settled, 0.5));
+    std::printf("  target: complete median at most the fastest peer's (%.2f ms): %s\n", fastest * 1e3,
+                Percentile(engine->settled, 0.5) <= fastest ? "met" : "NOT met");
+  }
+  return engine ? 0 : 1;
 }

@@ -16,7 +16,13 @@ Feed& TheFeed() {
 }
 
 void Send(const qvdesktop::InputEvent& inKey) {
-  if (inKey.kind == qvdesktop::InputEvent::Kind::ButtonDown) return;
+  if (inKey.kind == qvdesktop::InputEvent::Kind::ButtonDown) {
+    EventRef click = nullptr;
+    if (CreateEvent(kCFAllocatorDefault, kEventClassMouse, kEventMouseDown, 0, 0, &click) != noErr) return;
+    SendEventToEventTarget(click, GetEventMonitorTarget());
+    ReleaseEvent(click);
+    return;
+  }
   const UInt32 kind = inKey.kind == qvdesktop::InputEvent::Kind::KeyUp ? kEventRawKeyUp
                       : inKey.repeat                                    ? kEventRawKeyRepeat
                                                                         : kEventRawKeyDown;
@@ -42,4 +48,14 @@ void ReleaseMonitorKeyEvents() {
   Feed& feed = TheFeed();
   if (feed.uses == 0 || --feed.uses > 0) return;
   feed.subscription.Cancel();
+}
+
+bool KeyboardHeldByOtherProgram() {
+  qvdesktop::Desktop* desktop = qvdesktop::CurrentDesktop();
+  return desktop && desktop->GetHotKeys().KeyboardHeldByOtherClient();
+}
+
+UInt32 GetCurrentKeyModifiers() {
+  qvdesktop::Desktop* desktop = qvdesktop::CurrentDesktop();
+  return desktop ? desktop->GetKeyboard().Modifiers() : 0;
 }

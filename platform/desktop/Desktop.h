@@ -239,6 +239,10 @@ class HotKeys {
   // The window manager by the name it gives itself, "" when none runs or it gives none. The
   // server does not say who holds a refused grab; the window manager often does.
   virtual std::string WindowManagerName() = 0;
+  // Whether another client holds an active grab of the keyboard now (a password prompt, a
+  // screen locker), which the keys it types are for alone. False while this process holds it.
+  // Asks the server, and takes and lets go of the keyboard to do so: for occasional use.
+  virtual bool KeyboardHeldByOtherClient() { return false; }
 };
 
 // Sees every key and button of every client without taking them away.

@@ -10,6 +10,7 @@
 #include "XCAF/CSClipboardDomain.h"
 #include "XCAF/XClipboardDataSet.h"
 #include "XCAF/XClipboardHistory.h"
+#include "XCAF/XErrorHandler.h"
 
 namespace {
 
@@ -17,6 +18,8 @@ const CFStringRef kOperationNames[] = {CFSTR("Cut"), CFSTR("Copy"), CFSTR("Paste
 
 // One delay for every such action, read at each run.
 double gClipboardDelay = 0.2;
+// How much longer than twice the delay a cut or copy waits for the clipboard to change.
+constexpr double kCutCopyChangeWait = 4.0;
 
 CSClipboardDataSet* FindNamedClipboard(CFStringRef inUID) {
   CSClipboardDomain* domain = CSClipboardDomain::GetDomain();
@@ -98,6 +101,8 @@ float AClipboardSwitcherMacroAction::DoAction() {
       mStep = kPastedWaiting;
       saved = 20.0f;
     } else {
+      XClipboardHistory::StartWatching();
+      mChangeCountAtKey = XClipboardHistory::GetChangeCount();
       PostEditingKey(mOperation == kCut ? 'x' : 'c');
       mStep = kCutCopiedWaiting;
     }
@@ -120,10 +125,18 @@ bool AClipboardSwitcherMacroAction::IsActionCompleted() {
       break;
     case kCutCopiedWaiting:
       if (elapsed > 2 * gClipboardDelay) {
-        // The front application has had its time to put the cut or copied text on the clipboard.
+        // The front application has had its time to put the cut or copied text on the clipboard;
+        // what was there before the key is never taken for it.
         CheckClipboardChanged();
-        SaveCurrentClipboardInto(mReference.GetUID());
-        mStep = kIdle;
+        if (XClipboardHistory::GetChangeCount() != mChangeCountAtKey) {
+          SaveCurrentClipboardInto(mReference.GetUID());
+          mStep = kIdle;
+        } else if (elapsed > 2 * gClipboardDelay + kCutCopyChangeWait) {
+          XLog("always", CFSTR("ClipboardSwitcherMacroAction: the clipboard did not change after the %@ key; "
+                               "the named clipboard is left as it was"),
+               mOperation == kCut ? CFSTR("cut") : CFSTR("copy"));
+          mStep = kIdle;
+        }
       }
       break;
     default:

@@ -42,8 +42,9 @@ class AClipboardSwitcherMacroAction : public HBaseAction {
   SInt32 GetActionType() const override { return hkaClipboardSwitcherMacroAction; }
   CFStringRef GetTitle() const override;
   // Paste: the named clipboard goes on the clipboard and the editing paste key is posted (20 s
-  // saved). Cut or copy: the editing key is posted; the new clipboard is taken into the named
-  // clipboard once twice the clipboard delay has passed (0 s).
+  // saved). Cut or copy: the editing key is posted; once twice the clipboard delay has passed,
+  // the new clipboard is taken into the named clipboard as soon as the clipboard has changed,
+  // for a few seconds more at most; a clipboard that never changes is not taken (0 s).
   float DoAction() override;
   bool IsActionCompleted() override;
 
@@ -59,6 +60,8 @@ class AClipboardSwitcherMacroAction : public HBaseAction {
   ANamedClipboardReference mReference;
   double mStartTime = 0;
   SInt32 mStep = kIdle;
+  // The clipboard's change count when the cut or copy key was posted.
+  UInt64 mChangeCountAtKey = 0;
 };
 
 class ASaveClipboardToNamedClipboard : public HBaseAction {

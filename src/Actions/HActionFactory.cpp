@@ -26,6 +26,8 @@
 #include "Actions/AScrollWheelEvent.h"
 #include "Actions/ASearch.h"
 #include "Actions/ASelectMenuItem.h"
+#include "Actions/ASendMIDIMessage.h"
+#include "Actions/ASetClipboardToText.h"
 #include "Actions/ASimulateKeystroke.h"
 #include "Actions/ASpecificApplicationActions.h"
 #include "Actions/ASystemAction.h"
@@ -57,6 +59,8 @@ HBaseAction* HBaseAction::CreateActionOfType(SInt32 inType) {
       return new AClipboardHistorySwitcher;
     case hkaClipboardSwitcherMacroAction:
       return new AClipboardSwitcherMacroAction;
+    case hkaSetClipboardToText:
+      return new ASetClipboardToText;
     case hkaSetClipboardToPastClipboard:
       return new ASetClipboardToPastClipboard;
     case hkaSetClipboardToNamedClipboard:
@@ -141,6 +145,8 @@ HBaseAction* HBaseAction::CreateActionOfType(SInt32 inType) {
       return new ASystemVolume;
     case hkaFastUserSwitch:
       return new AFastUserSwitch;
+    case hkaSendMIDIMessage:
+      return new ASendMIDIMessage;
     // Each type's own class takes its place here as it is built; until then the stored
     // form keeps the type's dictionary intact.
     default:

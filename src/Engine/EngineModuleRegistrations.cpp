@@ -8,11 +8,13 @@
 #include "Macros/MMacro.h"
 #include "Palette/DuplicateMacroPaletteController.h"
 #include "Palette/GroupPaletteController.h"
+#include "Palette/MacroPaletteController.h"
 #include "ProgramSwitcher/PSApplicationActionsList.h"
 #include "ProgramSwitcher/PSHideOthers.h"
 #include "ProgramSwitcher/PSOpenSwitchers.h"
 #include "Search/SearchWindowController.h"
 #include "StatusItem/StatusItemIconRotation.h"
+#include "Triggers/TMacroPaletteTrigger.h"
 #include "Views/ToggleMacroGroupHUD.h"
 #include "WindowSwitcher/WSOpenSwitchers.h"
 
@@ -25,6 +27,7 @@ void RegisterEngineModules() {
   MMacro::RegisterAsTriggerExecutor();
   DuplicateMacroPaletteController::RegisterAsChooser();
   GroupPaletteController::RegisterAsGroupPalettes();
+  TMacroPaletteTriggerManager::SetPaletteOpener(&CreateMacroPalette);
   RegisterStatusItemIconRotation();
   RegisterClipboardChangeCheck();
   ToggleMacroGroupController::SetDisplay([](CFStringRef inGroupName, bool inEnabled) {

@@ -30,6 +30,7 @@
 #include "Recording/ZXRecording.h"
 #include "StatusItem/StatusItemController.h"
 #include "SystemServices/EngineService.h"
+#include "Triggers/TTimeTriggerManager.h"
 #include "Triggers/TTriggerManagerDomain.h"
 #include "Utility/SystemPowerWatcher.h"
 #include "XCAF/XApplicationIdentifier.h"
@@ -62,7 +63,9 @@ void HandleSIGPIPE(int) {
   errno = savedErrno;
 }
 
-ZXEngineAppDelegate::ZXEngineAppDelegate(bool inIsLoginItem) : i_isLoginItem(inIsLoginItem) {}
+ZXEngineAppDelegate::ZXEngineAppDelegate(bool inIsLoginItem) : i_isLoginItem(inIsLoginItem) {
+  TTimeTriggerManager::SetLaunchedAsLoginItem(inIsLoginItem);
+}
 
 ZXEngineAppDelegate::~ZXEngineAppDelegate() {
   RemoveNSNotificationObserver(this);

@@ -22,6 +22,17 @@ const CFStringRef kUntitledMacroKey = CFSTR("zxUntitledMacro");
 class TriggeredMacroExecutor final : public TBaseTrigger::MacroExecutor {
  public:
   void ExecuteMacro(MMacro& inMacro, TBaseTrigger& inTrigger) override { inMacro.Execute(&inTrigger, NULL, NULL); }
+  CFStringRef CopyMacroUID(const MMacro& inMacro) override { return inMacro.GetUID(); }
+  CFStringRef CopyMacroName(const MMacro& inMacro) override { return CopyName(inMacro.GetName()); }
+  CFStringRef CopyMacroGroupName(const MMacro& inMacro) override {
+    return inMacro.GetGroup() ? CopyName(inMacro.GetGroup()->GetName()) : NULL;
+  }
+  THotKeyTrigger* GetMacroHotKeyTrigger(const MMacro& inMacro) override { return inMacro.GetHotKeyTrigger(); }
+
+ private:
+  static CFStringRef CopyName(CFStringRef inName) {
+    return inName ? static_cast<CFStringRef>(CFRetain(inName)) : NULL;
+  }
 };
 
 }  // namespace

@@ -134,6 +134,22 @@ void TBaseTrigger::ExecuteMacro() {
 
 void TBaseTrigger::SetMacroExecutor(MacroExecutor* inExecutor) { gMacroExecutor = inExecutor; }
 
+CFStringRef TBaseTrigger::CopyMacroUID() const {
+  return mMacro && gMacroExecutor ? gMacroExecutor->CopyMacroUID(*mMacro) : NULL;
+}
+
+CFStringRef TBaseTrigger::CopyMacroName() const {
+  return mMacro && gMacroExecutor ? gMacroExecutor->CopyMacroName(*mMacro) : NULL;
+}
+
+CFStringRef TBaseTrigger::CopyMacroGroupName() const {
+  return mMacro && gMacroExecutor ? gMacroExecutor->CopyMacroGroupName(*mMacro) : NULL;
+}
+
+THotKeyTrigger* TBaseTrigger::GetMacroHotKeyTrigger() const {
+  return mMacro && gMacroExecutor ? gMacroExecutor->GetMacroHotKeyTrigger(*mMacro) : NULL;
+}
+
 THotKeyTrigger* TBaseTrigger::GetHotKeyTrigger() { return NULL; }
 
 bool TBaseTrigger::MatchesHotKey(UInt32, UInt32) const { return false; }

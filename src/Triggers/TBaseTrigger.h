@@ -103,12 +103,24 @@ class TBaseTrigger {
    public:
     // A run of the macro, started by the trigger.
     virtual void ExecuteMacro(MMacro& inMacro, TBaseTrigger& inTrigger) = 0;
+    // What a kind keys on or shows of its macro: new strings the caller releases.
+    virtual CFStringRef CopyMacroUID(const MMacro& inMacro) = 0;
+    virtual CFStringRef CopyMacroName(const MMacro& inMacro) = 0;
+    // NULL when the macro is in no group.
+    virtual CFStringRef CopyMacroGroupName(const MMacro& inMacro) = 0;
+    // The macro's first hot-key trigger, or NULL.
+    virtual THotKeyTrigger* GetMacroHotKeyTrigger(const MMacro& inMacro) = 0;
 
    protected:
     ~MacroExecutor() = default;
   };
   // NULL takes it away again.
   static void SetMacroExecutor(MacroExecutor* inExecutor);
+  // The owning macro's facts through the executor; NULL without a macro or an executor.
+  CFStringRef CopyMacroUID() const;
+  CFStringRef CopyMacroName() const;
+  CFStringRef CopyMacroGroupName() const;
+  THotKeyTrigger* GetMacroHotKeyTrigger() const;
 
  private:
   void DeleteRepeatHandler();

@@ -93,6 +93,16 @@ bool THotKeyTrigger::MatchesHotKey(UInt32 inKeyCode, UInt32 inModifiers) const {
   return inKeyCode == mKeyCode && inModifiers == mModifiers;
 }
 
+void THotKeyTrigger::Register() {
+  mReenableID = 0;
+  TBaseTrigger::Register();
+}
+
+void THotKeyTrigger::Unregister() {
+  mReenableID = 0;
+  TBaseTrigger::Unregister();
+}
+
 void THotKeyTrigger::SetKeyCodeAndModifiers(const UInt32& inKeyCode, const UInt32& inModifiers) {
   mKeyCode = inKeyCode;
   mModifiers = inModifiers & kHotKeyModifierMask;

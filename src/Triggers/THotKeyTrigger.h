@@ -30,6 +30,10 @@ class THotKeyTrigger : public TBaseTrigger {
   TriggerType GetTriggerType() const override { return kTrigger_HotKey; }
   THotKeyTrigger* GetHotKeyTrigger() override { return this; }
   bool MatchesHotKey(UInt32 inKeyCode, UInt32 inModifiers) const override;
+  // Either ends a temporary disabling: whatever registers or unregisters the trigger meanwhile
+  // decides, and the re-enabling passes it by.
+  void Register() override;
+  void Unregister() override;
   bool IsEmpty() const override { return mKeyCode == kNoKeyCode; }
   CFStringRef GetTitle() const override;
   CFStringRef GetDescription() const override;

@@ -2,28 +2,33 @@
 
 #include "Defines/ZXIconRegistry.h"
 #include "Carbon/OSTypes.h"
+#include "Triggers/TApplicationTrigger.h"
+#include "Triggers/THIDTrigger.h"
 #include "Triggers/THotKeyTrigger.h"
-#include "Triggers/TStoredTrigger.h"
+#include "Triggers/TMIDITrigger.h"
+#include "Triggers/TMacroPaletteTrigger.h"
+#include "Triggers/TPublicWebTrigger.h"
+#include "Triggers/TStatusMenuTrigger.h"
+#include "Triggers/TTimeTrigger.h"
+#include "Triggers/TTypedStringTrigger.h"
+#include "Triggers/TWakeTrigger.h"
 #include "CFMethods/XAssert.h"
 
 namespace {
 
-XIconSignature SystemIcon(const char (&inType)[5]) { return XIconSignature(kSystemIconsCreator, MakeOSType(inType)); }
-XIconSignature OwnIcon(const char (&inType)[5]) { return XIconSignature(kZXIconCreator, MakeOSType(inType)); }
 
-// One factory per kind, made on first use and kept for the process. Kinds whose own
-// triggers are not built yet keep their stored form (TStoredTrigger) until they are.
+// One factory per kind, made on first use and kept for the process.
 const TTriggerFactory* KindFactory(TriggerType inType) {
   static const THotKeyFactory sHotKey;
-  static const TStoredTriggerFactory sApplication(kTrigger_Application, SystemIcon("APPL"));
-  static const TStoredTriggerFactory sTime(kTrigger_Time, OwnIcon("CLOK"));
-  static const TStoredTriggerFactory sWake(kTrigger_Wake, SystemIcon("root"));
-  static const TStoredTriggerFactory sMacroPalette(kTrigger_MacroPalette, SystemIcon("gwin"));
-  static const TStoredTriggerFactory sStatusMenu(kTrigger_StatusMenu, OwnIcon("QVI*"));
-  static const TStoredTriggerFactory sPublicWeb(kTrigger_PublicWeb, SystemIcon("gnet"));
-  static const TStoredTriggerFactory sTypedString(kTrigger_TypedString, OwnIcon("TypS"));
-  static const TStoredTriggerFactory sMIDI(kTrigger_MIDI, OwnIcon("MIDI"));
-  static const TStoredTriggerFactory sHID(kTrigger_HID, OwnIcon("HIDD"));
+  static const TApplicationTriggerFactory sApplication;
+  static const TTimeTriggerFactory sTime;
+  static const TWakeTriggerFactory sWake;
+  static const TMacroPaletteTriggerFactory sMacroPalette;
+  static const TStatusMenuTriggerFactory sStatusMenu;
+  static const TPublicWebTriggerFactory sPublicWeb;
+  static const TTypedStringTriggerFactory sTypedString;
+  static const TMIDITriggerFactory sMIDI;
+  static const THIDTriggerFactory sHID;
   switch (inType) {
     case kTrigger_HotKey: return &sHotKey;
     case kTrigger_Application: return &sApplication;

@@ -8,7 +8,9 @@
 
 namespace {
 
-XSerialMap<TriggerType, TBaseTriggerTypeManager*> gTriggerManagers(true);
+// Made once and kept to the very end: managers hear the running-applications list and the
+// notification centre, whose own statics may be gone by the time this one would be destroyed.
+XSerialMap<TriggerType, TBaseTriggerTypeManager*>& gTriggerManagers = *new XSerialMap<TriggerType, TBaseTriggerTypeManager*>(true);
 
 }  // namespace
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "CoreFoundation/CFBundle.h"
+#include "CoreFoundation/CFPreferences.h"
 #include "CoreFoundation/CFString.h"
 #include "XCAF/XErrorHandler.h"
 
@@ -58,6 +59,9 @@ class XLogTest : public ::testing::Test {
            "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
            "<plist version=\"1.0\">\n<dict>\n<key>Debug</key>\n"
         << valueXML << "\n</dict>\n</plist>\n";
+    // Whatever read the preferences before (a log line while the fixture was set up) sees the
+    // new file.
+    CFPreferencesAppSynchronize(kCFPreferencesCurrentApplication);
   }
 
   std::string LogFolder() const { return mRoot + "/state/Quorvane"; }

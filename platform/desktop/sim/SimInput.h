@@ -46,6 +46,7 @@ class SimInput : public Keyboard, public InputPoster, public HotKeys, public Key
                           KeyboardGrabHandlers inHandlers) override;
   void UngrabKeyboard() override;
   std::string WindowManagerName() override { return mWindowManagerName; }
+  bool KeyboardHeldByOtherClient() override { return mKeyboardRefusal != GrabStatus::Ok; }
 
   // KeyMonitor
   Subscription Monitor(std::function<void(const InputEvent&)> inObserver) override {

@@ -108,6 +108,22 @@ void X11HotKeys::Regrab() {
   }
 }
 
+bool X11HotKeys::KeyboardHeldByOtherClient() {
+  if (!mConnection.IsUsable() || mKeyboardGrabbed) return false;
+  // The server says who holds the keyboard only by refusing it: a grab that succeeds is let go
+  // at once.
+  auto cookie = xcb_grab_keyboard(mConnection.Raw(), 1, mConnection.HelperWindow(), XCB_CURRENT_TIME,
+                                  XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
+  auto reply = mConnection.Wait<xcb_grab_keyboard_reply_t>(cookie.sequence, "GrabKeyboard");
+  if (!reply) return false;
+  if (reply->status == XCB_GRAB_STATUS_SUCCESS) {
+    xcb_ungrab_keyboard(mConnection.Raw(), XCB_CURRENT_TIME);
+    mConnection.Flush();
+    return false;
+  }
+  return reply->status == XCB_GRAB_STATUS_ALREADY_GRABBED || reply->status == XCB_GRAB_STATUS_FROZEN;
+}
+
 GrabStatus X11HotKeys::GrabKeyboard(WindowId inWindow, uint32_t inTime, uint32_t inHeldModifiers,
                                      KeyboardGrabHandlers inHandlers) {
   if (!mConnection.IsUsable()) return GrabStatus::NotConnected;

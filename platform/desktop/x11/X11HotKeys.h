@@ -24,6 +24,7 @@ class X11HotKeys : public HotKeys {
   GrabStatus GrabKeyboard(WindowId inWindow, uint32_t inTime, uint32_t inHeldModifiers,
                           KeyboardGrabHandlers inHandlers) override;
   void UngrabKeyboard() override;
+  bool KeyboardHeldByOtherClient() override;
   std::string WindowManagerName() override;
 
  private:

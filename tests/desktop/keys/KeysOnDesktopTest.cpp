@@ -20,6 +20,8 @@
 #include "desktop/MacKeyCodes.h"
 #include "support/RecordingHotKeyTrigger.h"
 #include "Triggers/TTriggerManagerDomain.h"
+#include "Triggers/TTypedStringTrigger.h"
+#include "Actions/HStoredAction.h"
 #include "Utility/SystemDefinedKeys.h"
 #include "Utility/UCGRemoteControl.h"
 #include "desktop/x11/X11Desktop.h"
@@ -354,6 +356,46 @@ TEST_F(KeysOnDesktopTest, AClickWithoutMovingClicksThereAndPutsThePointerBack) {
     return false;
   }));
   EXPECT_EQ(mDesktop->GetInputPoster().PointerPosition(), home);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(KeysOnDesktopTest, ATypedAbbreviationRunsItsMacroOnceAfterDeletingWhatWasTyped) {
+  constexpr UInt16 kKeyQ = 12, kKeyX = 7, kDelete = 51;
+  SetDebugPreference("<string>TypedString</string>");
+  OpenFocusedWindow("Notes");
+  auto macro = std::make_unique<MMacro>();
+  auto* trigger = static_cast<TTypedStringTrigger*>(TTriggerFactory(kTrigger_TypedString).CreateTrigger());
+  CFCS abbreviation(CFStringCreateWithCString(nullptr, "qvx", kCFStringEncodingUTF8));
+  trigger->SetTypedString(abbreviation.Get());
+  macro->AddTrigger(trigger);
+  TestAction::Behaviour expand;
+  expand.label = "expanded";
+  macro->AddAction(new TestAction(mJournal, expand));
+  macro->RegisterTriggers();
+  RunFor(100);
+
+  for (UInt16 key : {kKeyQ, kKeyV, kKeyX}) {
+    PressKeys({key});
+    ReleaseKeys({key});
+  }
+  ASSERT_TRUE(WaitForRuns("expanded", 1, 5000));
+  RunFor(300);
+  EXPECT_EQ(mJournal->TimesOf("expanded").size(), 1u);
+  EXPECT_EQ(ClientLinesFor("key", kKeyX).size(), 1u);
+  EXPECT_EQ(LogCount("Simulate 3 backspaces before macro"), 1u);
+  // The backspaces go through the keystroke action, which this build may not have yet.
+  std::unique_ptr<HBaseAction> keystroke(HBaseAction::CreateActionOfType(hkaSimulateKeystroke));
+  if (dynamic_cast<HStoredAction*>(keystroke.get())) {
+    macro.reset();
+    GTEST_SKIP() << "the keystroke action is not built here: the backspaces cannot be posted";
+  }
+  ASSERT_TRUE(WaitUntil([&] { return ClientLinesFor("keyup", kDelete).size() >= 3; }, 5000));
+  RunFor(300);
+  EXPECT_EQ(ClientLinesFor("key", kDelete).size(), 3u) << "one backspace for each typed character";
+  macro.reset();
 }
 
 }  // namespace

@@ -237,3 +237,32 @@ TEST_F(X11HudGrabTest, AGrabAnotherClientHoldsFailsAndTakesNothing) {
 
 }  // namespace
 }  // namespace qvdesktop::test
+
+namespace qvdesktop::test {
+namespace {
+
+TEST_F(X11HudGrabTest, AKeyboardAnotherClientHoldsIsToldWithoutDisturbingOurs) {
+  HotKeys& hotKeys = D().GetHotKeys();
+  EXPECT_FALSE(hotKeys.KeyboardHeldByOtherClient());
+  {
+    OtherClient locker;
+    ASSERT_EQ(GrabKeyboardAs(locker), XCB_GRAB_STATUS_SUCCESS);
+    EXPECT_TRUE(hotKeys.KeyboardHeldByOtherClient());
+  }
+  // Once the server has seen the locker go, the keyboard is free again; the asking took
+  // nothing, so another client can have it at once.
+  EXPECT_TRUE(WaitUntil([&] { return !hotKeys.KeyboardHeldByOtherClient(); }));
+  {
+    OtherClient other;
+    EXPECT_EQ(GrabKeyboardAs(other), XCB_GRAB_STATUS_SUCCESS);
+  }
+  // Our own HUD grab is not another client's, and asking leaves it in place.
+  ASSERT_EQ(mHud.Begin(mWindow, 0, 0), GrabStatus::Ok);
+  EXPECT_FALSE(hotKeys.KeyboardHeldByOtherClient());
+  EXPECT_TRUE(mHud.IsHeld());
+  OtherClient other;
+  EXPECT_EQ(GrabKeyboardAs(other), XCB_GRAB_STATUS_ALREADY_GRABBED);
+}
+
+}  // namespace
+}  // namespace qvdesktop::test

@@ -1,12 +1,14 @@
 // The clipboard actions: their dictionary forms and titles, the switcher actions' registered
 // window, cutting, copying and pasting through a named clipboard with its waits, saving and
-// setting named clipboards, and the past clipboard.
+// setting named clipboards, the past clipboard, and setting the clipboard to a text with tokens.
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "Actions/AClipboardSwitcher.h"
 #include "Actions/ANamedClipboardActions.h"
+#include "Actions/ASetClipboardToText.h"
+#include "Actions/DisplayScriptResults.h"
 #include "CFMethods/CFContainer.h"
 #include "CoreFoundation/CFQt.h"
 #include "XCAF/CSClipboardDomain.h"
@@ -42,6 +44,7 @@ class AClipboardActionsTest : public SimulatedKeyboardTest {
   }
   void TearDown() override {
     SetClipboardSwitcherPresenter({});
+    ScriptResults::CloseAllForTesting();
     mDomain.reset();
     XClipboardHistory::StopWatching();
     qvdesktop::SetCurrentClipboard(std::move(mPreviousClipboard));
@@ -174,6 +177,33 @@ TEST_F(AClipboardActionsTest, ACopyThroughANamedClipboardTakesTheClipboardOnlyAf
   EXPECT_EQ(Text(Notes()->CopyText()), "copied");
 }
 
+TEST_F(AClipboardActionsTest, ACopyThroughANamedClipboardTakesOnlyAClipboardThatChangedAfterTheKey) {
+  mClipboard->CopyByOtherClient({{"UTF8_STRING", "there before"}});
+  Settle();
+  // The application copies late: the action waits past twice the delay and takes the copy.
+  AClipboardSwitcherMacroAction copy;
+  copy.SetOperation(AClipboardSwitcherMacroAction::kCopy);
+  copy.GetReference().SetUID(CFSTR("uid-notes"));
+  copy.DoAction();
+  Settle(1.0);
+  EXPECT_FALSE(copy.IsActionCompleted());
+  EXPECT_EQ(Text(Notes()->CopyText()), "from notes");
+  mClipboard->CopyByOtherClient({{"UTF8_STRING", "late copy"}});
+  Settle();
+  EXPECT_TRUE(copy.IsActionCompleted());
+  EXPECT_EQ(Text(Notes()->CopyText()), "late copy");
+
+  // Nothing is ever copied: the clipboard from before the key is not taken, and the action
+  // gives up a few seconds after twice the delay, well inside its time-out.
+  copy.DoAction();
+  const double waited = SecondsUntilComplete(copy, 10.0);
+  EXPECT_GT(waited, 4.4);
+  EXPECT_LT(waited, 4.5);
+  EXPECT_LT(waited, copy.TimeoutSeconds());
+  EXPECT_EQ(Text(Notes()->CopyText()), "late copy");
+  EXPECT_EQ(LogLinesWith("the clipboard did not change").size(), 1u);
+}
+
 TEST_F(AClipboardActionsTest, APasteThroughANamedClipboardWaitsTheDelayTwice) {
   AClipboardSwitcherMacroAction paste;
   paste.GetReference().SetUID(CFSTR("uid-notes"));
@@ -220,6 +250,124 @@ TEST_F(AClipboardActionsTest, SavingAndSettingNamedClipboardsAndThePastClipboard
   EXPECT_EQ(ServedText(), "again");
   past.SetPast(-1);
   EXPECT_EQ(past.DoAction(), 0.0f);
+}
+
+TEST_F(AClipboardActionsTest, SetClipboardToTextReadsItsKeysWithDefaultsAndWritesThemBackExactly) {
+  CFCS tokens(CFStringCreateWithCString(NULL, "Dear %UserName%,\r\n", kCFStringEncodingUTF8));
+  CFContainer<CFNumberRef> number(CreateIntNumber(7));
+  const struct {
+    CFTypeRef text;          // NULL: absent
+    CFTypeRef justDisplay;   // NULL: absent
+    const char* readText;
+    bool readJustDisplay;
+  } cases[] = {
+      {tokens.Get(), kCFBooleanTrue, "Dear %UserName%,\r\n", true},
+      {CFSTR("plain"), kCFBooleanFalse, "plain", false},
+      {NULL, NULL, "", false},
+      {number.Get(), CFSTR("yes"), "", false},  // wrong types count as absent
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.readText);
+    CFContainer<CFMutableDictionaryRef> stored(CreateDictionaryOf(
+        {{"MacroActionType", CFSTR("SetClipboardToText")}, {"IsActive", kCFBooleanTrue}, {"IsDisclosed", kCFBooleanFalse}}));
+    if (c.text) CFDictionarySetValue(stored.Get(), CFSTR("Text"), c.text);
+    if (c.justDisplay) CFDictionarySetValue(stored.Get(), CFSTR("JustDisplay"), c.justDisplay);
+    std::unique_ptr<HBaseAction> read(HBaseAction::CreateFromDictionary(stored.Get()));
+    auto* action = dynamic_cast<ASetClipboardToText*>(read.get());
+    ASSERT_NE(action, nullptr);
+    EXPECT_EQ(action->GetActionType(), hkaSetClipboardToText);
+    EXPECT_EQ(Text(CFStringCreateCopy(NULL, action->GetText())), QString::fromUtf8(c.readText));
+    EXPECT_EQ(action->GetJustDisplay(), c.readJustDisplay);
+    // Every key is written: a complete form comes back as it was, the clone's too.
+    std::unique_ptr<HBaseAction> clone(action->Clone());
+    CFContainer<CFMutableDictionaryRef> expected(CreateDictionaryOf(
+        {{"MacroActionType", CFSTR("SetClipboardToText")}, {"IsActive", kCFBooleanTrue}, {"IsDisclosed", kCFBooleanFalse},
+         {"JustDisplay", c.readJustDisplay ? kCFBooleanTrue : kCFBooleanFalse}}));
+    CFCS readText(CFStringCreateWithCString(NULL, c.readText, kCFStringEncodingUTF8));
+    CFDictionarySetValue(expected.Get(), CFSTR("Text"), readText.Get());
+    for (HBaseAction* written : {read.get(), clone.get()}) {
+      CFContainer<CFMutableDictionaryRef> form(written->CreateDictionary());
+      EXPECT_TRUE(CFEqual(form.Get(), expected.Get()));
+    }
+  }
+  // A new action: empty text, setting the clipboard.
+  std::unique_ptr<HBaseAction> fresh(HBaseAction::CreateActionOfType(hkaSetClipboardToText));
+  auto* blank = dynamic_cast<ASetClipboardToText*>(fresh.get());
+  ASSERT_NE(blank, nullptr);
+  EXPECT_EQ(CFStringGetLength(blank->GetText()), 0);
+  EXPECT_FALSE(blank->GetJustDisplay());
+}
+
+TEST_F(AClipboardActionsTest, SetClipboardToTextTitlesSummariseTheStoredText) {
+  const QString fifty = QString(50, 'a');
+  const struct {
+    QString text;
+    QString title;
+  } cases[] = {
+      {"%UserName%", QString::fromUtf8("Set Clipboard to “%UserName%”")},  // tokens as stored
+      {fifty, QString::fromUtf8("Set Clipboard to “") + fifty + QString::fromUtf8("”")},
+      {fifty + "bcdefghijk", QString::fromUtf8("Set Clipboard to “") + fifty + QString::fromUtf8("…”")},
+      {"ab\ncdef", QString::fromUtf8("Set Clipboard to “ab…”")},
+      {"ab\rc", QString::fromUtf8("Set Clipboard to “ab…”")},
+      {"\nrest", QString::fromUtf8("Set Clipboard to “…”")},
+      // A character of two units across the 50th unit is left out whole, not split.
+      {QString(49, 'a') + QString::fromUtf8("😀") + "zzz", QString::fromUtf8("Set Clipboard to “") + QString(49, 'a') + QString::fromUtf8("…”")},
+  };
+  for (const auto& c : cases) {
+    ASetClipboardToText action;
+    CFCS text(CFStringCreateWithQString(c.text));
+    action.SetText(text.Get());
+    EXPECT_EQ(Text(action.GetTitle()), c.title) << c.text.toStdString();
+  }
+}
+
+TEST_F(AClipboardActionsTest, SetClipboardToTextPutsTheExpandedTextOnTheClipboardAndCompletesAtOnce) {
+  mClipboard->CopyByOtherClient({{"UTF8_STRING", "clip"}});
+  Settle();
+  ASetClipboardToText action;
+  action.SetText(CFSTR("[%CurrentClipboard%] and %CurrentClipboard%"));
+  // Two tokens of 5 s each and a quarter of a second for each of the 15 characters.
+  EXPECT_FLOAT_EQ(action.DoAction(), 2 * 5.0f + 0.25f * 15);
+  EXPECT_TRUE(action.IsActionCompleted());
+  EXPECT_TRUE(mClipboard->OwnedBySelf());
+  EXPECT_EQ(ServedText(), "[clip] and clip");
+  EXPECT_TRUE(Posted().empty());
+  // The next action finds it as the current clipboard, and the same action builds on it.
+  CheckClipboardChanged();
+  CFCS current(CopyCurrentClipboardText());
+  EXPECT_EQ(Text(CFStringCreateCopy(NULL, current.Get())), "[clip] and clip");
+  action.SetText(CFSTR("<%CurrentClipboard%>"));
+  EXPECT_FLOAT_EQ(action.DoAction(), 5.0f + 0.25f * 17);
+  EXPECT_EQ(ServedText(), "<[clip] and clip>");
+  EXPECT_EQ(ScriptResults::CountOpenResultsWindows(), 0);
+}
+
+TEST_F(AClipboardActionsTest, SetClipboardToTextJustDisplayingLeavesTheClipboardAlone) {
+  mClipboard->CopyByOtherClient({{"UTF8_STRING", "clip"}});
+  XClipboardHistory::StartWatching();
+  Settle();
+  const UInt64 changes = XClipboardHistory::GetChangeCount();
+  ASetClipboardToText action;
+  action.SetText(CFSTR("%CurrentClipboard%!"));
+  action.SetJustDisplay(true);
+  EXPECT_FLOAT_EQ(action.DoAction(), 5.0f + 0.25f * 5);
+  EXPECT_TRUE(action.IsActionCompleted());
+  EXPECT_EQ(ScriptResults::CountOpenResultsWindows(), 1);
+  EXPECT_FALSE(mClipboard->OwnedBySelf());
+  CheckClipboardChanged();
+  EXPECT_EQ(XClipboardHistory::GetChangeCount(), changes);
+}
+
+TEST_F(AClipboardActionsTest, SetClipboardToTextWithoutAClipboardSavesNothingAndLogsNoText) {
+  XClipboardHistory::StopWatching();
+  std::unique_ptr<qvdesktop::Clipboard> sim = qvdesktop::SetCurrentClipboard(nullptr);
+  ASetClipboardToText action;
+  action.SetText(CFSTR("secret"));
+  EXPECT_EQ(action.DoAction(), 0.0f);
+  EXPECT_TRUE(action.IsActionCompleted());
+  EXPECT_EQ(LogLinesWith("could not be set").size(), 1u);
+  for (const std::string& line : LogMessages()) EXPECT_EQ(line.find("secret"), std::string::npos);
+  qvdesktop::SetCurrentClipboard(std::move(sim));
 }
 
 }  // namespace

@@ -128,6 +128,8 @@ class ZXEngineAppDelegateStartUp : public EngineTest {
   void SetUp() override {
     EngineTest::SetUp();
     SetDebugPreference("<string>StatusItem</string>");
+    // The trigger managers made in the set-up may have logged, which read the level already.
+    XLogResetDebugLevelForTesting();
   }
   ZXEngineAppDelegate mDelegate{false};
 };

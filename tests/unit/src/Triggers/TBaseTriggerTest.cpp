@@ -56,10 +56,10 @@ TEST_F(TBaseTriggerTest, DictionariesNameTheirKindByCurrentOrLegacyName) {
   const struct {
     const char* name;
     TriggerType type;
-  } cases[] = {{"HotKey", kTrigger_HotKey},           {"Application", kTrigger_Application},
+  } cases[] = {{"HotKey", kTrigger_HotKey},           {"Wake", kTrigger_Wake},
                {"MacroPalette", kTrigger_MacroPalette}, {"FloatingPalette", kTrigger_MacroPalette},
                {"StatusMenu", kTrigger_StatusMenu},     {"MenuBar", kTrigger_StatusMenu},
-               {"HID", kTrigger_HID}};
+               {"PublicWeb", kTrigger_PublicWeb}};
   CFContainer<CFNumberRef> zero(CreateIntNumber(0));
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -98,14 +98,16 @@ TEST_F(TBaseTriggerTest, AKindsOwnReadingFailureReachesTheCaller) {
   EXPECT_EQ(thrown.message, "dictionary->Get( CFSTR(\"Modifiers\"), mModifiers )");
 }
 
-TEST_F(TBaseTriggerTest, KindsWithoutTheirOwnClassRoundTripUnchanged) {
+TEST_F(TBaseTriggerTest, StoredTriggersRoundTripTheirDictionaryUnchanged) {
   CFCS text(Text("TextEdit")), legacy(Text("MenuBar")), current(Text("StatusMenu"));
   CFContainer<CFNumberRef> number(CreateIntNumber(3));
-  for (SInt32 type = kTrigger_Application; type <= kTrigger_HID; ++type) {
+  for (SInt32 type : {kTrigger_HID, kTrigger_MIDI}) {
     SCOPED_TRACE(type);
     CFContainer<CFMutableDictionaryRef> original(CreateDictionaryOf(
         {{"MacroTriggerType", gTriggerTypeNames[type]}, {"Application", text.Get()}, {"When", number.Get()}}));
-    std::unique_ptr<TBaseTrigger> trigger(TBaseTrigger::CreateTriggerFromDictionary(original.Get()));
+    std::unique_ptr<TBaseTrigger> trigger(new TStoredTrigger(TTriggerFactory(static_cast<TriggerType>(type)),
+                                                             static_cast<TriggerType>(type)));
+    trigger->LoadFromDictionary(original.Get());
     std::unique_ptr<TBaseTrigger> clone(trigger->Clone());
     CFContainer<CFMutableDictionaryRef> written(clone->CreateDictionary());
     EXPECT_TRUE(CFEqual(written.Get(), original.Get()));

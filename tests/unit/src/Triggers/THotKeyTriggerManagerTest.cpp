@@ -105,6 +105,34 @@ TEST_F(THotKeyTriggerManagerTest, TwoMacrosOnOneKeyAreOfferedAndNeitherRuns) {
   EXPECT_EQ(DuplicateMacroPaletteController::OpenChooser(), nullptr);
 }
 
+TEST_F(THotKeyTriggerManagerTest, OneMacroBoundTwiceToAKeyRunsOnceWithoutTheChooser) {
+  MMacro macro;
+  for (const char* label : {"first binding", "second binding"}) {
+    auto* trigger = new RecordingHotKeyTrigger(mJournal, label);
+    trigger->SetKeyCodeAndModifiers(kKeyK, kControlOption);
+    macro.AddTrigger(trigger);
+    trigger->Register();
+  }
+  Type(kKeyK, kControlOption);
+  EXPECT_EQ(mJournal->What(), Strings{"first binding"});
+  EXPECT_TRUE(LogLinesWith("cannot be offered").empty());
+}
+
+TEST_F(THotKeyTriggerManagerTest, ATriggerUnregisteredWhileSetAsideStaysUnregistered) {
+  RecordingHotKeyTrigger* paste = AddHotKey(9, kEditingShortcutModifiers, THotKeyTrigger::Pressed, "paste");
+  RecordingHotKeyTrigger* kept = AddHotKey(9, kEditingShortcutModifiers, THotKeyTrigger::Released, "kept");
+  SimulateKeystroke(kEditingShortcutModifiers, 9, false);
+  mClock->Advance(0.01);
+  ASSERT_FALSE(paste->IsRegistered());
+  // Its group is deactivated before the set-aside ends.
+  paste->Unregister();
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(paste->IsRegistered());
+  EXPECT_TRUE(kept->IsRegistered());
+  Type(9, kEditingShortcutModifiers);
+  EXPECT_EQ(mJournal->What(), Strings{"kept"});
+}
+
 TEST_F(THotKeyTriggerManagerTest, APostedKeystrokeDoesNotSetOffTheEnginesOwnHotKey) {
   RecordingHotKeyTrigger* paste = AddHotKey(9, kEditingShortcutModifiers, THotKeyTrigger::Pressed, "paste");
   mSim->Log().Clear();
