@@ -134,12 +134,12 @@ float ASelectMenuItem::DoAction() {
     if (err == noErr) {
       err = kMenuSearchFailed;
       const XAXApplicationElement target(targetPSN);
-      std::unique_ptr<XAXMenuBar> menuBar(XAXMenuBar::CreateForApplication(target));
-      XAssert( menuBar );
+      std::unique_ptr<XAXMenuBar> menubar(XAXMenuBar::CreateForApplication(target));
+      XAssert( menubar );
       failure = CFSTR("SelectMenuBarNotFound");
-      if (menuBar) {
+      if (menubar) {
         failure = CFSTR("SelectMenuItemNotFound");
-        CFContainer<AXUIElementRef> found(menuBar->FindMenuItem(mMenuItemPath.Get()));
+        CFContainer<AXUIElementRef> found(menubar->FindMenuItem(mMenuItemPath.Get()));
         if (found.IsValid()) {
           const XAXUIElement item(found.Get());
           CFContainer<CFBooleanRef> enabled(item.CopyBooleanAttribute(CFSTR("AXEnabled")));
@@ -173,8 +173,8 @@ bool ASelectMenuItem::GetMenuItemCommandKey(UInt32& outModifiers, UniChar& outCh
   ProcessSerialNumber psn;
   if (mTargeting != kSpecific || !mpTargetApp || !mpTargetApp->GetPSN(&psn)) return false;
   const XAXApplicationElement application(psn);
-  std::unique_ptr<XAXMenuBar> menuBar(XAXMenuBar::CreateForApplication(application));
-  if (!menuBar) return false;
-  CFContainer<AXUIElementRef> item(menuBar->FindMenuItem(mMenuItemPath.Get()));
+  std::unique_ptr<XAXMenuBar> menubar(XAXMenuBar::CreateForApplication(application));
+  if (!menubar) return false;
+  CFContainer<AXUIElementRef> item(menubar->FindMenuItem(mMenuItemPath.Get()));
   return item.IsValid() && XAXMenuItemElement(item.Get()).GetCommandKey(outModifiers, outCharacter);
 }
