@@ -142,18 +142,33 @@ std::string AttributeText(AXUIElementRef inElement, const char* inName) {
   return text;
 }
 
-TEST_F(MenusOverAtspi, TheWindowsControlsAnswerTheirRolesTitlesAndWhetherTheyAreEnabled) {
-  std::string error;
-  auto desktop = qvdesktop::x11::X11Desktop::Connect("", error);
-  ASSERT_TRUE(desktop) << error;
-  qvdesktop::Desktop* connected = desktop.get();
-  auto previous = qvdesktop::SetCurrentDesktop(std::move(desktop));
-  const qvdesktop::WindowId window = mClient->Window("Menus");
-  EXPECT_TRUE(WaitUntil([&] { return connected->GetWindowList().Window(window).has_value(); }, 5000));
+// The client's window as the window manager lists it, on a desktop backend made current.
+class WindowControlsOverAtspi : public MenusOverAtspi {
+ protected:
+  void SetUp() override {
+    MenusOverAtspi::SetUp();
+    std::string error;
+    auto desktop = qvdesktop::x11::X11Desktop::Connect("", error);
+    ASSERT_TRUE(desktop) << error;
+    qvdesktop::Desktop* connected = desktop.get();
+    mPrevious = qvdesktop::SetCurrentDesktop(std::move(desktop));
+    const qvdesktop::WindowId window = mClient->Window("Menus");
+    ASSERT_TRUE(WaitUntil([&] { return connected->GetWindowList().Window(window).has_value(); }, 5000));
+    mWindow = qvax::CreateElement(qvax::MakeEwmhWindowNode(window));
+  }
+  void TearDown() override {
+    if (mWindow) CFRelease(mWindow);
+    qvdesktop::SetCurrentDesktop(std::move(mPrevious));
+    MenusOverAtspi::TearDown();
+  }
 
-  AXUIElementRef element = qvax::CreateElement(qvax::MakeEwmhWindowNode(window));
+  AXUIElementRef mWindow = nullptr;
+  std::unique_ptr<qvdesktop::Desktop> mPrevious;
+};
+
+TEST_F(WindowControlsOverAtspi, TheyAnswerTheirRolesTitlesAndWhetherTheyAreEnabled) {
   CFTypeRef children = nullptr;
-  EXPECT_EQ(AXUIElementCopyAttributeValue(element, CFSTR("AXChildren"), &children), kAXErrorSuccess);
+  EXPECT_EQ(AXUIElementCopyAttributeValue(mWindow, CFSTR("AXChildren"), &children), kAXErrorSuccess);
   std::vector<std::string> controls;
   for (CFIndex i = 0; children && i < CFArrayGetCount(static_cast<CFArrayRef>(children)); ++i) {
     auto child = static_cast<AXUIElementRef>(CFArrayGetValueAtIndex(static_cast<CFArrayRef>(children), i));
@@ -165,8 +180,18 @@ TEST_F(MenusOverAtspi, TheWindowsControlsAnswerTheirRolesTitlesAndWhetherTheyAre
   EXPECT_EQ(controls, (std::vector<std::string>{"AXButton OK disabled", "AXCheckBox Bold enabled", "AXButton Done enabled",
                                                 "AXCheckBox Wrap enabled", "AXRadioButton Small enabled"}));
   if (children) CFRelease(children);
-  CFRelease(element);
-  qvdesktop::SetCurrentDesktop(std::move(previous));
+}
+
+TEST_F(WindowControlsOverAtspi, AProgramThatStoppedAnsweringCostsABoundedWait) {
+  ASSERT_EQ(kill(mClient->Pid(), SIGSTOP), 0);
+  const auto start = std::chrono::steady_clock::now();
+  CFTypeRef children = nullptr;
+  const AXError error = AXUIElementCopyAttributeValue(mWindow, CFSTR("AXChildren"), &children);
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  kill(mClient->Pid(), SIGCONT);
+  EXPECT_LT(seconds, 2.0);
+  EXPECT_NE(error, kAXErrorSuccess);
+  if (children) CFRelease(children);
 }
 
 }  // namespace
