@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 
 #include "Accessibility/AXUIElement.h"
@@ -31,4 +32,9 @@ AXUIElementRef CreateElement(std::shared_ptr<ElementNode> inNode);
 ElementNode* NodeOf(AXUIElementRef inElement);
 
 // CFEqual and CFHash of elements go through the nodes.
+
+// Tests: the node AXUIElementCreateApplication makes for a pid (NULL: the desktop's own
+// again). Returns the one it replaces.
+using ApplicationNodeMaker = std::function<std::shared_ptr<ElementNode>(pid_t)>;
+ApplicationNodeMaker SetApplicationNodeMaker(ApplicationNodeMaker inMaker);
 }  // namespace qvax

@@ -32,9 +32,18 @@ class ElementObject : public qvcf::Object {
   std::shared_ptr<qvax::ElementNode> mNode;
 };
 
+qvax::ApplicationNodeMaker& ApplicationMaker() {
+  static qvax::ApplicationNodeMaker maker;
+  return maker;
+}
+
 }  // namespace
 
 namespace qvax {
+
+ApplicationNodeMaker SetApplicationNodeMaker(ApplicationNodeMaker inMaker) {
+  return std::exchange(ApplicationMaker(), std::move(inMaker));
+}
 
 AXUIElementRef CreateElement(std::shared_ptr<ElementNode> inNode) {
   if (!inNode) return nullptr;
@@ -52,6 +61,7 @@ CFTypeID AXUIElementGetTypeID() { return kTypeIDAXUIElement; }
 
 AXUIElementRef AXUIElementCreateApplication(pid_t inPid) {
   if (inPid <= 0) return nullptr;
+  if (const qvax::ApplicationNodeMaker& maker = ApplicationMaker()) return qvax::CreateElement(maker(inPid));
   return qvax::CreateElement(qvax::MakeEwmhApplicationNode(inPid));
 }
 

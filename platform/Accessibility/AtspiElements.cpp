@@ -52,6 +52,34 @@ std::optional<AtspiReference> ParentOf(const AtspiReference& inObject) {
   return parent;
 }
 
+// Bits of the state set (org.a11y.atspi.Accessible.GetState: two 32-bit words).
+constexpr int kStateActive = 1;
+constexpr int kStateEnabled = 8;
+constexpr int kStateSensitive = 24;
+
+std::optional<std::vector<uint>> StatesOf(const AtspiReference& inObject) {
+  const QDBusMessage reply = AtspiCall(inObject, kAccessible, "GetState");
+  if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) return std::nullopt;
+  const QDBusArgument argument = reply.arguments().first().value<QDBusArgument>();
+  if (argument.currentType() != QDBusArgument::ArrayType) return std::nullopt;
+  std::vector<uint> words;
+  argument.beginArray();
+  while (!argument.atEnd()) {
+    uint word = 0;
+    argument >> word;
+    words.push_back(word);
+  }
+  argument.endArray();
+  return words;
+}
+
+bool HasState(const std::vector<uint>& inWords, int inState) {
+  const size_t word = size_t(inState / 32);
+  return word < inWords.size() && (inWords[word] & (1u << (inState % 32))) != 0;
+}
+
+bool IsWindowRole(const QString& inRole) { return inRole == "frame" || inRole == "window" || inRole == "dialog"; }
+
 bool IsItemRole(const QString& inRole) {
   return inRole == "menu item" || inRole == "check menu item" || inRole == "radio menu item" ||
          inRole == "tearoff menu item";
@@ -76,6 +104,15 @@ class AtspiNode : public ElementNode {
     if (name == "AXChildren") return CopyChildren(role, outValue);
     if (name == "AXParent") return CopyParent(outValue);
     if (mContainer) return kAXErrorAttributeUnsupported;
+    if (name == "AXEnabled") {
+      // Toolkits take both states away from a control that cannot be used; either missing
+      // leaves it unusable.
+      const std::optional<std::vector<uint>> states = StatesOf(mObject);
+      if (!states) return kAXErrorCannotComplete;
+      const bool enabled = HasState(*states, kStateEnabled) && HasState(*states, kStateSensitive);
+      *outValue = CFRetain(enabled ? kCFBooleanTrue : kCFBooleanFalse);
+      return kAXErrorSuccess;
+    }
     if (name == "AXTitle" || name == "AXDescription") {
       const QString title = AtspiProperty(mObject, kAccessible, "Name").toString();
       const QString description = AtspiProperty(mObject, kAccessible, "Description").toString();
@@ -105,7 +142,9 @@ class AtspiNode : public ElementNode {
   }
 
   AXError PerformAction(CFStringRef inAction) override {
-    if (mContainer || QStringFromCFString(inAction) != "AXPress") return kAXErrorActionUnsupported;
+    // A press on a control, a pick on a menu item: both are the object's first action.
+    const QString action = QStringFromCFString(inAction);
+    if (mContainer || (action != "AXPress" && action != "AXPick")) return kAXErrorActionUnsupported;
     const QDBusMessage reply = AtspiCall(mObject, kAction, "DoAction", {0});
     if (reply.type() != QDBusMessage::ReplyMessage) return kAXErrorCannotComplete;
     return !reply.arguments().isEmpty() && reply.arguments().first().toBool() ? kAXErrorSuccess : kAXErrorCannotComplete;
@@ -146,7 +185,11 @@ class AtspiNode : public ElementNode {
     if (IsItemRole(inRole) || IsNamedMenu(inRole)) return ParentRole() == "menu bar" ? "AXMenuBarItem" : "AXMenuItem";
     if (inRole == "menu" || inRole == "popup menu") return "AXMenu";
     if (inRole == "application") return "AXApplication";
-    if (inRole == "frame" || inRole == "window" || inRole == "dialog") return "AXWindow";
+    if (IsWindowRole(inRole)) return "AXWindow";
+    if (inRole == "push button" || inRole == "button") return "AXButton";
+    if (inRole == "radio button") return "AXRadioButton";
+    // A toggle button holds a checked state as a check box does.
+    if (inRole == "check box" || inRole == "toggle button") return "AXCheckBox";
     return "AXUnknown";
   }
   AXError CopyChildren(const QString& inRole, CFTypeRef* outValue) {
@@ -187,13 +230,51 @@ class AtspiNode : public ElementNode {
   std::optional<QString> mParentRole;
 };
 
+// The applications on the accessibility bus that the process with that pid owns.
+std::vector<AtspiReference> ApplicationsOfPid(pid_t inPid) {
+  std::vector<AtspiReference> applications;
+  if (inPid <= 0 || !AtspiBus()) return applications;
+  const AtspiReference root{"org.a11y.atspi.Registry", "/org/a11y/atspi/accessible/root"};
+  for (const AtspiReference& application : ChildrenOf(root))
+    if (PidOfService(application.service) == inPid) applications.push_back(application);
+  return applications;
+}
+
 }  // namespace
 
+AXError CopyAtspiWindowChildren(pid_t inPid, const QString& inTitle, bool inActive, CFTypeRef* outValue) {
+  // The window manager's window and the toolkit's top-level object share no identifier: it is
+  // the one of that title, the active one among several of that title when the window is
+  // active, or the application's only top-level object.
+  std::optional<AtspiReference> best;
+  int bestScore = 0;
+  int frames = 0;
+  std::optional<AtspiReference> onlyFrame;
+  for (const AtspiReference& application : ApplicationsOfPid(inPid)) {
+    // Each child of an application is one of its top-level windows, whatever its role (a plain
+    // widget window is a "filler" to Qt).
+    for (const AtspiReference& frame : ChildrenOf(application)) {
+      ++frames;
+      onlyFrame = frame;
+      int score = AtspiProperty(frame, kAccessible, "Name").toString() == inTitle ? 2 : 0;
+      if (inActive) {
+        const std::optional<std::vector<uint>> states = StatesOf(frame);
+        if (states && HasState(*states, kStateActive)) score += 1;
+      }
+      if (score > bestScore) {
+        best = frame;
+        bestScore = score;
+      }
+    }
+  }
+  if (!best && frames == 1) best = onlyFrame;
+  if (!best) return kAXErrorNoValue;
+  AtspiNode frame(*best, false);
+  return frame.CopyAttributeValue(CFSTR("AXChildren"), outValue);
+}
+
 AXUIElementRef CreateAtspiMenuBar(pid_t inPid) {
-  if (inPid <= 0 || !AtspiBus()) return nullptr;
-  const AtspiReference root{"org.a11y.atspi.Registry", "/org/a11y/atspi/accessible/root"};
-  for (const AtspiReference& application : ChildrenOf(root)) {
-    if (PidOfService(application.service) != inPid) continue;
+  for (const AtspiReference& application : ApplicationsOfPid(inPid)) {
     // Breadth first: the menu bar sits in a window of the application, a level or two down.
     std::deque<std::pair<AtspiReference, int>> pending{{application, 0}};
     int visited = 0;

@@ -161,6 +161,12 @@ class EwmhWindowNode : public ElementNode {
       return ElementValue(std::make_shared<WindowButtonNode>(mWindow, WindowButtonNode::Kind::Close), outValue);
     if (Is(inAttribute, CFSTR("AXZoomButton")))
       return ElementValue(std::make_shared<WindowButtonNode>(mWindow, WindowButtonNode::Kind::Zoom), outValue);
+    if (Is(inAttribute, CFSTR("AXChildren"))) {
+      // The window's controls are no part of the window manager's lists: they come over AT-SPI.
+      if (!window->process.IsValid()) return kAXErrorNoValue;
+      return CopyAtspiWindowChildren(window->process.pid, QString::fromStdString(window->title),
+                                     desktop->GetWindowList().ActiveWindow() == mWindow, outValue);
+    }
     if (Is(inAttribute, CFSTR("AXParent"))) {
       if (!window->process.IsValid()) return kAXErrorNoValue;
       return ElementValue(MakeEwmhApplicationNode(window->process.pid), outValue);

@@ -1,8 +1,9 @@
 // The desktop's applications and windows as accessibility elements. An application is every
 // client window of its process, front-most first; a window answers its title, subrole (from the
 // window type), minimised state, whether it is its application's main or focused window, and
-// has a close and a zoom button. Reads come from the desktop layer's cache; sets and presses
-// are requests to the window manager, whose effect shows later in the desktop's events.
+// has a close and a zoom button; its controls (its children) come over AT-SPI. Reads come from
+// the desktop layer's cache; sets and presses are requests to the window manager, whose effect
+// shows later in the desktop's events.
 #pragma once
 
 #include <memory>

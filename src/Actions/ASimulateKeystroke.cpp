@@ -1,6 +1,7 @@
 #include "Actions/ASimulateKeystroke.h"
 
 #include "Actions/AInsertText.h"
+#include "Actions/ASelectMenuItem.h"
 #include "Carbon/CarbonEvents.h"
 #include "Carbon/EventLoopTimers.h"
 #include "CFMethods/CFContainer.h"
@@ -37,6 +38,15 @@ UniChar ASimulateKeystroke::GetTypedCharacter() const {
 
 HBaseAction* ASimulateKeystroke::MergeWith(const HBaseAction* inNext) const {
   XAssert( inNext );
+  // The menu selection this keystroke caused, as the recorder saw it: only the keystroke stays.
+  if (const auto* selection = dynamic_cast<const ASelectMenuItem*>(inNext)) {
+    UInt32 modifiers = 0;
+    UniChar character = 0;
+    if (selection->GetMenuItemCommandKey(modifiers, character) &&
+        MatchesKeystroke(modifiers, SystemDefinedKeys::GetKeyCodeFromUniChar(character)))
+      return Clone();
+    return NULL;
+  }
   const auto* next = dynamic_cast<const ASimulateKeystroke*>(inNext);
   if (!next) return NULL;
   const UniChar first = GetTypedCharacter(), second = next->GetTypedCharacter();

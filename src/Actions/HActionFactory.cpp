@@ -20,10 +20,12 @@
 #include "Actions/AOpenActions.h"
 #include "Actions/APause.h"
 #include "Actions/APlayerControlActions.h"
+#include "Actions/APressButton.h"
 #include "Actions/AProgramSwitcher.h"
 #include "Actions/AQuickMacro.h"
 #include "Actions/AScrollWheelEvent.h"
 #include "Actions/ASearch.h"
+#include "Actions/ASelectMenuItem.h"
 #include "Actions/ASendMIDIMessage.h"
 #include "Actions/ASetClipboardToText.h"
 #include "Actions/ASimulateKeystroke.h"
@@ -119,6 +121,10 @@ HBaseAction* HBaseAction::CreateActionOfType(SInt32 inType) {
       return new AGrowl;
     case hkaManipulateWindow:
       return new AManipulateWindow;
+    case hkaPressButton:
+      return new APressButton;
+    case hkaSelectMenuItem:
+      return new ASelectMenuItem;
     case hkaOpen1File:
       return new AOpen1File;
     case hkaSystemPrefPane:

@@ -1,6 +1,8 @@
 // A real program's menus over AT-SPI: the test client's menu bar is found by its pid, menu
 // paths lead to their items (the ellipsis both ways, a submenu), an item's path is built back,
-// key equivalents are read; a program that has stopped answering costs a bounded wait.
+// key equivalents are read; a program that has stopped answering costs a bounded wait. The
+// controls of its window, found from the window manager's window, answer their roles, titles
+// and whether they are enabled.
 #include <signal.h>
 
 #include <gtest/gtest.h>
@@ -11,7 +13,9 @@
 
 #include "Accessibility/AXUIElement.h"
 #include "Accessibility/AtspiElements.h"
+#include "Accessibility/EwmhElements.h"
 #include "Utility/XAXMenuItemElement.h"
+#include "desktop/x11/X11Desktop.h"
 #include "support/DesktopTestSupport.h"
 
 namespace {
@@ -111,6 +115,83 @@ TEST_F(MenusOverAtspi, AProgramThatStoppedAnsweringCostsABoundedWait) {
   kill(mClient->Pid(), SIGCONT);
   EXPECT_LT(seconds, 2.0);
   EXPECT_EQ(modifiers, 0u);
+}
+
+}  // namespace
+
+namespace {
+
+std::string TextOf(CFTypeRef inValue) {
+  if (!inValue || CFGetTypeID(inValue) != CFStringGetTypeID()) return "<none>";
+  char buffer[128] = "";
+  CFStringGetCString(static_cast<CFStringRef>(inValue), buffer, sizeof buffer, kCFStringEncodingUTF8);
+  return buffer;
+}
+
+std::string AttributeText(AXUIElementRef inElement, const char* inName) {
+  CFStringRef name = CFStringCreateWithCString(nullptr, inName, kCFStringEncodingUTF8);
+  CFTypeRef value = nullptr;
+  const AXError error = AXUIElementCopyAttributeValue(inElement, name, &value);
+  CFRelease(name);
+  std::string text = "<error>";
+  if (error == kAXErrorSuccess && value && CFGetTypeID(value) == CFBooleanGetTypeID())
+    text = CFBooleanGetValue(static_cast<CFBooleanRef>(value)) ? "enabled" : "disabled";
+  else if (error == kAXErrorSuccess)
+    text = TextOf(value);
+  if (value) CFRelease(value);
+  return text;
+}
+
+// The client's window as the window manager lists it, on a desktop backend made current.
+class WindowControlsOverAtspi : public MenusOverAtspi {
+ protected:
+  void SetUp() override {
+    MenusOverAtspi::SetUp();
+    std::string error;
+    auto desktop = qvdesktop::x11::X11Desktop::Connect("", error);
+    ASSERT_TRUE(desktop) << error;
+    qvdesktop::Desktop* connected = desktop.get();
+    mPrevious = qvdesktop::SetCurrentDesktop(std::move(desktop));
+    const qvdesktop::WindowId window = mClient->Window("Menus");
+    ASSERT_TRUE(WaitUntil([&] { return connected->GetWindowList().Window(window).has_value(); }, 5000));
+    mWindow = qvax::CreateElement(qvax::MakeEwmhWindowNode(window));
+  }
+  void TearDown() override {
+    if (mWindow) CFRelease(mWindow);
+    qvdesktop::SetCurrentDesktop(std::move(mPrevious));
+    MenusOverAtspi::TearDown();
+  }
+
+  AXUIElementRef mWindow = nullptr;
+  std::unique_ptr<qvdesktop::Desktop> mPrevious;
+};
+
+TEST_F(WindowControlsOverAtspi, TheyAnswerTheirRolesTitlesAndWhetherTheyAreEnabled) {
+  CFTypeRef children = nullptr;
+  EXPECT_EQ(AXUIElementCopyAttributeValue(mWindow, CFSTR("AXChildren"), &children), kAXErrorSuccess);
+  std::vector<std::string> controls;
+  for (CFIndex i = 0; children && i < CFArrayGetCount(static_cast<CFArrayRef>(children)); ++i) {
+    auto child = static_cast<AXUIElementRef>(CFArrayGetValueAtIndex(static_cast<CFArrayRef>(children), i));
+    const std::string role = AttributeText(child, "AXRole");
+    if (role == "AXMenuBar") continue;
+    controls.push_back(role + " " + AttributeText(child, "AXTitle") + " " + AttributeText(child, "AXEnabled"));
+  }
+  // The toggle button answers as a check box does.
+  EXPECT_EQ(controls, (std::vector<std::string>{"AXButton OK disabled", "AXCheckBox Bold enabled", "AXButton Done enabled",
+                                                "AXCheckBox Wrap enabled", "AXRadioButton Small enabled"}));
+  if (children) CFRelease(children);
+}
+
+TEST_F(WindowControlsOverAtspi, AProgramThatStoppedAnsweringCostsABoundedWait) {
+  ASSERT_EQ(kill(mClient->Pid(), SIGSTOP), 0);
+  const auto start = std::chrono::steady_clock::now();
+  CFTypeRef children = nullptr;
+  const AXError error = AXUIElementCopyAttributeValue(mWindow, CFSTR("AXChildren"), &children);
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  kill(mClient->Pid(), SIGCONT);
+  EXPECT_LT(seconds, 2.0);
+  EXPECT_NE(error, kAXErrorSuccess);
+  if (children) CFRelease(children);
 }
 
 }  // namespace

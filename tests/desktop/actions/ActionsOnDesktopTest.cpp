@@ -1,7 +1,8 @@
 // The text, input and script actions as the engine program runs them on the test desktop, sent
 // to it as action dictionaries over its bus: a long typed text with a token and then a paste,
 // clicks and scrolls where they are aimed, a shell script's results window, and a cancelled
-// script that goes with everything it started.
+// script that goes with everything it started, and a program's buttons and menu items pressed
+// over AT-SPI.
 #include <signal.h>
 #include <xcb/xcb.h>
 
@@ -12,10 +13,12 @@
 #include <QDir>
 #include <QImage>
 #include <QProcess>
+#include <QUrl>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 
+#include "Accessibility/AtspiElements.h"
 #include "support/DesktopTestSupport.h"
 #include "support/EngineOnDesktopTestSupport.h"
 
@@ -248,6 +251,59 @@ TEST_F(ActionsOnDesktop, ACancelledScriptEndsWithEverythingItStarted) {
   for (pid_t pid : started)
     if (IsAlive(pid)) kill(pid, SIGKILL);
   EXPECT_TRUE(WaitUntil([&] { return running.isFinished(); }, 5000)) << "the script's do script was answered";
+}
+
+}  // namespace
+
+namespace {
+
+QString MenuKey(const QStringList& inPath) {
+  QString titles;
+  for (const QString& title : inPath) titles += QStringLiteral("<string>%1</string>").arg(XmlEscaped(title));
+  return QStringLiteral("<key>Menu</key><array>%1</array>").arg(titles);
+}
+
+TEST_F(ActionsOnDesktop, AProgramsButtonsAndMenuItemsArePressedOverAtspi) {
+  TestClient dialog(ClientOptions({"Dialog"}).MenuBar());
+  const qvdesktop::WindowId window = dialog.Window("Dialog");
+  ASSERT_NE(window, qvdesktop::kNoWindow);
+  // The accessibility bus starts on demand and the program joins it a moment after it shows.
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        AXUIElementRef bar = qvax::CreateAtspiMenuBar(dialog.Pid());
+        if (bar) CFRelease(bar);
+        return bar != nullptr;
+      },
+      20000))
+      << "the program is not on the accessibility bus";
+  ASSERT_TRUE(ActivateAndWait(mOther, window));
+  RunFor(300);
+
+  // The disabled OK is passed over for Done; a toggle button, a check box and a radio button.
+  const struct {
+    const char* name;
+    const char* pressed;
+  } buttons[] = {{"OK|Done", "Done"}, {"Bold", "Bold"}, {"Wrap", "Wrap"}, {"Small", "Small"}};
+  for (const auto& b : buttons) {
+    SCOPED_TRACE(b.name);
+    ASSERT_TRUE(RunToEnd(Action("PressButton", StringKey("ButtonName", b.name))));
+    EXPECT_TRUE(dialog.WaitForLine(QStringLiteral("pressed Dialog %1").arg(b.pressed), 5000));
+  }
+  const struct {
+    QStringList path;
+    const char* chosen;
+  } items[] = {{{"File", "Save"}, "Save"}, {{"File", "Export\u2026"}, "Export..."}, {{"File", "Recent", "Notes"}, "Notes"}};
+  for (const auto& i : items) {
+    SCOPED_TRACE(i.chosen);
+    ASSERT_TRUE(RunToEnd(Action("SelectMenuItem", StringKey("TargetingType", "Front") + MenuKey(i.path))));
+    EXPECT_TRUE(dialog.WaitForLine(QStringLiteral("menu Dialog %1").arg(QString::fromLatin1(QUrl::toPercentEncoding(i.chosen))), 5000));
+  }
+  RunFor(300);
+  std::vector<std::string> pressed;
+  for (const QString& line : dialog.Lines())
+    if (line.startsWith("pressed ") || line.startsWith("menu ")) pressed.push_back(line.toStdString());
+  EXPECT_EQ(pressed, (std::vector<std::string>{"pressed Dialog Done", "pressed Dialog Bold", "pressed Dialog Wrap", "pressed Dialog Small",
+                                  "menu Dialog Save", "menu Dialog Export...", "menu Dialog Notes"}));
 }
 
 }  // namespace

@@ -8,14 +8,17 @@
 //
 // A window type is the end of an EWMH type name ("dialog", "utility"); windows without one are
 // normal windows. With --menu the first window has a menu bar (File: Save Ctrl+S, Export...
-// Ctrl+Shift+E, Recent > Notes; Edit: Copy Ctrl+C), and accessibility is on, so that the menus
-// can be read over AT-SPI.
+// Ctrl+Shift+E, Recent > Notes; Edit: Copy Ctrl+C) and buttons below it (push buttons "OK",
+// disabled, and "Done", a check box "Wrap", a radio button "Small" and a toggle button "Bold",
+// none taking the keyboard focus), and accessibility is on, so that the menus and buttons can be
+// read and pressed over AT-SPI.
 //
 // Log lines: "ready TITLE 0xWINDOW", "key TITLE KEYCODE TEXT", "keyup TITLE KEYCODE",
 // "text TITLE TEXT" (what dead keys composed), "click TITLE BUTTON X Y", "wheel TITLE DX DY"
 // (in steps of 120 per line), "close TITLE", "refused TITLE", "quit", "paste TITLE TEXT" (the
-// clipboard's text at Control+V), and first "startup-id ID" when it was started with one. TEXT
-// is percent-encoded.
+// clipboard's text at Control+V), "menu TITLE ITEM" (a menu item chosen), "pressed TITLE BUTTON"
+// (a button clicked, or a check box, radio or toggle button changed), and first "startup-id ID"
+// when it was started with one. TEXT, ITEM and BUTTON are percent-encoded.
 #include <xcb/xcb.h>
 
 #include <QApplication>
@@ -29,7 +32,11 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QKeySequence>
+#include <QAbstractButton>
+#include <QCheckBox>
 #include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QStringList>
 #include <QTimer>
@@ -192,6 +199,36 @@ int main(int argc, char** argv) {
       file->addMenu("Recent")->addAction("Notes");
       bar->addMenu("Edit")->addAction("Copy")->setShortcut(QKeySequence("Ctrl+C"));
       bar->setGeometry(0, 0, window->width(), bar->sizeHint().height());
+      const QString windowTitle = title;
+      // Each item says when it is chosen, however that happens (a click, a shortcut, AT-SPI).
+      for (QMenu* menu : bar->findChildren<QMenu*>())
+        for (QAction* action : menu->actions())
+          if (!action->menu() && !action->isSeparator())
+            QObject::connect(action, &QAction::triggered, [windowTitle, action] {
+              Log(QString("menu %1 %2").arg(Encoded(windowTitle)).arg(Encoded(action->text())));
+            });
+      auto* disabled = new QPushButton("OK", window.get());
+      disabled->setEnabled(false);
+      auto* toggle = new QPushButton("Bold", window.get());
+      toggle->setCheckable(true);
+      const QList<QAbstractButton*> buttons{disabled, new QPushButton("Done", window.get()),
+                                            new QCheckBox("Wrap", window.get()), new QRadioButton("Small", window.get()),
+                                            toggle};
+      int y = bar->sizeHint().height() + 4;
+      for (QAbstractButton* button : buttons) {
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setGeometry(8, y, 120, 24);
+        y += 28;
+        // A check box, radio or toggle button pressed over AT-SPI changes its state without a
+        // click: those say when their state changes, the others when they are clicked.
+        const auto logPress = [windowTitle, button] {
+          Log(QString("pressed %1 %2").arg(Encoded(windowTitle)).arg(Encoded(button->text())));
+        };
+        if (button->isCheckable())
+          QObject::connect(button, &QAbstractButton::toggled, logPress);
+        else
+          QObject::connect(button, &QAbstractButton::clicked, logPress);
+      }
     }
     window->show();
     windows.push_back(std::move(window));
