@@ -20,6 +20,8 @@
 #include "Views/CocoaGeometry.h"
 #include "Views/CoverFlowView.h"
 #include "Views/HUDContent.h"
+#include "Views/HUDPanelBackground.h"
+#include "Views/PrimaryScreenFrame.h"
 #include "XCAF/XErrorHandler.h"
 #include "XCAF/XRunningApplicationsList.h"
 #include "desktop/Desktop.h"
@@ -67,30 +69,16 @@ UniChar CharacterOfQtKey(const QKeyEvent& inEvent) {
   return text.size() == 1 ? text.at(0).unicode() : 0;
 }
 
-QRect PrimaryScreenFrame() {
-  if (qvdesktop::Desktop* desktop = qvdesktop::CurrentDesktop()) {
-    const auto screens = desktop->GetScreenList().Screens();
-    if (!screens.empty()) {
-      const auto& f = screens.front().frame;
-      return QRect(f.x, f.y, f.width, f.height);
-    }
-  }
-  return {};
-}
-
 }  // namespace
 
 ALHUDController::ALHUDController() : mDrawing(std::make_unique<HUDDrawing>()) {
   mPanel = std::make_unique<HUDPanel>(this);
   mPanel->setWindowTitle(QStringLiteral("Quorvane"));
   mPanel->SetCloseOnResignKey(true);
-  auto* layout = new QVBoxLayout(mPanel.get());
-  layout->setContentsMargins(0, 0, 0, 0);
-  mBackground = new HUDContent(mPanel.get());
-  mBackground->setController(this);
-  layout->addWidget(mBackground);
-  auto* inner = new QVBoxLayout(mBackground);
-  inner->setContentsMargins(kChromeMargin, kChromeTitle, kChromeMargin, kChromeMargin);
+  const HUDPanelBackground background =
+      FillHUDPanelWithBackground(*mPanel, this, QMargins(kChromeMargin, kChromeTitle, kChromeMargin, kChromeMargin));
+  mBackground = background.view;
+  QVBoxLayout* inner = background.inner;
   mCoverFlow = new CoverFlowView(mBackground);
   mCoverFlow->setItemSize(QSizeF(kItemHeight, kItemHeight));
   mCoverFlow->setShowsLabels(true);
@@ -196,7 +184,7 @@ void ALHUDController::PlaceWindow() {
   y = std::max(y, a.origin.y);
   y = std::min(y, a.origin.y + a.size.height - height);
   const CGRect frame = CGRectMake(a.origin.x + kSideInset, y, std::max(0.0, a.size.width - 2 * kSideInset), height);
-  mPanel->setGeometry(qvviews::RootRectFromCocoa(frame, PrimaryScreenFrame()).toAlignedRect());
+  mPanel->setGeometry(qvviews::RootRectFromCocoa(frame, qvviews::PrimaryScreenFrame()).toAlignedRect());
 }
 
 void ALHUDController::RebuildSwitcherWindow() {

@@ -18,7 +18,9 @@
 #include "Views/CocoaGeometry.h"
 #include "Views/CoverFlowView.h"
 #include "Views/HUDContent.h"
+#include "Views/HUDPanelBackground.h"
 #include "Views/IconArrayVerticalView.h"
+#include "Views/PrimaryScreenFrame.h"
 #include "WindowSwitcher/WSContextualMenu.h"
 #include "WindowSwitcher/WSOpenSwitchers.h"
 #include "WindowSwitcher/WSViewDataSource.h"
@@ -55,13 +57,10 @@ WSHUDController::WSHUDController()
   QString title = LocalizedOrEmpty("wsWindowSwitcherTitle");
   mPanel->setWindowTitle(title.isEmpty() ? QStringLiteral("Quorvane") : title.replace(QLatin1String("%@"), QLatin1String("Quorvane")));
   mPanel->SetCloseOnResignKey(true);
-  auto* layout = new QVBoxLayout(mPanel.get());
-  layout->setContentsMargins(0, 0, 0, 0);
-  mBackground = new HUDContent(mPanel.get());
-  mBackground->setController(this);
-  layout->addWidget(mBackground);
-  auto* inner = new QVBoxLayout(mBackground);
-  inner->setContentsMargins(kChromeMargin, kChromeTitle, kChromeMargin, kChromeMargin);
+  const HUDPanelBackground background =
+      FillHUDPanelWithBackground(*mPanel, this, QMargins(kChromeMargin, kChromeTitle, kChromeMargin, kChromeMargin));
+  mBackground = background.view;
+  QVBoxLayout* inner = background.inner;
   inner->setSpacing(kStripGap);
   mApplicationsCoverFlow = new CoverFlowView(mBackground);
   mApplicationsCoverFlow->setItemSize(QSizeF(kCoverFlowItemSize, kCoverFlowItemSize));
@@ -230,13 +229,8 @@ void WSHUDController::PlaceWindow() {
   x = std::min(x, a.origin.x + a.size.width - width);
   x = std::max(x, a.origin.x);
   const double y = a.origin.y + a.size.height - kTopInset - height;
-  QRect primary;
-  if (qvdesktop::Desktop* desktop = qvdesktop::CurrentDesktop()) {
-    const auto screens = desktop->GetScreenList().Screens();
-    if (!screens.empty()) primary = QRect(screens.front().frame.x, screens.front().frame.y,
-                                          screens.front().frame.width, screens.front().frame.height);
-  }
-  mPanel->setGeometry(qvviews::RootRectFromCocoa(CGRectMake(x, y, width, height), primary).toAlignedRect());
+  mPanel->setGeometry(
+      qvviews::RootRectFromCocoa(CGRectMake(x, y, width, height), qvviews::PrimaryScreenFrame()).toAlignedRect());
 }
 
 bool WSHUDController::GrabKeyboard() {
