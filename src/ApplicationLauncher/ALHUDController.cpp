@@ -13,6 +13,7 @@
 #include "CFMethods/XAssert.h"
 #include "CoreFoundation/CFQt.h"
 #include "CoreFoundation/CallBarrier.h"
+#include "ProgramSwitcher/PSCurrentDisplayArea.h"
 #include "ProgramSwitcher/PSKeyCommands.h"
 #include "ProgramSwitcher/PSPlacement.h"
 #include "Utility/ApplicationCollection.h"
@@ -169,12 +170,10 @@ CFIndex ALHUDController::PreselectedIndex() const {
 }
 
 void ALHUDController::SetupWindowLocation() {
-  qvdesktop::Desktop* desktop = qvdesktop::CurrentDesktop();
-  if (!desktop) return;
-  const qvdesktop::Point pointer = desktop->GetInputPoster().PointerPosition().value_or(qvdesktop::Point{});
-  const PSDisplayArea area = PSChooseDisplayArea(desktop->GetScreenList().Screens(), pointer, mSwitcherUnderMouse);
-  mDisplayAvailableRect = area.available;
-  mDisplayCenter = area.center;
+  const std::optional<PSDisplayArea> area = PSCurrentDisplayArea(mSwitcherUnderMouse);
+  if (!area) return;
+  mDisplayAvailableRect = area->available;
+  mDisplayCenter = area->center;
 }
 
 void ALHUDController::PlaceWindow() {

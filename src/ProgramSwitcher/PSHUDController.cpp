@@ -12,6 +12,7 @@
 #include "CoreFoundation/CFQt.h"
 #include "CoreFoundation/CallBarrier.h"
 #include "Defines/ZXPreferenceKeys.h"
+#include "ProgramSwitcher/PSCurrentDisplayArea.h"
 #include "ProgramSwitcher/PSExcludedApplications.h"
 #include "ProgramSwitcher/PSOpenSwitchers.h"
 #include "ProgramSwitcher/PSPlacement.h"
@@ -241,13 +242,10 @@ void PSHUDController::RebuildApplicationList() {
 }
 
 void PSHUDController::SetupWindowLocation() {
-  qvdesktop::Desktop* desktop = qvdesktop::CurrentDesktop();
-  if (!desktop) return;
-  const qvdesktop::Point pointer = desktop->GetInputPoster().PointerPosition().value_or(qvdesktop::Point{});
-  const PSDisplayArea area = PSChooseDisplayArea(desktop->GetScreenList().Screens(), pointer,
-                                                 mProgramSwitcherActionCopy->GetSwitcherUnderMouse());
-  mDisplayAvailableRect = area.available;
-  mDisplayCenter = area.center;
+  const std::optional<PSDisplayArea> area = PSCurrentDisplayArea(mProgramSwitcherActionCopy->GetSwitcherUnderMouse());
+  if (!area) return;
+  mDisplayAvailableRect = area->available;
+  mDisplayCenter = area->center;
 }
 
 void PSHUDController::PlaceWindow() {

@@ -13,6 +13,7 @@
 #include "CoreFoundation/CFQt.h"
 #include "CoreFoundation/CallBarrier.h"
 #include "ProgramSwitcher/PSContextualMenu.h"
+#include "ProgramSwitcher/PSCurrentDisplayArea.h"
 #include "ProgramSwitcher/PSPlacement.h"
 #include "Utility/ApplicationIconCache.h"
 #include "Views/CocoaGeometry.h"
@@ -208,12 +209,10 @@ QIcon WSHUDController::ApplicationImageAtIndex(int inIndex) const {
 }
 
 void WSHUDController::SetupWindowLocation() {
-  qvdesktop::Desktop* desktop = qvdesktop::CurrentDesktop();
-  if (!desktop) return;
-  const qvdesktop::Point pointer = desktop->GetInputPoster().PointerPosition().value_or(qvdesktop::Point{});
-  const PSDisplayArea area = PSChooseDisplayArea(desktop->GetScreenList().Screens(), pointer, mSwitcherUnderMouse);
-  mDisplayAvailableRect = area.available;
-  mDisplayCenter = area.center;
+  const std::optional<PSDisplayArea> area = PSCurrentDisplayArea(mSwitcherUnderMouse);
+  if (!area) return;
+  mDisplayAvailableRect = area->available;
+  mDisplayCenter = area->center;
   if (!mSwitcherUnderMouse) mDisplayCenter.x = mDisplayAvailableRect.origin.x + mDisplayAvailableRect.size.width / 2;
 }
 
