@@ -11,7 +11,6 @@
 #include <QPainter>
 #include <QPixmap>
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <vector>
 
@@ -19,8 +18,11 @@
 #include "Views/CoverFlowContent.h"
 #include "Views/CoverFlowView.h"
 #include "Views/HUDDrawing.h"
+#include "support/Percentile.h"
 
 namespace {
+
+using qvbench::Percentile;
 
 constexpr int kItems = 300;
 constexpr int kIconSide = 128;  // what the icon cache gives the launcher
@@ -54,12 +56,6 @@ class Items : public CoverFlowContent {
   std::vector<QString> mNames;
   HUDDrawing mDrawing{QColor::fromRgbF(0, 128 / 255.0, 128 / 255.0, 0.7)};
 };
-
-double Percentile(std::vector<double> inValues, double inFraction) {
-  std::sort(inValues.begin(), inValues.end());
-  const size_t rank = size_t(std::ceil(inFraction * double(inValues.size())));
-  return inValues[std::clamp<size_t>(rank, 1, inValues.size()) - 1];
-}
 
 }  // namespace
 

@@ -23,6 +23,7 @@
 #include <string>
 #include <system_error>
 
+#include "support/BenchHome.h"
 #include "support/BenchProcesses.h"
 #include "support/OpeningLatencies.h"
 #include "support/OpeningWatch.h"
@@ -44,63 +45,34 @@ constexpr const char* kRofi = "/usr/bin/rofi";
 constexpr const char* kSxhkd = "/usr/bin/sxhkd";
 
 // One home for both programs, so that both start from the same files and the user's stay.
-class BenchHome {
+class LauncherBenchHome : public BenchHome {
  public:
-  BenchHome() {
-    char pattern[] = "/tmp/qv-launcher-bench-XXXXXX";
-    if (mkdtemp(pattern)) mRoot = pattern;
-    for (const char* sub : {"/config/Quorvane", "/state", "/data/applications", "/cache", "/icons", "/system"})
-      std::filesystem::create_directories(mRoot + sub);
+  LauncherBenchHome() : BenchHome("/tmp/qv-launcher-bench-XXXXXX", {"/icons", "/system"}) {
     // The system's data folders stay out, for their applications; but without the file-type
     // database of one of them rofi's image loading recognises no PNG and draws no icons.
     std::error_code ignored;
-    std::filesystem::create_directory_symlink("/usr/share/mime", mRoot + "/system/mime", ignored);
+    std::filesystem::create_directory_symlink("/usr/share/mime", Root() + "/system/mime", ignored);
   }
-  ~BenchHome() {
-    if (!mRoot.empty()) std::filesystem::remove_all(mRoot);
-  }
-  BenchHome(const BenchHome&) = delete;
-  BenchHome& operator=(const BenchHome&) = delete;
 
-  const std::string& Root() const { return mRoot; }
-  // For the programs started from now on.
+  // For the programs started from now on, the engine with its preferences.
   void Enter() const {
-    setenv("HOME", mRoot.c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (mRoot + "/config").c_str(), 1);
-    setenv("XDG_STATE_HOME", (mRoot + "/state").c_str(), 1);
-    setenv("XDG_DATA_HOME", (mRoot + "/data").c_str(), 1);
-    setenv("XDG_DATA_DIRS", (mRoot + "/system").c_str(), 1);
-    setenv("XDG_CACHE_HOME", (mRoot + "/cache").c_str(), 1);
-    std::ofstream(mRoot + "/config/Quorvane/com.velmont.quorvane.engine.plist")
-        << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
-           "<key>Debug</key><string>display</string></dict></plist>\n";
+    BenchHome::Enter();
+    setenv("XDG_DATA_DIRS", (Root() + "/system").c_str(), 1);
+    WriteEnginePreferences();
   }
   void InstallApplications(int inCount) const {
     for (int i = 0; i < inCount; ++i) {
       char name[32];
       std::snprintf(name, sizeof name, "QvBench%03d", i);
-      const std::string icon = mRoot + "/icons/" + name + ".png";
+      const std::string icon = Root() + "/icons/" + name + ".png";
       QImage image(48, 48, QImage::Format_ARGB32);
       image.fill(QColor::fromHsv((i * 37) % 360, 200, 220));
       image.save(QString::fromStdString(icon), "PNG");
-      std::ofstream(mRoot + "/data/applications/org.example." + name + ".desktop")
+      std::ofstream(Root() + "/data/applications/org.example." + name + ".desktop")
           << "[Desktop Entry]\nType=Application\nName=" << name << "\nExec=/bin/true\nIcon=" << icon << "\n";
     }
   }
-  std::string EngineLog() const { return mRoot + "/state/Quorvane/Engine.log"; }
-
- private:
-  std::string mRoot;
 };
-
-bool WaitForLogLine(const std::string& inPath, const std::string& inLine, pid_t inPid, double inTimeout) {
-  const double deadline = Now() + inTimeout;
-  while (ReadFile(inPath).find(inLine) == std::string::npos) {
-    if (Now() > deadline || !IsRunning(inPid)) return false;
-    Sleep(0.02);
-  }
-  return true;
-}
 
 // Types Escape until the window has gone: a program that has only just mapped its window may
 // not have its keyboard yet.
@@ -137,7 +109,7 @@ std::optional<OpeningLatencies> MeasureOpenings(OpeningWatch& ioWatch, const cha
   return latencies;
 }
 
-std::optional<OpeningLatencies> MeasureEngine(OpeningWatch& ioWatch, const BenchHome& inHome) {
+std::optional<OpeningLatencies> MeasureEngine(OpeningWatch& ioWatch, const LauncherBenchHome& inHome) {
   const pid_t engine = Spawn({QV_ENGINE_PROGRAM});
   if (!WaitForLogLine(inHome.EngineLog(), "Engine Started", engine, 60)) {
     std::printf("engine     did not log \"Engine Started\" within 60 s\n");
@@ -150,7 +122,7 @@ std::optional<OpeningLatencies> MeasureEngine(OpeningWatch& ioWatch, const Bench
   return result;
 }
 
-std::optional<OpeningLatencies> MeasureRofi(OpeningWatch& ioWatch, const BenchHome& inHome) {
+std::optional<OpeningLatencies> MeasureRofi(OpeningWatch& ioWatch, const LauncherBenchHome& inHome) {
   if (access(kRofi, X_OK) != 0 || access(kSxhkd, X_OK) != 0) {
     std::printf("rofi       rofi or sxhkd is not installed (scripts/install-deps installs them)\n");
     return std::nullopt;
@@ -183,7 +155,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "launcher_bench: cannot connect to the X server\n");
     return 1;
   }
-  BenchHome home;
+  LauncherBenchHome home;
   home.InstallApplications(kInstalledApplications);
   home.Enter();
   unsetenv("QT_QPA_PLATFORM");

@@ -86,4 +86,19 @@ bool WaitUntilReady(const std::vector<TestClient>& inClients, double inTimeout) 
   return true;
 }
 
+void StopClients(std::vector<TestClient>& ioClients) {
+  for (TestClient& client : ioClients) kill(client.pid, SIGTERM);
+  for (TestClient& client : ioClients) Stop(client.pid);
+  ioClients.clear();
+}
+
+bool WaitForLogLine(const std::string& inPath, const std::string& inLine, pid_t inPid, double inTimeout) {
+  const double deadline = Now() + inTimeout;
+  while (ReadFile(inPath).find(inLine) == std::string::npos) {
+    if (Now() > deadline || !IsRunning(inPid)) return false;
+    Sleep(0.02);
+  }
+  return true;
+}
+
 }  // namespace qvbench

@@ -30,5 +30,11 @@ struct TestClient {
 TestClient StartTestClient(const std::string& inTitle, const std::string& inClass, const std::string& inLogPath);
 // Waits up to inTimeout seconds until every client has announced its window.
 bool WaitUntilReady(const std::vector<TestClient>& inClients, double inTimeout);
+// Ends the clients, all at once, and forgets them.
+void StopClients(std::vector<TestClient>& ioClients);
+
+// Waits up to inTimeout seconds until the file at inPath holds inLine; false at once when the
+// process writing it has ended.
+bool WaitForLogLine(const std::string& inPath, const std::string& inLine, pid_t inPid, double inTimeout);
 
 }  // namespace qvbench

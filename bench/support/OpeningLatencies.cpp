@@ -6,13 +6,6 @@
 
 namespace qvbench {
 
-double Percentile(std::vector<double> inValues, double inFraction) {
-  if (inValues.empty()) return -1;
-  std::sort(inValues.begin(), inValues.end());
-  const size_t rank = size_t(std::ceil(inFraction * double(inValues.size())));
-  return inValues[std::clamp<size_t>(rank, 1, inValues.size()) - 1];
-}
-
 void OpeningLatencies::Add(const Opening& inOpening) {
   mapped.push_back(inOpening.mapped);
   settled.push_back(inOpening.settled);

@@ -6,11 +6,9 @@
 #include <vector>
 
 #include "support/OpeningWatch.h"
+#include "support/Percentile.h"
 
 namespace qvbench {
-
-// The value at that fraction of the sorted values (the nearest rank); -1 without values.
-double Percentile(std::vector<double> inValues, double inFraction);
 
 struct OpeningLatencies {
   std::vector<double> mapped, settled;

@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "support/BenchHome.h"
 #include "support/BenchProcesses.h"
 #include "support/OpeningLatencies.h"
 #include "support/OpeningWatch.h"
@@ -42,45 +43,18 @@ constexpr int kRunningApplications = 50;
 constexpr double kMapTimeout = 3.0;
 constexpr double kSettleTimeout = 1.0;
 
-// A home of its own for each program, so that every one starts from nothing and the user's
-// files stay.
-class BenchHome {
+// A home of its own for each program, with the icons and the clients' logs.
+class SwitcherBenchHome : public BenchHome {
  public:
-  BenchHome() {
-    char pattern[] = "/tmp/qv-switcher-bench-XXXXXX";
-    if (mkdtemp(pattern)) mRoot = pattern;
-    for (const char* sub : {"/config/Quorvane", "/state", "/data/applications", "/cache", "/icons", "/clients"})
-      std::filesystem::create_directories(mRoot + sub);
-  }
-  ~BenchHome() {
-    if (!mRoot.empty()) std::filesystem::remove_all(mRoot);
-  }
-  BenchHome(const BenchHome&) = delete;
-  BenchHome& operator=(const BenchHome&) = delete;
+  SwitcherBenchHome() : BenchHome("/tmp/qv-switcher-bench-XXXXXX", {"/icons", "/clients"}) {}
 
-  const std::string& Root() const { return mRoot; }
-  // For the programs started from now on.
-  void Enter() const {
-    setenv("HOME", mRoot.c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (mRoot + "/config").c_str(), 1);
-    setenv("XDG_STATE_HOME", (mRoot + "/state").c_str(), 1);
-    setenv("XDG_DATA_HOME", (mRoot + "/data").c_str(), 1);
-    setenv("XDG_CACHE_HOME", (mRoot + "/cache").c_str(), 1);
-  }
-  // The engine as the start-up benchmark runs it: the debugging log at its usual level.
-  void WriteEnginePreferences() const {
-    std::ofstream(mRoot + "/config/Quorvane/com.velmont.quorvane.engine.plist")
-        << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
-           "<key>Debug</key><string>display</string></dict></plist>\n";
-  }
-  std::string EngineLog() const { return mRoot + "/state/Quorvane/Engine.log"; }
   // An installed application whose windows have that class, with a small icon of its own.
   void InstallApplication(const std::string& inClass, int inNumber) const {
-    const std::string icon = mRoot + "/icons/" + inClass + ".png";
+    const std::string icon = Root() + "/icons/" + inClass + ".png";
     QImage image(32, 32, QImage::Format_ARGB32);
     image.fill(QColor::fromHsv((inNumber * 37) % 360, 200, 220));
     image.save(QString::fromStdString(icon), "PNG");
-    std::ofstream(mRoot + "/data/applications/org.example." + inClass + ".desktop")
+    std::ofstream(Root() + "/data/applications/org.example." + inClass + ".desktop")
         << "[Desktop Entry]\nType=Application\nName=" << inClass << "\nExec=" << QV_TEST_CLIENT << "\nIcon=" << icon
         << "\nStartupWMClass=" << inClass << "\n";
   }
@@ -88,7 +62,7 @@ class BenchHome {
     std::vector<TestClient> clients;
     for (int i = 0; i < inCount; ++i) {
       const std::string name = ClassName(i);
-      clients.push_back(StartTestClient(name, name, mRoot + "/clients/" + name + ".log"));
+      clients.push_back(StartTestClient(name, name, Root() + "/clients/" + name + ".log"));
     }
     return clients;
   }
@@ -97,25 +71,7 @@ class BenchHome {
     std::snprintf(name, sizeof name, "QvBench%03d", inNumber);
     return name;
   }
-
- private:
-  std::string mRoot;
 };
-
-void StopClients(std::vector<TestClient>& ioClients) {
-  for (TestClient& client : ioClients) kill(client.pid, SIGTERM);
-  for (TestClient& client : ioClients) Stop(client.pid);
-  ioClients.clear();
-}
-
-bool WaitForLogLine(const std::string& inPath, const std::string& inLine, pid_t inPid, double inTimeout) {
-  const double deadline = Now() + inTimeout;
-  while (ReadFile(inPath).find(inLine) == std::string::npos) {
-    if (Now() > deadline || !IsRunning(inPid)) return false;
-    Sleep(0.02);
-  }
-  return true;
-}
 
 // Holds Super, types Tab, watches the switcher open, lets go of Super and waits until it has gone.
 std::optional<Opening> OpenAndClose(OpeningWatch& ioWatch) {
@@ -147,7 +103,7 @@ std::optional<OpeningLatencies> MeasurePresses(OpeningWatch& ioWatch, const char
 }
 
 // The clients, each with its window shown, and a second for the switcher to see them all.
-std::optional<std::vector<TestClient>> StartLatencyClients(const BenchHome& inHome) {
+std::optional<std::vector<TestClient>> StartLatencyClients(const SwitcherBenchHome& inHome) {
   std::vector<TestClient> clients = inHome.StartClients(kLatencyClients);
   if (!WaitUntilReady(clients, 20)) {
     std::printf("the test clients did not show their windows\n");
@@ -159,10 +115,10 @@ std::optional<std::vector<TestClient>> StartLatencyClients(const BenchHome& inHo
 }
 
 std::optional<OpeningLatencies> MeasureEngine(OpeningWatch& ioWatch) {
-  BenchHome home;
+  SwitcherBenchHome home;
   home.Enter();
   home.WriteEnginePreferences();
-  for (int i = 0; i < kLatencyClients; ++i) home.InstallApplication(BenchHome::ClassName(i), i);
+  for (int i = 0; i < kLatencyClients; ++i) home.InstallApplication(SwitcherBenchHome::ClassName(i), i);
   const pid_t engine = Spawn({QV_ENGINE_PROGRAM});
   if (!WaitForLogLine(home.EngineLog(), "Engine Started", engine, 20)) {
     std::printf("engine     did not log \"Engine Started\" within 20 s\n");
@@ -178,7 +134,7 @@ std::optional<OpeningLatencies> MeasureEngine(OpeningWatch& ioWatch) {
 }
 
 std::optional<OpeningLatencies> MeasureAlttab(OpeningWatch& ioWatch) {
-  BenchHome home;
+  SwitcherBenchHome home;
   home.Enter();
   std::optional<std::vector<TestClient>> clients = StartLatencyClients(home);
   if (!clients) return std::nullopt;
@@ -195,10 +151,10 @@ std::optional<OpeningLatencies> MeasureAlttab(OpeningWatch& ioWatch) {
 }
 
 void MeasureEngineMemory(OpeningWatch& ioWatch) {
-  BenchHome home;
+  SwitcherBenchHome home;
   home.Enter();
   home.WriteEnginePreferences();
-  for (int i = 0; i < kInstalledApplications; ++i) home.InstallApplication(BenchHome::ClassName(i), i);
+  for (int i = 0; i < kInstalledApplications; ++i) home.InstallApplication(SwitcherBenchHome::ClassName(i), i);
   const pid_t engine = Spawn({QV_ENGINE_PROGRAM});
   if (!WaitForLogLine(home.EngineLog(), "Engine Started", engine, 30)) {
     std::printf("engine     did not log \"Engine Started\" within 30 s\n");

@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "support/BenchHome.h"
 #include "support/BenchProcesses.h"
 #include "support/OpeningLatencies.h"
 #include "support/OpeningWatch.h"
@@ -47,44 +48,21 @@ constexpr const char* kSxhkd = "/usr/bin/sxhkd";
 
 // A home of its own for each program and one for the clients, so that every one starts from
 // nothing and the user's files stay.
-class BenchHome {
+class WindowSwitcherBenchHome : public BenchHome {
  public:
-  BenchHome() {
-    char pattern[] = "/tmp/qv-window-switcher-bench-XXXXXX";
-    if (mkdtemp(pattern)) mRoot = pattern;
-    for (const char* sub : {"/config/Quorvane", "/state", "/data/applications", "/cache"})
-      std::filesystem::create_directories(mRoot + sub);
-  }
-  ~BenchHome() {
-    if (!mRoot.empty()) std::filesystem::remove_all(mRoot);
-  }
-  BenchHome(const BenchHome&) = delete;
-  BenchHome& operator=(const BenchHome&) = delete;
+  WindowSwitcherBenchHome() : BenchHome("/tmp/qv-window-switcher-bench-XXXXXX", {}) {}
 
-  const std::string& Root() const { return mRoot; }
-  // For the programs started from now on.
-  void Enter() const {
-    setenv("HOME", mRoot.c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (mRoot + "/config").c_str(), 1);
-    setenv("XDG_STATE_HOME", (mRoot + "/state").c_str(), 1);
-    setenv("XDG_DATA_HOME", (mRoot + "/data").c_str(), 1);
-    setenv("XDG_CACHE_HOME", (mRoot + "/cache").c_str(), 1);
-  }
   // The engine as the start-up benchmark runs it (the debugging log at its usual level), with
   // the clients installed as applications.
   void PrepareEngine() const {
-    std::ofstream(mRoot + "/config/Quorvane/com.velmont.quorvane.engine.plist")
-        << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
-           "<key>Debug</key><string>display</string></dict></plist>\n";
+    WriteEnginePreferences();
     for (int i = 0; i < kClients; ++i) {
       const std::string name = ClientClass(i);
-      std::ofstream(mRoot + "/data/applications/org.example." + name + ".desktop")
+      std::ofstream(Root() + "/data/applications/org.example." + name + ".desktop")
           << "[Desktop Entry]\nType=Application\nName=" << name << "\nExec=" << QV_TEST_CLIENT
           << "\nStartupWMClass=" << name << "\n";
     }
   }
-  std::string EngineLog() const { return mRoot + "/state/Quorvane/Engine.log"; }
-
   static std::string ClientClass(int inNumber) {
     char name[32];
     std::snprintf(name, sizeof name, "QvWindows%02d", inNumber);
@@ -94,31 +72,13 @@ class BenchHome {
   TestClient StartClient(int inNumber) const {
     const std::string n = ClientClass(inNumber);
     TestClient client;
-    client.logPath = mRoot + "/state/" + n + ".log";
+    client.logPath = Root() + "/state/" + n + ".log";
     client.pid = Spawn({QV_TEST_CLIENT, "--log", client.logPath, "--class", "qv," + n, "--window-type",
                         n + " dialog,dialog", "--window-type", n + " palette,utility", "--window", n + " main",
                         "--window", n + " dialog", "--window", n + " palette"});
     return client;
   }
-
- private:
-  std::string mRoot;
 };
-
-void StopClients(std::vector<TestClient>& ioClients) {
-  for (TestClient& client : ioClients) kill(client.pid, SIGTERM);
-  for (TestClient& client : ioClients) Stop(client.pid);
-  ioClients.clear();
-}
-
-bool WaitForLogLine(const std::string& inPath, const std::string& inLine, pid_t inPid, double inTimeout) {
-  const double deadline = Now() + inTimeout;
-  while (ReadFile(inPath).find(inLine) == std::string::npos) {
-    if (Now() > deadline || !IsRunning(inPid)) return false;
-    Sleep(0.02);
-  }
-  return true;
-}
 
 bool WaitForWindows(const std::vector<TestClient>& inClients, double inTimeout) {
   const double deadline = Now() + inTimeout;
@@ -175,7 +135,7 @@ std::optional<OpeningLatencies> MeasurePresses(OpeningWatch& ioWatch, const char
 }
 
 std::optional<OpeningLatencies> MeasureEngine(OpeningWatch& ioWatch) {
-  BenchHome home;
+  WindowSwitcherBenchHome home;
   home.Enter();
   home.PrepareEngine();
   const pid_t engine = Spawn({QV_ENGINE_PROGRAM});
@@ -195,7 +155,7 @@ std::optional<OpeningLatencies> MeasureAlttab(OpeningWatch& ioWatch) {
     std::printf("alttab     not installed (scripts/install-deps installs it)\n");
     return std::nullopt;
   }
-  BenchHome home;
+  WindowSwitcherBenchHome home;
   home.Enter();
   const pid_t alttab = Spawn({kAlttab, "-mk", "Control_L"});
   Sleep(1.0);  // it has grabbed its keys
@@ -213,7 +173,7 @@ std::optional<OpeningLatencies> MeasureRofi(OpeningWatch& ioWatch) {
     std::printf("rofi       rofi or sxhkd is not installed (scripts/install-deps installs them)\n");
     return std::nullopt;
   }
-  BenchHome home;
+  WindowSwitcherBenchHome home;
   home.Enter();
   const std::string config = home.Root() + "/sxhkdrc";
   std::ofstream(config) << "ctrl + Tab\n\t" << kRofi << " -show window\n";
@@ -245,7 +205,7 @@ int main() {
   std::printf("Window switcher: Control+Tab to the window mapped and to its pixels complete, %d presses over %d "
               "clients with %d windows each (after %d to warm up)\n",
               kPresses, kClients, kWindowsPerClient, kWarmUpPresses);
-  BenchHome clientsHome;
+  WindowSwitcherBenchHome clientsHome;
   clientsHome.Enter();
   std::vector<TestClient> clients;
   for (int i = 0; i < kClients; ++i) clients.push_back(clientsHome.StartClient(i));

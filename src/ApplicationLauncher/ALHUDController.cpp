@@ -13,6 +13,7 @@
 #include "CFMethods/XAssert.h"
 #include "CoreFoundation/CFQt.h"
 #include "CoreFoundation/CallBarrier.h"
+#include "ProgramSwitcher/PSCurrentDisplayArea.h"
 #include "ProgramSwitcher/PSKeyCommands.h"
 #include "ProgramSwitcher/PSPlacement.h"
 #include "Utility/ApplicationCollection.h"
@@ -20,6 +21,8 @@
 #include "Views/CocoaGeometry.h"
 #include "Views/CoverFlowView.h"
 #include "Views/HUDContent.h"
+#include "Views/HUDPanelBackground.h"
+#include "Views/PrimaryScreenFrame.h"
 #include "XCAF/XErrorHandler.h"
 #include "XCAF/XRunningApplicationsList.h"
 #include "desktop/Desktop.h"
@@ -67,30 +70,16 @@ UniChar CharacterOfQtKey(const QKeyEvent& inEvent) {
   return text.size() == 1 ? text.at(0).unicode() : 0;
 }
 
-QRect PrimaryScreenFrame() {
-  if (qvdesktop::Desktop* desktop = qvdesktop::CurrentDesktop()) {
-    const auto screens = desktop->GetScreenList().Screens();
-    if (!screens.empty()) {
-      const auto& f = screens.front().frame;
-      return QRect(f.x, f.y, f.width, f.height);
-    }
-  }
-  return {};
-}
-
 }  // namespace
 
 ALHUDController::ALHUDController() : mDrawing(std::make_unique<HUDDrawing>()) {
   mPanel = std::make_unique<HUDPanel>(this);
   mPanel->setWindowTitle(QStringLiteral("Quorvane"));
   mPanel->SetCloseOnResignKey(true);
-  auto* layout = new QVBoxLayout(mPanel.get());
-  layout->setContentsMargins(0, 0, 0, 0);
-  mBackground = new HUDContent(mPanel.get());
-  mBackground->setController(this);
-  layout->addWidget(mBackground);
-  auto* inner = new QVBoxLayout(mBackground);
-  inner->setContentsMargins(kChromeMargin, kChromeTitle, kChromeMargin, kChromeMargin);
+  const HUDPanelBackground background =
+      FillHUDPanelWithBackground(*mPanel, this, QMargins(kChromeMargin, kChromeTitle, kChromeMargin, kChromeMargin));
+  mBackground = background.view;
+  QVBoxLayout* inner = background.inner;
   mCoverFlow = new CoverFlowView(mBackground);
   mCoverFlow->setItemSize(QSizeF(kItemHeight, kItemHeight));
   mCoverFlow->setShowsLabels(true);
@@ -181,12 +170,10 @@ CFIndex ALHUDController::PreselectedIndex() const {
 }
 
 void ALHUDController::SetupWindowLocation() {
-  qvdesktop::Desktop* desktop = qvdesktop::CurrentDesktop();
-  if (!desktop) return;
-  const qvdesktop::Point pointer = desktop->GetInputPoster().PointerPosition().value_or(qvdesktop::Point{});
-  const PSDisplayArea area = PSChooseDisplayArea(desktop->GetScreenList().Screens(), pointer, mSwitcherUnderMouse);
-  mDisplayAvailableRect = area.available;
-  mDisplayCenter = area.center;
+  const std::optional<PSDisplayArea> area = PSCurrentDisplayArea(mSwitcherUnderMouse);
+  if (!area) return;
+  mDisplayAvailableRect = area->available;
+  mDisplayCenter = area->center;
 }
 
 void ALHUDController::PlaceWindow() {
@@ -196,7 +183,7 @@ void ALHUDController::PlaceWindow() {
   y = std::max(y, a.origin.y);
   y = std::min(y, a.origin.y + a.size.height - height);
   const CGRect frame = CGRectMake(a.origin.x + kSideInset, y, std::max(0.0, a.size.width - 2 * kSideInset), height);
-  mPanel->setGeometry(qvviews::RootRectFromCocoa(frame, PrimaryScreenFrame()).toAlignedRect());
+  mPanel->setGeometry(qvviews::RootRectFromCocoa(frame, qvviews::PrimaryScreenFrame()).toAlignedRect());
 }
 
 void ALHUDController::RebuildSwitcherWindow() {

@@ -1,23 +1,24 @@
 #include "ApplicationLauncher/ALOpenLauncher.h"
 
 #include <memory>
-#include <vector>
 
 #include "Actions/AApplicationLauncher.h"
 #include "Actions/ASwitcherPresenters.h"
 #include "CFMethods/CFContainer.h"
 #include "CoreFoundation/CFUUID.h"
-#include "CoreFoundation/CallBarrier.h"
 #include "ApplicationLauncher/ALHUDController.h"
 #include "ApplicationLauncher/ALApplicationsRefresh.h"
+#include "Views/HUDControllerPool.h"
 
 namespace {
+
+void Forget(ALHUDController& inClosed);
 
 struct Launchers {
   // The open launcher and its action's identifier, set and cleared together.
   ALHUDController* open = nullptr;
   CFContainer<CFUUIDRef> identifier;
-  std::vector<std::unique_ptr<ALHUDController>> all;
+  HUDControllerPool<ALHUDController> all{[](ALHUDController& made) { made.SetClosedHandler(Forget); }};
   std::unique_ptr<ALApplicationsRefresh> refresh;
 };
 
@@ -35,15 +36,6 @@ void Forget(ALHUDController& inClosed) {
   l.identifier.Adopt(nullptr);
 }
 
-ALHUDController& HiddenController() {
-  Launchers& l = TheLaunchers();
-  for (auto& controller : l.all)
-    if (!controller->IsOpen()) return *controller;
-  l.all.push_back(std::make_unique<ALHUDController>());
-  l.all.back()->SetClosedHandler(Forget);
-  return *l.all.back();
-}
-
 }  // namespace
 
 bool ShowApplicationLauncher(CFUUIDRef inIdentifier, const AApplicationLauncher* inAction, UInt32* inModifiers) {
@@ -59,16 +51,13 @@ bool ShowApplicationLauncher(CFUUIDRef inIdentifier, const AApplicationLauncher*
     l.identifier.Adopt(nullptr);
     replaced->CloseWindow();
   }
-  ALHUDController& controller = HiddenController();
+  ALHUDController& controller = l.all.Hidden();
   l.open = &controller;
   l.identifier.Adopt(static_cast<CFUUIDRef>(CFRetain(inIdentifier)));
   const UInt32 modifiers = inModifiers ? *inModifiers : 0;
-  const bool ok = qvcf::SafeCall("ShowApplicationLauncher()", [&] { controller.SetupWithAction(*inAction, modifiers); });
-  if (!ok) {
-    controller.panel()->CloseWindowNow();
-    if (controller.IsOpen()) controller.windowWillClose();  // it failed before the panel showed
-    Forget(controller);
-  }
+  const bool ok = HUDControllerPool<ALHUDController>::SetUpOrClose(
+      controller, "ShowApplicationLauncher()", [&](ALHUDController& c) { c.SetupWithAction(*inAction, modifiers); });
+  if (!ok) Forget(controller);
   return true;
 }
 
@@ -80,16 +69,14 @@ void ALRegisterApplicationLauncher() { SetApplicationLauncherPresenter(ShowAppli
 
 void ALPrepareApplicationLauncher() {
   Launchers& l = TheLaunchers();
-  if (l.all.empty()) HiddenController();
+  l.all.Prepare();
   if (!l.refresh) l.refresh = std::make_unique<ALApplicationsRefresh>();
 }
 
 void ALReleaseApplicationLauncher() {
   Launchers& l = TheLaunchers();
-  for (auto& controller : l.all)
-    if (controller->IsOpen()) controller->panel()->CloseWindowNow();
+  l.all.Release();
   l.open = nullptr;
   l.identifier.Adopt(nullptr);
-  l.all.clear();
   l.refresh.reset();
 }

@@ -12,6 +12,7 @@
 #include "CoreFoundation/CFQt.h"
 #include "CoreFoundation/CallBarrier.h"
 #include "Defines/ZXPreferenceKeys.h"
+#include "ProgramSwitcher/PSCurrentDisplayArea.h"
 #include "ProgramSwitcher/PSExcludedApplications.h"
 #include "ProgramSwitcher/PSOpenSwitchers.h"
 #include "ProgramSwitcher/PSPlacement.h"
@@ -22,9 +23,11 @@
 #include "Views/CocoaGeometry.h"
 #include "Views/CoverFlowView.h"
 #include "Views/HUDContent.h"
+#include "Views/HUDPanelBackground.h"
 #include "Views/IconArrayHorizontalView.h"
 #include "Views/IconArrayIconGridView.h"
 #include "Views/IconArrayVerticalView.h"
+#include "Views/PrimaryScreenFrame.h"
 #include "XCAF/XErrorHandler.h"
 #include "XCAF/ZXPreferences.h"
 #include "desktop/Desktop.h"
@@ -63,13 +66,10 @@ PSHUDController::PSHUDController()
   mPanel = std::make_unique<HUDPanel>(this);
   mPanel->setWindowTitle(QStringLiteral("Quorvane"));
   mPanel->SetCloseOnResignKey(true);
-  auto* layout = new QVBoxLayout(mPanel.get());
-  layout->setContentsMargins(0, 0, 0, 0);
-  mBackground = new HUDContent(mPanel.get());
-  mBackground->setController(this);
-  layout->addWidget(mBackground);
-  auto* inner = new QVBoxLayout(mBackground);
-  inner->setContentsMargins(kChromeMargin, kChromeTitle, kChromeMargin, kChromeMargin);
+  const HUDPanelBackground background =
+      FillHUDPanelWithBackground(*mPanel, this, QMargins(kChromeMargin, kChromeTitle, kChromeMargin, kChromeMargin));
+  mBackground = background.view;
+  QVBoxLayout* inner = background.inner;
   // The four views in one place; set-up shows the one the action asks for.
   auto* vertical = new IconArrayVerticalView(mBackground);
   auto* horizontal = new IconArrayHorizontalView(mBackground);
@@ -242,13 +242,10 @@ void PSHUDController::RebuildApplicationList() {
 }
 
 void PSHUDController::SetupWindowLocation() {
-  qvdesktop::Desktop* desktop = qvdesktop::CurrentDesktop();
-  if (!desktop) return;
-  const qvdesktop::Point pointer = desktop->GetInputPoster().PointerPosition().value_or(qvdesktop::Point{});
-  const PSDisplayArea area = PSChooseDisplayArea(desktop->GetScreenList().Screens(), pointer,
-                                                 mProgramSwitcherActionCopy->GetSwitcherUnderMouse());
-  mDisplayAvailableRect = area.available;
-  mDisplayCenter = area.center;
+  const std::optional<PSDisplayArea> area = PSCurrentDisplayArea(mProgramSwitcherActionCopy->GetSwitcherUnderMouse());
+  if (!area) return;
+  mDisplayAvailableRect = area->available;
+  mDisplayCenter = area->center;
 }
 
 void PSHUDController::PlaceWindow() {
@@ -258,15 +255,7 @@ void PSHUDController::PlaceWindow() {
   const QSizeF desired = mContent->GetDesiredSizeForAvailableSize(available);
   const CGRect frame = PSPanelFrame({mDisplayAvailableRect, mDisplayCenter},
                                     CGSize{desired.width() + chrome.width(), desired.height() + chrome.height()});
-  QRect primary;
-  if (qvdesktop::Desktop* desktop = qvdesktop::CurrentDesktop()) {
-    const auto screens = desktop->GetScreenList().Screens();
-    if (!screens.empty()) {
-      const auto& f = screens.front().frame;
-      primary = QRect(f.x, f.y, f.width, f.height);
-    }
-  }
-  mPanel->setGeometry(qvviews::RootRectFromCocoa(frame, primary).toAlignedRect());
+  mPanel->setGeometry(qvviews::RootRectFromCocoa(frame, qvviews::PrimaryScreenFrame()).toAlignedRect());
 }
 
 bool PSHUDController::PerformKeyEquivalent(const PSKeyPress& inKey) {

@@ -14,6 +14,7 @@
 #include "Utility/ZXOpen.h"
 #include "Views/HUDContent.h"
 #include "Views/HUDDrawing.h"
+#include "Views/HUDPanelBackground.h"
 #include "Views/HUDPanelBase.h"
 #include "XCAF/XRunningApplicationsList.h"
 #include "XCAF/ZXPreferences.h"
@@ -51,13 +52,9 @@ class SearchField : public QLineEdit {
 
 SearchWindowController::SearchWindowController() : mDrawing(std::make_unique<HUDDrawing>()) {
   mPanel = std::make_unique<HUDPanel>(this);
-  auto* layout = new QVBoxLayout(mPanel.get());
-  layout->setContentsMargins(0, 0, 0, 0);
-  mBackground = new HUDContent(mPanel.get());
-  mBackground->setController(this);
-  layout->addWidget(mBackground);
-  auto* inner = new QVBoxLayout(mBackground);
-  inner->setContentsMargins(24, 36, 24, 28);
+  const HUDPanelBackground background = FillHUDPanelWithBackground(*mPanel, this, QMargins(24, 36, 24, 28));
+  mBackground = background.view;
+  QVBoxLayout* inner = background.inner;
   mField = new SearchField(mBackground, *this);
   inner->addWidget(mField);
   mPanel->resize(kPanelWidth, kPanelHeight);

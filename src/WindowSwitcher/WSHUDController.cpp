@@ -13,12 +13,15 @@
 #include "CoreFoundation/CFQt.h"
 #include "CoreFoundation/CallBarrier.h"
 #include "ProgramSwitcher/PSContextualMenu.h"
+#include "ProgramSwitcher/PSCurrentDisplayArea.h"
 #include "ProgramSwitcher/PSPlacement.h"
 #include "Utility/ApplicationIconCache.h"
 #include "Views/CocoaGeometry.h"
 #include "Views/CoverFlowView.h"
 #include "Views/HUDContent.h"
+#include "Views/HUDPanelBackground.h"
 #include "Views/IconArrayVerticalView.h"
+#include "Views/PrimaryScreenFrame.h"
 #include "WindowSwitcher/WSContextualMenu.h"
 #include "WindowSwitcher/WSOpenSwitchers.h"
 #include "WindowSwitcher/WSViewDataSource.h"
@@ -55,13 +58,10 @@ WSHUDController::WSHUDController()
   QString title = LocalizedOrEmpty("wsWindowSwitcherTitle");
   mPanel->setWindowTitle(title.isEmpty() ? QStringLiteral("Quorvane") : title.replace(QLatin1String("%@"), QLatin1String("Quorvane")));
   mPanel->SetCloseOnResignKey(true);
-  auto* layout = new QVBoxLayout(mPanel.get());
-  layout->setContentsMargins(0, 0, 0, 0);
-  mBackground = new HUDContent(mPanel.get());
-  mBackground->setController(this);
-  layout->addWidget(mBackground);
-  auto* inner = new QVBoxLayout(mBackground);
-  inner->setContentsMargins(kChromeMargin, kChromeTitle, kChromeMargin, kChromeMargin);
+  const HUDPanelBackground background =
+      FillHUDPanelWithBackground(*mPanel, this, QMargins(kChromeMargin, kChromeTitle, kChromeMargin, kChromeMargin));
+  mBackground = background.view;
+  QVBoxLayout* inner = background.inner;
   inner->setSpacing(kStripGap);
   mApplicationsCoverFlow = new CoverFlowView(mBackground);
   mApplicationsCoverFlow->setItemSize(QSizeF(kCoverFlowItemSize, kCoverFlowItemSize));
@@ -209,12 +209,10 @@ QIcon WSHUDController::ApplicationImageAtIndex(int inIndex) const {
 }
 
 void WSHUDController::SetupWindowLocation() {
-  qvdesktop::Desktop* desktop = qvdesktop::CurrentDesktop();
-  if (!desktop) return;
-  const qvdesktop::Point pointer = desktop->GetInputPoster().PointerPosition().value_or(qvdesktop::Point{});
-  const PSDisplayArea area = PSChooseDisplayArea(desktop->GetScreenList().Screens(), pointer, mSwitcherUnderMouse);
-  mDisplayAvailableRect = area.available;
-  mDisplayCenter = area.center;
+  const std::optional<PSDisplayArea> area = PSCurrentDisplayArea(mSwitcherUnderMouse);
+  if (!area) return;
+  mDisplayAvailableRect = area->available;
+  mDisplayCenter = area->center;
   if (!mSwitcherUnderMouse) mDisplayCenter.x = mDisplayAvailableRect.origin.x + mDisplayAvailableRect.size.width / 2;
 }
 
@@ -230,13 +228,8 @@ void WSHUDController::PlaceWindow() {
   x = std::min(x, a.origin.x + a.size.width - width);
   x = std::max(x, a.origin.x);
   const double y = a.origin.y + a.size.height - kTopInset - height;
-  QRect primary;
-  if (qvdesktop::Desktop* desktop = qvdesktop::CurrentDesktop()) {
-    const auto screens = desktop->GetScreenList().Screens();
-    if (!screens.empty()) primary = QRect(screens.front().frame.x, screens.front().frame.y,
-                                          screens.front().frame.width, screens.front().frame.height);
-  }
-  mPanel->setGeometry(qvviews::RootRectFromCocoa(CGRectMake(x, y, width, height), primary).toAlignedRect());
+  mPanel->setGeometry(
+      qvviews::RootRectFromCocoa(CGRectMake(x, y, width, height), qvviews::PrimaryScreenFrame()).toAlignedRect());
 }
 
 bool WSHUDController::GrabKeyboard() {

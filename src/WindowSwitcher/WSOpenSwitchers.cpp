@@ -1,84 +1,32 @@
 #include "WindowSwitcher/WSOpenSwitchers.h"
 
-#include <map>
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "Actions/ASwitcherPresenters.h"
 #include "Actions/AWindowSwitcher.h"
-#include "CFMethods/CFContainer.h"
-#include "CoreFoundation/CFQt.h"
-#include "CoreFoundation/CFUUID.h"
-#include "CoreFoundation/CallBarrier.h"
 #include "Utility/ApplicationIconCache.h"
+#include "Views/OpenHUDsByIdentifier.h"
 #include "WindowSwitcher/WSHUDController.h"
 #include "XCAF/XProcessSerialNumberList.h"
 #include "XCAF/XRunningApplicationsList.h"
 
 namespace {
 
-struct Switchers {
-  // Keyed by the identifier's string form; the controllers belong to all.
-  std::map<std::string, WSHUDController*> open;
-  std::vector<std::unique_ptr<WSHUDController>> all;
-};
-
-Switchers& TheSwitchers() {
-  static Switchers* switchers = new Switchers;
+OpenHUDsByIdentifier<WSHUDController>& TheSwitchers() {
+  static auto* switchers = new OpenHUDsByIdentifier<WSHUDController>;
   return *switchers;
-}
-
-std::string KeyOf(CFUUIDRef inIdentifier) {
-  CFCS text(CFUUIDCreateString(nullptr, inIdentifier));
-  return QStringFromCFString(text.Get()).toStdString();
-}
-
-WSHUDController& HiddenController() {
-  Switchers& s = TheSwitchers();
-  for (auto& controller : s.all)
-    if (!controller->IsOpen()) return *controller;
-  // Two actions may have HUDs open at once; the second one's panel is made now.
-  s.all.push_back(std::make_unique<WSHUDController>());
-  return *s.all.back();
 }
 
 }  // namespace
 
-WSHUDController* WSFindOpenSwitcher(CFUUIDRef inUID) {
-  if (!inUID) return nullptr;
-  auto& open = TheSwitchers().open;
-  const auto it = open.find(KeyOf(inUID));
-  return it == open.end() ? nullptr : it->second;
-}
+WSHUDController* WSFindOpenSwitcher(CFUUIDRef inUID) { return TheSwitchers().Find(inUID); }
 
 bool ShowWindowSwitcher(CFUUIDRef inUID, const AWindowSwitcher* inAction, const UInt32& inModifiers) {
   if (!inUID || !inAction) return false;
-  if (WSHUDController* open = WSFindOpenSwitcher(inUID)) {
-    open->TriggerFired();
-    return false;
-  }
-  WSHUDController& controller = HiddenController();
-  const std::string key = KeyOf(inUID);
-  TheSwitchers().open[key] = &controller;
-  const bool ok = qvcf::SafeCall("ShowWindowSwitcher()", [&] { controller.SetupWithUID(inUID, *inAction, inModifiers); });
-  if (!ok) {
-    controller.panel()->CloseWindowNow();
-    if (controller.IsOpen()) controller.windowWillClose();  // it failed before the panel showed
-    TheSwitchers().open.erase(key);
-  }
-  return true;
+  return TheSwitchers().Show(inUID, "ShowWindowSwitcher()", [&](WSHUDController& controller) {
+    controller.SetupWithUID(inUID, *inAction, inModifiers);
+  });
 }
 
-void WSForgetOpenSwitcher(WSHUDController& inController) {
-  auto& open = TheSwitchers().open;
-  for (auto it = open.begin(); it != open.end(); ++it) {
-    if (it->second == &inController) {
-      open.erase(it);
-      return;
-    }
-  }
-}
+void WSForgetOpenSwitcher(WSHUDController& inController) { TheSwitchers().Forget(inController); }
 
 void WSRegisterWindowSwitcher() {
   SetWindowSwitcherPresenter([](CFUUIDRef inUID, const AWindowSwitcher* inAction, UInt32* inModifiers) {
@@ -87,7 +35,7 @@ void WSRegisterWindowSwitcher() {
 }
 
 void WSPrepareWindowSwitcher() {
-  if (TheSwitchers().all.empty()) TheSwitchers().all.push_back(std::make_unique<WSHUDController>());
+  TheSwitchers().Prepare();
   // The strip's icons of the applications running now, read once here rather than on the way
   // to the first frame.
   XProcessSerialNumberList running;
@@ -99,10 +47,4 @@ void WSPrepareWindowSwitcher() {
   }
 }
 
-void WSReleaseWindowSwitchers() {
-  Switchers& s = TheSwitchers();
-  for (auto& controller : s.all)
-    if (controller->IsOpen()) controller->panel()->CloseWindowNow();
-  s.open.clear();
-  s.all.clear();
-}
+void WSReleaseWindowSwitchers() { TheSwitchers().Release(); }

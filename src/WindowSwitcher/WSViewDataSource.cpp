@@ -3,35 +3,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
+#include "ProgramSwitcher/PSQtKeyPress.h"
 #include "WindowSwitcher/WSHUDController.h"
-
-namespace {
-
-// A key that reached a view through Qt. While the HUD holds the keyboard its keys come through
-// the grab instead; this serves the panel when it has the focus without a grab.
-PSKeyPress KeyPressOf(const QKeyEvent& inEvent) {
-  PSKeyPress key;
-  key.repeat = inEvent.isAutoRepeat();
-  key.shift = inEvent.modifiers().testFlag(Qt::ShiftModifier);
-  switch (inEvent.key()) {
-    case Qt::Key_Escape: key.character = 27; break;
-    case Qt::Key_Tab: key.character = 9; break;
-    case Qt::Key_Backtab: key.character = 25; break;
-    case Qt::Key_Return: key.character = 13; break;
-    case Qt::Key_Enter: key.character = 3; break;
-    case Qt::Key_Left: key.character = kPSLeftArrow; break;
-    case Qt::Key_Right: key.character = kPSRightArrow; break;
-    case Qt::Key_Up: key.character = kPSUpArrow; break;
-    case Qt::Key_Down: key.character = kPSDownArrow; break;
-    default: {
-      const QString text = inEvent.text();
-      if (text.size() == 1) key.character = text.at(0).unicode();
-    }
-  }
-  return key;
-}
-
-}  // namespace
 
 int WSViewDataSource::Count() { return int(mController.Count()); }
 int WSViewDataSource::selectionIndex() { return int(mController.selectionIndex()); }
@@ -49,7 +22,7 @@ void WSViewDataSource::openContextualMenu(const QMouseEvent& inEvent) {
 
 bool WSViewDataSource::performKeyEquivalent(QKeyEvent* inEvent) {
   if (inEvent->type() != QEvent::KeyPress) return true;
-  return mController.PerformKeyEquivalent(KeyPressOf(*inEvent));
+  return mController.PerformKeyEquivalent(PSKeyPressOf(*inEvent));
 }
 
 void WSViewDataSource::CommitChangesAndClose() { mController.CommitChangesAndClose(); }

@@ -17,8 +17,12 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <initializer_list>
+#include <map>
 #include <memory>
 #include <regex>
 #include <string>
@@ -208,6 +212,75 @@ inline bool CanGrabKeyboard(OtherClient& inClient) {
   inClient.Sync();
   return granted;
 }
+
+// The engine with test clients whose HUDs the test opens from the keyboard, as a user does with
+// XTest through the other client.
+class EngineHUDOnDesktop : public EngineOnDesktop {
+ protected:
+  // Lets go of inHeldKeys (a test that failed midway may hold them) and ends the engine.
+  void StopEngine(std::initializer_list<uint16_t> inHeldKeys) {
+    if (!mEngine) return;
+    for (const uint16_t key : inHeldKeys) mOther.PostEvdevKey(key, false);
+    mEngine->Signal(SIGTERM);
+    EXPECT_EQ(mEngine->WaitForExit(10000), 0);
+  }
+
+  // A client of window class qv<name>/Qv<name> with one window titled inName.
+  void StartClient(const std::string& inName) {
+    mClients[inName] = std::make_unique<TestClient>(ClientOptions({inName}).Class("qv" + inName, "Qv" + inName));
+    mWindows[inName] = mClients[inName]->Window(inName);
+    ASSERT_NE(mWindows[inName], qvdesktop::kNoWindow) << inName;
+  }
+  // Makes the windows active one after the other, the last in front, giving the engine
+  // inSettleMs to see each change of the front application.
+  void ActivateInTurn(const std::vector<std::string>& inTitles, int inSettleMs) {
+    for (const std::string& title : inTitles) {
+      ASSERT_TRUE(ActivateAndWait(mOther, mWindows[title])) << title;
+      RunFor(inSettleMs);
+    }
+  }
+
+  // Presses and releases the key (an evdev code).
+  void Tap(uint16_t inKey) {
+    mOther.PostEvdevKey(inKey, true);
+    mOther.PostEvdevKey(inKey, false);
+  }
+  // Types inKeys and waits until the engine has logged one more line starting inShowsPrefix;
+  // gives what that line says after the prefix.
+  std::string TypeAndWaitForShown(const std::function<void()>& inKeys, const char* inShowsPrefix,
+                                  const char* inNeverShown = "the HUD never opened") {
+    const size_t before = Lines(inShowsPrefix).size();
+    inKeys();
+    EXPECT_TRUE(WaitUntil([&] { return Lines(inShowsPrefix).size() > before; }, 5000)) << inNeverShown;
+    RunFor(300);  // on the screen, the keyboard its own
+    return LastLine(inShowsPrefix);
+  }
+
+  // What the log's lines starting inPrefix say after it, oldest first.
+  std::vector<std::string> Lines(const char* inPrefix) const {
+    std::vector<std::string> found;
+    for (const std::string& line : Log())
+      if (line.rfind(inPrefix, 0) == 0) found.push_back(line.substr(std::strlen(inPrefix)));
+    return found;
+  }
+  std::string LastLine(const char* inPrefix) const {
+    const auto found = Lines(inPrefix);
+    return found.empty() ? std::string() : found.back();
+  }
+
+  bool BecomesActive(const std::string& inTitle) {
+    return WaitUntil([&] { return ActiveWindow(mOther) == mWindows[inTitle]; }, 5000);
+  }
+  // Once the HUD has gone, nothing of it holds the keyboard.
+  void ExpectKeyboardFree() {
+    EXPECT_TRUE(WaitUntil([&] { return CanGrabKeyboard(mOther); }, 3000)) << "a grab was left behind";
+  }
+
+  OtherClient mOther;
+  std::unique_ptr<EngineProcess> mEngine;
+  std::map<std::string, std::unique_ptr<TestClient>> mClients;
+  std::map<std::string, xcb_window_t> mWindows;
+};
 
 #ifdef QV_TEST_SCREENSHOTS_DIR
 // The whole screen as the server shows it, kept as inName.png with the test results.

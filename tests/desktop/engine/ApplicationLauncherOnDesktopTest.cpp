@@ -7,11 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <map>
-#include <memory>
 #include <string>
 
 #include "support/DesktopTestSupport.h"
@@ -22,19 +19,17 @@ namespace {
 using qvdesktop::test::ActivateAndWait;
 using qvdesktop::test::ActiveWindow;
 using qvdesktop::test::CanGrabKeyboard;
-using qvdesktop::test::ClientOptions;
+using qvdesktop::test::EngineHUDOnDesktop;
 using qvdesktop::test::EngineOnDesktop;
-using qvdesktop::test::OtherClient;
 using qvdesktop::test::RunFor;
 using qvdesktop::test::Shoot;
-using qvdesktop::test::TestClient;
 using qvdesktop::test::WaitUntil;
 
 // Evdev codes of the keys used.
 constexpr uint16_t kControl = 29, kSuper = 125, kTab = 15, kEscape = 1, kReturn = 28, kG = 34, kQ = 16, kV = 47, kB = 48;
 const char* const kShowsPrefix = "Application launcher shows ";
 
-class ApplicationLauncherOnDesktop : public EngineOnDesktop {
+class ApplicationLauncherOnDesktop : public EngineHUDOnDesktop {
  protected:
   void SetUp() override {
     EngineOnDesktop::SetUp();
@@ -54,24 +49,12 @@ class ApplicationLauncherOnDesktop : public EngineOnDesktop {
                "Name=QvMissing\nExec=qv-missing-program\nTryExec=/nonexistent/qv-missing-program\n");
     mEngine = Start();
     ASSERT_TRUE(WaitForLogLine("Engine Started"));
-    for (const char* name : {"Alpha", "Beta"}) {
-      mClients[name] = std::make_unique<TestClient>(ClientOptions({name}).Class("qv" + std::string(name), "Qv" + std::string(name)));
-      mWindows[name] = mClients[name]->Window(name);
-      ASSERT_NE(mWindows[name], qvdesktop::kNoWindow) << name;
-    }
+    for (const char* name : {"Alpha", "Beta"}) ASSERT_NO_FATAL_FAILURE(StartClient(name));
     ASSERT_TRUE(WaitForLaunches(2));
-    for (const char* name : {"Alpha", "Beta"}) {
-      ASSERT_TRUE(ActivateAndWait(mOther, mWindows[name])) << name;
-      RunFor(300);
-    }
+    ASSERT_NO_FATAL_FAILURE(ActivateInTurn({"Alpha", "Beta"}, 300));
   }
   void TearDown() override {
-    if (mEngine) {
-      mOther.PostEvdevKey(kSuper, false);
-      mOther.PostEvdevKey(kControl, false);
-      mEngine->Signal(SIGTERM);
-      EXPECT_EQ(mEngine->WaitForExit(10000), 0);
-    }
+    StopEngine({kSuper, kControl});
     // The launched Gamma is no child of ours: its connection is closed, which ends it.
     QFile log(QString::fromStdString(mGammaLog));
     if (log.open(QIODevice::ReadOnly)) {
@@ -87,28 +70,15 @@ class ApplicationLauncherOnDesktop : public EngineOnDesktop {
     std::ofstream(mHome.path().toStdString() + "/data/applications/" + inFile)
         << "[Desktop Entry]\nType=Application\n" << inKeys;
   }
-  void Key(uint16_t inKey) {
-    mOther.PostEvdevKey(inKey, true);
-    mOther.PostEvdevKey(inKey, false);
-  }
   // Control+Super+Tab, then both let go; waits until the launcher has shown its list.
   std::string Open() {
-    const int before = Lines(kShowsPrefix).size();
-    mOther.PostEvdevKey(kControl, true);
-    mOther.PostEvdevKey(kSuper, true);
-    Key(kTab);
-    mOther.PostEvdevKey(kSuper, false);
-    mOther.PostEvdevKey(kControl, false);
-    EXPECT_TRUE(WaitUntil([&] { return int(Lines(kShowsPrefix).size()) > before; }, 5000)) << "the launcher never opened";
-    RunFor(300);  // on the screen, the keyboard its own
-    const auto shown = Lines(kShowsPrefix);
-    return shown.empty() ? std::string() : shown.back();
-  }
-  std::vector<std::string> Lines(const char* inPrefix) const {
-    std::vector<std::string> found;
-    for (const std::string& line : Log())
-      if (line.rfind(inPrefix, 0) == 0) found.push_back(line.substr(std::strlen(inPrefix)));
-    return found;
+    return TypeAndWaitForShown([&] {
+      mOther.PostEvdevKey(kControl, true);
+      mOther.PostEvdevKey(kSuper, true);
+      Tap(kTab);
+      mOther.PostEvdevKey(kSuper, false);
+      mOther.PostEvdevKey(kControl, false);
+    }, kShowsPrefix, "the launcher never opened");
   }
   bool Chose(const std::string& inName) {
     return WaitUntil([&] {
@@ -116,16 +86,9 @@ class ApplicationLauncherOnDesktop : public EngineOnDesktop {
       return !chosen.empty() && chosen.back() == inName;
     });
   }
-  void ExpectKeyboardFree() {
-    EXPECT_TRUE(WaitUntil([&] { return CanGrabKeyboard(mOther); }, 3000)) << "a grab was left behind";
-  }
 
   std::string mSystemData, mGammaLog;
   QByteArray mSavedDataDirs;
-  OtherClient mOther;
-  std::unique_ptr<qvdesktop::test::EngineProcess> mEngine;
-  std::map<std::string, std::unique_ptr<TestClient>> mClients;
-  std::map<std::string, xcb_window_t> mWindows;
 };
 
 TEST_F(ApplicationLauncherOnDesktop, ShowsTheVisibleEntriesTypesAheadLaunchesSwitchesAndEscapes) {
@@ -135,7 +98,7 @@ TEST_F(ApplicationLauncherOnDesktop, ShowsTheVisibleEntriesTypesAheadLaunchesSwi
     EXPECT_EQ(Open(), "QvAlpha, QvBeta, QvGamma; selected QvAlpha");
     EXPECT_FALSE(CanGrabKeyboard(mOther)) << "the launcher holds the keyboard while it shows";
     Shoot(mOther, "application-launcher-open");
-    Key(kEscape);
+    Tap(kEscape);
     RunFor(500);
     EXPECT_EQ(ActiveWindow(mOther), mWindows["Beta"]);
     EXPECT_TRUE(Lines("Application launcher switches to ").empty());
@@ -146,10 +109,10 @@ TEST_F(ApplicationLauncherOnDesktop, ShowsTheVisibleEntriesTypesAheadLaunchesSwi
     ASSERT_TRUE(ActivateAndWait(mOther, mWindows["Alpha"]));
     RunFor(300);
     EXPECT_EQ(Open(), "QvAlpha, QvBeta, QvGamma; selected QvBeta");
-    Key(kQ);
-    Key(kV);
-    Key(kB);
-    Key(kReturn);
+    Tap(kQ);
+    Tap(kV);
+    Tap(kB);
+    Tap(kReturn);
     EXPECT_TRUE(Chose("QvBeta"));
     EXPECT_TRUE(WaitUntil([&] { return ActiveWindow(mOther) == mWindows["Beta"]; }, 5000));
     ExpectKeyboardFree();
@@ -157,10 +120,10 @@ TEST_F(ApplicationLauncherOnDesktop, ShowsTheVisibleEntriesTypesAheadLaunchesSwi
   {
     SCOPED_TRACE("typing q v g, then Return, launches Gamma");
     EXPECT_EQ(Open(), "QvAlpha, QvBeta, QvGamma; selected QvAlpha");
-    Key(kQ);
-    Key(kV);
-    Key(kG);
-    Key(kReturn);
+    Tap(kQ);
+    Tap(kV);
+    Tap(kG);
+    Tap(kReturn);
     EXPECT_TRUE(Chose("QvGamma"));
     QFile log(QString::fromStdString(mGammaLog));
     EXPECT_TRUE(WaitUntil([&] { return log.exists() && log.size() > 0; }, 10000)) << "Gamma's process never started";

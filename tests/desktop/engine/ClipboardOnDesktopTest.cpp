@@ -22,30 +22,12 @@
 #include "XCAF/XNotificationCenter.h"
 #include "support/DesktopTestSupport.h"
 #include "support/EngineOnDesktopTestSupport.h"
+#include "support/SelectionOwnerTestSupport.h"
+#include "support/XclipOwner.h"
 
 namespace {
 
 using namespace qvdesktop::test;
-
-// xclip as the clipboard's owner, in the foreground so that the test ends it.
-class XclipOwner {
- public:
-  XclipOwner(const QString& inTarget, const QByteArray& inBytes) {
-    mProcess.start("xclip", {"-quiet", "-selection", "clipboard", "-t", inTarget, "-i"});
-    EXPECT_TRUE(mProcess.waitForStarted(5000));
-    mProcess.write(inBytes);
-    mProcess.closeWriteChannel();
-  }
-  ~XclipOwner() {
-    mProcess.kill();
-    mProcess.waitForFinished(5000);
-  }
-  // xclip gives up the clipboard (and ends) once another client has taken it.
-  bool Ended() { return mProcess.state() == QProcess::NotRunning; }
-
- private:
-  QProcess mProcess;
-};
 
 // What xclip reads from the clipboard's owner, without holding up the event loop the engine is
 // none of (it is another process, but the test's waits run the loop all the same).
@@ -170,13 +152,7 @@ class FakeClipboardManager {
   bool Saved() const { return mSaved; }
 
  private:
-  xcb_atom_t Atom(const char* inName) {
-    xcb_intern_atom_reply_t* reply =
-        xcb_intern_atom_reply(mConnection, xcb_intern_atom(mConnection, 0, uint16_t(strlen(inName)), inName), nullptr);
-    const xcb_atom_t atom = reply ? reply->atom : XCB_NONE;
-    free(reply);
-    return atom;
-  }
+  xcb_atom_t Atom(const char* inName) { return InternAtom(mConnection, inName); }
   // Converts one target of the clipboard into the manager's property, waiting at most a second.
   std::optional<QByteArray> Fetch(xcb_atom_t inTarget) {
     const xcb_atom_t property = Atom("FAKE_MANAGER_DATA");
@@ -205,15 +181,7 @@ class FakeClipboardManager {
     return std::nullopt;
   }
   void Reply(const xcb_selection_request_event_t* inRequest, xcb_atom_t inProperty) {
-    xcb_selection_notify_event_t notify{};
-    notify.response_type = XCB_SELECTION_NOTIFY;
-    notify.time = inRequest->time;
-    notify.requestor = inRequest->requestor;
-    notify.selection = inRequest->selection;
-    notify.target = inRequest->target;
-    notify.property = inProperty;
-    xcb_send_event(mConnection, 0, inRequest->requestor, 0, reinterpret_cast<const char*>(&notify));
-    xcb_flush(mConnection);
+    NotifyRequestor(mConnection, *inRequest, inProperty);
   }
   void Save(const xcb_selection_request_event_t* inRequest) {
     std::optional<QByteArray> list = Fetch(Atom("TARGETS"));

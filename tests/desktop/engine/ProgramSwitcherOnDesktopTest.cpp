@@ -2,16 +2,9 @@
 // XTest: Super+Tab shows the HUD over four clients, releasing Super switches, Tab steps, Escape
 // changes nothing, H and Q hide and quit, a quick tap switches back; after each the keyboard is
 // free for another client.
-#include <xcb/xcb.h>
-
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QImage>
-#include <QString>
-#include <cstring>
-#include <map>
-#include <memory>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -20,15 +13,12 @@
 
 namespace {
 
-using qvdesktop::test::ActivateAndWait;
 using qvdesktop::test::ActiveWindow;
 using qvdesktop::test::CanGrabKeyboard;
-using qvdesktop::test::ClientOptions;
+using qvdesktop::test::EngineHUDOnDesktop;
 using qvdesktop::test::EngineOnDesktop;
-using qvdesktop::test::OtherClient;
 using qvdesktop::test::RunFor;
 using qvdesktop::test::Shoot;
-using qvdesktop::test::TestClient;
 using qvdesktop::test::WaitUntil;
 using qvdesktop::test::WindowState;
 
@@ -36,7 +26,7 @@ using qvdesktop::test::WindowState;
 constexpr uint16_t kSuper = 125, kTab = 15, kEscape = 1, kQ = 16, kH = 35;
 const char* const kShowsPrefix = "Program switcher shows ";
 
-class ProgramSwitcherOnDesktop : public EngineOnDesktop {
+class ProgramSwitcherOnDesktop : public EngineHUDOnDesktop {
  protected:
   // The engine, then four clients made active one after the other: Delta in front, then Gamma,
   // Beta, Alpha.
@@ -45,65 +35,28 @@ class ProgramSwitcherOnDesktop : public EngineOnDesktop {
     for (const char* name : kNames) InstallClientEntry(std::string("Qv") + name);
     mEngine = Start();
     ASSERT_TRUE(WaitForLogLine("Engine Started"));
-    for (const char* name : kNames) {
-      const std::string className = std::string("Qv") + name;
-      mClients[name] = std::make_unique<TestClient>(ClientOptions({name}).Class("qv" + std::string(name), className));
-      mWindows[name] = mClients[name]->Window(name);
-      ASSERT_NE(mWindows[name], qvdesktop::kNoWindow) << name;
-    }
+    for (const char* name : kNames) ASSERT_NO_FATAL_FAILURE(StartClient(name));
     ASSERT_TRUE(WaitForLaunches(4));
-    for (const char* name : kNames) {
-      ASSERT_TRUE(ActivateAndWait(mOther, mWindows[name])) << name;
-      RunFor(300);  // the engine sees each change of the front application
-    }
+    // The engine sees each change of the front application.
+    ASSERT_NO_FATAL_FAILURE(ActivateInTurn(std::vector<std::string>(std::begin(kNames), std::end(kNames)), 300));
   }
   void TearDown() override {
-    if (mEngine) {
-      mOther.PostEvdevKey(kSuper, false);
-      mEngine->Signal(SIGTERM);
-      EXPECT_EQ(mEngine->WaitForExit(10000), 0);
-    }
+    StopEngine({kSuper});
     EngineOnDesktop::TearDown();
   }
 
-  void Key(uint16_t inKey) {
-    mOther.PostEvdevKey(inKey, true);
-    mOther.PostEvdevKey(inKey, false);
-  }
   // Holds Super and types Tab; waits until the HUD has shown its list.
   std::string Open() {
-    const int before = ShownCount();
-    mOther.PostEvdevKey(kSuper, true);
-    Key(kTab);
-    EXPECT_TRUE(WaitUntil([&] { return ShownCount() > before; }, 5000)) << "the HUD never opened";
-    RunFor(300);  // on the screen, the keyboard its own
-    return LastShown();
+    return TypeAndWaitForShown([&] {
+      mOther.PostEvdevKey(kSuper, true);
+      Tap(kTab);
+    }, kShowsPrefix);
   }
   void ReleaseSuper() { mOther.PostEvdevKey(kSuper, false); }
-  int ShownCount() const {
-    int count = 0;
-    for (const std::string& line : Log()) count += line.rfind(kShowsPrefix, 0) == 0;
-    return count;
-  }
-  std::string LastShown() const {
-    std::string last;
-    for (const std::string& line : Log())
-      if (line.rfind(kShowsPrefix, 0) == 0) last = line.substr(std::strlen(kShowsPrefix));
-    return last;
-  }
-  bool BecomesActive(const char* inName) {
-    return WaitUntil([&] { return ActiveWindow(mOther) == mWindows[inName]; }, 5000);
-  }
-  // Once the HUD has gone, nothing of it holds the keyboard.
-  void ExpectKeyboardFree() {
-    EXPECT_TRUE(WaitUntil([&] { return CanGrabKeyboard(mOther); }, 3000)) << "a grab was left behind";
-  }
+  int ShownCount() const { return int(Lines(kShowsPrefix).size()); }
+  std::string LastShown() const { return LastLine(kShowsPrefix); }
 
   static constexpr const char* kNames[] = {"Alpha", "Beta", "Gamma", "Delta"};
-  OtherClient mOther;
-  std::unique_ptr<qvdesktop::test::EngineProcess> mEngine;
-  std::map<std::string, std::unique_ptr<TestClient>> mClients;
-  std::map<std::string, xcb_window_t> mWindows;
 };
 
 TEST_F(ProgramSwitcherOnDesktop, SuperTabSwitchesStepsEscapesHidesQuitsAndTaps) {
@@ -119,7 +72,7 @@ TEST_F(ProgramSwitcherOnDesktop, SuperTabSwitchesStepsEscapesHidesQuitsAndTaps) 
   {
     SCOPED_TRACE("Tab steps");
     EXPECT_EQ(Open(), "QvGamma, QvDelta, QvBeta, QvAlpha; selected QvDelta");
-    Key(kTab);
+    Tap(kTab);
     RunFor(200);
     ReleaseSuper();
     EXPECT_TRUE(BecomesActive("Beta"));
@@ -128,7 +81,7 @@ TEST_F(ProgramSwitcherOnDesktop, SuperTabSwitchesStepsEscapesHidesQuitsAndTaps) 
   {
     SCOPED_TRACE("Escape");
     EXPECT_EQ(Open(), "QvBeta, QvGamma, QvDelta, QvAlpha; selected QvGamma");
-    Key(kEscape);
+    Tap(kEscape);
     RunFor(200);
     ReleaseSuper();
     RunFor(500);
@@ -143,7 +96,7 @@ TEST_F(ProgramSwitcherOnDesktop, SuperTabSwitchesStepsEscapesHidesQuitsAndTaps) 
     SCOPED_TRACE("a quick tap");
     const int before = ShownCount();
     mOther.PostEvdevKey(kSuper, true);
-    Key(kTab);
+    Tap(kTab);
     ReleaseSuper();
     EXPECT_TRUE(BecomesActive("Gamma"));
     EXPECT_EQ(ShownCount(), before + 1);
@@ -153,7 +106,7 @@ TEST_F(ProgramSwitcherOnDesktop, SuperTabSwitchesStepsEscapesHidesQuitsAndTaps) 
   {
     SCOPED_TRACE("H hides");
     EXPECT_EQ(Open(), "QvGamma, QvBeta, QvDelta, QvAlpha; selected QvBeta");
-    Key(kH);
+    Tap(kH);
     RunFor(200);
     ReleaseSuper();
     EXPECT_TRUE(WaitUntil([&] { return WindowState(mOther, mWindows["Beta"]) == 3; })) << "Beta is iconified";
@@ -166,7 +119,7 @@ TEST_F(ProgramSwitcherOnDesktop, SuperTabSwitchesStepsEscapesHidesQuitsAndTaps) 
     SCOPED_TRACE("Q quits");
     const std::string shown = Open();
     EXPECT_EQ(shown.substr(shown.find(';')), "; selected QvBeta") << shown;
-    Key(kQ);
+    Tap(kQ);
     RunFor(200);
     ReleaseSuper();
     EXPECT_TRUE(WaitUntil([&] { return !mClients["Beta"]->IsRunning(); }, 5000)) << "Beta quits";

@@ -5,8 +5,6 @@
 // M close and minimise; Escape changes nothing; after each the keyboard is free again.
 #include <gtest/gtest.h>
 
-#include <cstring>
-#include <map>
 #include <memory>
 #include <string>
 
@@ -15,12 +13,11 @@
 
 namespace {
 
-using qvdesktop::test::ActivateAndWait;
 using qvdesktop::test::ActiveWindow;
 using qvdesktop::test::CanGrabKeyboard;
 using qvdesktop::test::ClientOptions;
+using qvdesktop::test::EngineHUDOnDesktop;
 using qvdesktop::test::EngineOnDesktop;
-using qvdesktop::test::OtherClient;
 using qvdesktop::test::RunFor;
 using qvdesktop::test::Shoot;
 using qvdesktop::test::TestClient;
@@ -31,7 +28,7 @@ using qvdesktop::test::WindowState;
 constexpr uint16_t kControl = 29, kTab = 15, kEscape = 1, kRight = 106, kW = 17, kM = 50;
 const char* const kShowsPrefix = "Window switcher shows ";
 
-class WindowSwitcherOnDesktop : public EngineOnDesktop {
+class WindowSwitcherOnDesktop : public EngineHUDOnDesktop {
  protected:
   // Beta's windows are made active first, then Alpha's: Alpha is in front. The window manager
   // keeps each client's dialog above its main window, so the dialog is front-most and the main
@@ -53,58 +50,26 @@ class WindowSwitcherOnDesktop : public EngineOnDesktop {
       }
     }
     ASSERT_TRUE(WaitForLaunches(2));
-    for (const char* title : {"Beta palette", "Beta dialog", "Beta main", "Alpha palette", "Alpha dialog", "Alpha main"}) {
-      ASSERT_TRUE(ActivateAndWait(mOther, mWindows[title])) << title;
-      RunFor(200);
-    }
+    ASSERT_NO_FATAL_FAILURE(
+        ActivateInTurn({"Beta palette", "Beta dialog", "Beta main", "Alpha palette", "Alpha dialog", "Alpha main"}, 200));
   }
   void TearDown() override {
-    if (mEngine) {
-      mOther.PostEvdevKey(kControl, false);
-      mEngine->Signal(SIGTERM);
-      EXPECT_EQ(mEngine->WaitForExit(10000), 0);
-    }
+    StopEngine({kControl});
     EngineOnDesktop::TearDown();
   }
 
   void Key(uint16_t inKey) {
-    mOther.PostEvdevKey(inKey, true);
-    mOther.PostEvdevKey(inKey, false);
+    Tap(inKey);
     RunFor(200);
   }
   // Holds Control and types Tab; waits until the HUD has shown its list.
   std::string Open() {
-    const int before = ShownCount();
-    mOther.PostEvdevKey(kControl, true);
-    mOther.PostEvdevKey(kTab, true);
-    mOther.PostEvdevKey(kTab, false);
-    EXPECT_TRUE(WaitUntil([&] { return ShownCount() > before; }, 5000)) << "the HUD never opened";
-    RunFor(300);  // on the screen, the keyboard its own
-    return LastShown();
+    return TypeAndWaitForShown([&] {
+      mOther.PostEvdevKey(kControl, true);
+      Tap(kTab);
+    }, kShowsPrefix);
   }
   void ReleaseControl() { mOther.PostEvdevKey(kControl, false); }
-  int ShownCount() const {
-    int count = 0;
-    for (const std::string& line : Log()) count += line.rfind(kShowsPrefix, 0) == 0;
-    return count;
-  }
-  std::string LastShown() const {
-    std::string last;
-    for (const std::string& line : Log())
-      if (line.rfind(kShowsPrefix, 0) == 0) last = line.substr(std::strlen(kShowsPrefix));
-    return last;
-  }
-  bool BecomesActive(const char* inTitle) {
-    return WaitUntil([&] { return ActiveWindow(mOther) == mWindows[inTitle]; }, 5000);
-  }
-  void ExpectKeyboardFree() {
-    EXPECT_TRUE(WaitUntil([&] { return CanGrabKeyboard(mOther); }, 3000)) << "a grab was left behind";
-  }
-
-  OtherClient mOther;
-  std::unique_ptr<qvdesktop::test::EngineProcess> mEngine;
-  std::map<std::string, std::unique_ptr<TestClient>> mClients;
-  std::map<std::string, xcb_window_t> mWindows;
 };
 
 TEST_F(WindowSwitcherOnDesktop, ControlTabSwitchesWindowsMovesToTheOtherClientClosesMinimisesAndEscapes) {

@@ -19,27 +19,11 @@
 
 #include "desktop/x11/X11Clipboard.h"
 #include "support/DesktopTestSupport.h"
+#include "support/SelectionOwnerTestSupport.h"
+#include "support/XclipOwner.h"
 
 namespace qvdesktop::test {
 namespace {
-
-// xclip as the clipboard's owner, in the foreground so that the test ends it.
-class XclipOwner {
- public:
-  XclipOwner(const QString& inTarget, const QByteArray& inBytes) {
-    mProcess.start("xclip", {"-quiet", "-selection", "clipboard", "-t", inTarget, "-i"});
-    EXPECT_TRUE(mProcess.waitForStarted(5000));
-    mProcess.write(inBytes);
-    mProcess.closeWriteChannel();
-  }
-  ~XclipOwner() {
-    mProcess.kill();
-    mProcess.waitForFinished(5000);
-  }
-
- private:
-  QProcess mProcess;
-};
 
 QByteArray XclipOut(const QString& inTarget) {
   QProcess reader;
@@ -205,13 +189,7 @@ class SlowOwnerOfManyTargets {
   }
 
  private:
-  xcb_atom_t Atom(const char* inName) {
-    xcb_intern_atom_reply_t* reply =
-        xcb_intern_atom_reply(mConnection, xcb_intern_atom(mConnection, 0, uint16_t(strlen(inName)), inName), nullptr);
-    const xcb_atom_t atom = reply ? reply->atom : XCB_NONE;
-    free(reply);
-    return atom;
-  }
+  xcb_atom_t Atom(const char* inName) { return InternAtom(mConnection, inName); }
   void Answer(const xcb_selection_request_event_t* inRequest) {
     if (inRequest->target == mTargets[0]) {
       xcb_change_property(mConnection, XCB_PROP_MODE_REPLACE, inRequest->requestor, inRequest->property, XCB_ATOM_ATOM,
@@ -221,15 +199,7 @@ class SlowOwnerOfManyTargets {
       xcb_change_property(mConnection, XCB_PROP_MODE_REPLACE, inRequest->requestor, inRequest->property,
                           inRequest->target, 8, 4, "part");
     }
-    xcb_selection_notify_event_t notify{};
-    notify.response_type = XCB_SELECTION_NOTIFY;
-    notify.time = inRequest->time;
-    notify.requestor = inRequest->requestor;
-    notify.selection = inRequest->selection;
-    notify.target = inRequest->target;
-    notify.property = inRequest->property;
-    xcb_send_event(mConnection, 0, inRequest->requestor, 0, reinterpret_cast<const char*>(&notify));
-    xcb_flush(mConnection);
+    NotifyRequestor(mConnection, *inRequest, inRequest->property);
   }
 
   int mDelayMs;
