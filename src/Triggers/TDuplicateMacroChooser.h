@@ -4,11 +4,13 @@
 // chooser without choosing.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "CoreFoundation/CFBase.h"
 
 class MMacro;
+class TBaseTrigger;
 
 class TDuplicateMacroChooser {
  public:
@@ -18,6 +20,11 @@ class TDuplicateMacroChooser {
   // NULL takes it away again.
   static void Set(TDuplicateMacroChooser* inChooser);
   static void Offer(const std::vector<const MMacro*>& inMacros, CFStringRef inTitle);
+  // What one press of a key or button does with the triggers it fired: a macro bound twice
+  // counts once (its first trigger); one macro runs, several are offered under the title that
+  // inCopyTitle makes (a new string) from the first trigger.
+  static void FireOrOffer(const std::vector<TBaseTrigger*>& inFired,
+                          const std::function<CFStringRef(TBaseTrigger&)>& inCopyTitle);
 
  protected:
   ~TDuplicateMacroChooser() = default;

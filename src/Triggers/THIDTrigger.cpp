@@ -420,23 +420,8 @@ void THIDTriggerManager::HIDPressedReleasedForTriggers(bool inPressed, const XSe
         break;
     }
   }
-  // One macro bound twice to the button runs once.
-  std::vector<THIDTrigger*> distinct;
-  for (THIDTrigger* trigger : toFire) {
-    bool seen = false;
-    for (THIDTrigger* kept : distinct)
-      if (trigger->GetMacro() && kept->GetMacro() == trigger->GetMacro()) seen = true;
-    if (!seen) distinct.push_back(trigger);
-  }
-  if (distinct.size() == 1) {
-    distinct.front()->Fire();
-  } else if (distinct.size() > 1) {
-    std::vector<const MMacro*> macros;
-    for (THIDTrigger* trigger : distinct)
-      if (trigger->GetMacro()) macros.push_back(trigger->GetMacro());
-    CFCS title(distinct.front()->GetShortDescription());
-    TDuplicateMacroChooser::Offer(macros, title.Get());
-  }
+  TDuplicateMacroChooser::FireOrOffer(std::vector<TBaseTrigger*>(toFire.begin(), toFire.end()),
+                                      [](TBaseTrigger& inFirst) { return inFirst.GetShortDescription(); });
 }
 
 THIDTriggerFactory::THIDTriggerFactory() : TTriggerFactory(XIconSignature(kZXIconCreator, MakeOSType("HIDD"))) {}

@@ -209,23 +209,10 @@ void THotKeyTriggerManager::HotKeyPressedReleasedForTriggers(bool inPressed, con
         break;
     }
   }
-  // One macro bound twice to the key runs once: only the first of its triggers counts.
-  std::vector<THotKeyTrigger*> distinct;
-  for (THotKeyTrigger* trigger : toFire) {
-    bool seen = false;
-    for (THotKeyTrigger* kept : distinct)
-      if (trigger->GetMacro() && kept->GetMacro() == trigger->GetMacro()) seen = true;
-    if (!seen) distinct.push_back(trigger);
-  }
-  if (distinct.size() == 1) {
-    distinct.front()->Fire();
-  } else if (distinct.size() > 1) {
-    std::vector<const MMacro*> macros;
-    for (THotKeyTrigger* trigger : distinct)
-      if (trigger->GetMacro()) macros.push_back(trigger->GetMacro());
-    CFCS title(distinct.front()->CopyHotKeyString(true));
-    TDuplicateMacroChooser::Offer(macros, title.Get());
-  }
+  TDuplicateMacroChooser::FireOrOffer(std::vector<TBaseTrigger*>(toFire.begin(), toFire.end()),
+                                      [](TBaseTrigger& inFirst) {
+                                        return static_cast<THotKeyTrigger&>(inFirst).CopyHotKeyString(true);
+                                      });
 }
 
 void THotKeyTriggerManager::TempDisableMatchingHotKeys(const UInt32& inModifiers, const UInt16& inKeyCode,
