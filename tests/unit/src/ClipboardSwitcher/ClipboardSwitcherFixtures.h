@@ -41,8 +41,11 @@ class ClipboardSwitcherTest : public SimApplicationsTest {
     mDomain = std::make_unique<CSClipboardDomain>();
     // The default clipboard is replaced by the test's own.
     mDomain->RemoveAt(0);
-    // As at engine start: another test may have taken the registration back.
+    // As at engine start: another test may have taken the registration back, or run a
+    // clipboard-switcher action and left its window open.
     CSRegisterClipboardSwitcher();
+    if (ClipboardSwitcherWindowController* open = OpenClipboardSwitcher()) open->Close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     // The engine follows the clipboard from its start.
     XClipboardHistory::StartWatching();
     Settle();
