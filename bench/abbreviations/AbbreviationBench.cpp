@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "support/BenchDesktop.h"
 #include "Actions/AExecuteBaseScript.h"
 #include "Actions/HExecuteActionListManager.h"
 #include "CoreFoundation/CFQt.h"
@@ -252,14 +253,7 @@ int main(int argc, char** argv) {
   gHome = &home;
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
   QApplication app(argc, argv);
-  std::string error;
-  std::unique_ptr<qvdesktop::x11::X11Desktop> desktop = qvdesktop::x11::X11Desktop::Connect("", error);
-  if (!desktop) {
-    std::fprintf(stderr, "abbreviation_bench needs an X display (run it through scripts/with-desktop): %s\n",
-                 error.c_str());
-    return 1;
-  }
-  qvdesktop::SetCurrentDesktop(std::move(desktop));
+  if (!qvbench::UseBenchDesktop("abbreviation_bench")) return 1;
   RegisterEngineModules();
   TTriggerManagerDomain::CreateManagers();
   benchmark::Initialize(&argc, argv);

@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "support/BenchDesktop.h"
 #include "support/PrivateHome.h"
 #include "support/XServerFloor.h"
 #include "desktop/Desktop.h"
@@ -170,13 +171,7 @@ int main(int argc, char** argv) {
         << "[Desktop Entry]\nType=Application\nName=Bench Application " << i << "\nExec=/bin/false\nStartupWMClass=Bench"
         << i << "\n";
 
-  std::string error;
-  std::unique_ptr<qvdesktop::x11::X11Desktop> connected = qvdesktop::x11::X11Desktop::Connect("", error);
-  if (!connected) {
-    std::fprintf(stderr, "applications_bench needs an X display (run it through scripts/with-desktop): %s\n", error.c_str());
-    return 1;
-  }
-  qvdesktop::SetCurrentDesktop(std::move(connected));
+  if (!qvbench::UseBenchDesktop("applications_bench")) return 1;
   qvdesktop::Desktop& desktop = *qvdesktop::CurrentDesktop();
 
   std::vector<std::unique_ptr<QProcess>> clients;

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <vector>
 
+#include "support/BenchDesktop.h"
 #include "support/XServerFloor.h"
 #include "desktop/x11/X11Desktop.h"
 
@@ -129,13 +130,8 @@ BENCHMARK(BM_FrontApplicationQuery)->UseManualTime()->Iterations(100000)->Unit(b
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
-  std::string error;
-  std::unique_ptr<X11Desktop> desktop = X11Desktop::Connect("", error);
-  if (!desktop) {
-    std::fprintf(stderr, "desktop_latency_bench needs an X display (run it through scripts/with-desktop): %s\n",
-                 error.c_str());
-    return 1;
-  }
+  std::unique_ptr<X11Desktop> desktop = qvbench::ConnectBenchDesktop("desktop_latency_bench");
+  if (!desktop) return 1;
   gDesktop = desktop.get();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

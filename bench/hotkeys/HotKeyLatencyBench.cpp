@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "support/BenchDesktop.h"
 #include "Carbon/CarbonEvents.h"
 #include "desktop/MacKeyCodes.h"
 #include "support/PrivateHome.h"
@@ -266,14 +267,7 @@ int main(int argc, char** argv) {
   gHome = &home;
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
   QApplication app(argc, argv);
-  std::string error;
-  std::unique_ptr<qvdesktop::x11::X11Desktop> desktop = qvdesktop::x11::X11Desktop::Connect("", error);
-  if (!desktop) {
-    std::fprintf(stderr, "hotkey_latency_bench needs an X display (run it through scripts/with-desktop): %s\n",
-                 error.c_str());
-    return 1;
-  }
-  qvdesktop::SetCurrentDesktop(std::move(desktop));
+  if (!qvbench::UseBenchDesktop("hotkey_latency_bench")) return 1;
   TTriggerManagerDomain::CreateManagers();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
