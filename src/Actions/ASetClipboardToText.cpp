@@ -1,12 +1,12 @@
 #include "Actions/ASetClipboardToText.h"
 
 #include <QString>
-#include <QTextBoundaryFinder>
 
 #include "Actions/DisplayScriptResults.h"
 #include "CFMethods/CFFunctions.h"
 #include "CoreFoundation/CFQt.h"
 #include "Utility/TokenText.h"
+#include "XCAF/XCharacterBoundaries.h"
 #include "XCAF/XClipboardHistory.h"
 #include "XCAF/XErrorHandler.h"
 
@@ -15,17 +15,6 @@ namespace {
 constexpr CFIndex kSummaryLength = 50;
 
 CFStringRef CreateEmptyString() { return CFStringCreateWithCString(kCFAllocatorDefault, "", kCFStringEncodingUTF8); }
-
-// The largest index not above inIndex where a character (a grapheme) starts, so that a summary
-// never splits a surrogate pair or a letter from its accents.
-CFIndex CharacterBoundaryAtOrBefore(CFStringRef inText, CFIndex inIndex) {
-  const QString text = QStringFromCFString(inText);
-  QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-  finder.setPosition(int(inIndex));
-  if (finder.isAtBoundary()) return inIndex;
-  const qsizetype previous = finder.toPreviousBoundary();
-  return previous < 0 ? 0 : previous;
-}
 
 CFStringRef CreateSummaryOfStart(CFStringRef inText, CFIndex inLength) {
   CFCS start(CFStringCreateWithSubstring(kCFAllocatorDefault, inText, CFRangeMake(0, inLength)));

@@ -1,7 +1,8 @@
 #include "ClipboardSwitcher/CSRowText.h"
 
-#include <QTextBoundaryFinder>
 #include <algorithm>
+
+#include "XCAF/XCharacterBoundaries.h"
 
 namespace csrowtext {
 
@@ -24,16 +25,6 @@ QString Folded(const QString& inText) {
 
 bool IsLineBreak(QChar c) { return c == QLatin1Char('\r') || c == QLatin1Char('\n'); }
 
-// The last grapheme boundary at or before inLength.
-int BoundaryAtOrBefore(const QString& inText, int inLength) {
-  if (inLength >= inText.size()) return static_cast<int>(inText.size());
-  QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, inText);
-  finder.setPosition(inLength);
-  if (finder.isAtBoundary()) return inLength;
-  const qsizetype previous = finder.toPreviousBoundary();
-  return previous < 0 ? 0 : static_cast<int>(previous);
-}
-
 }  // namespace
 
 bool ContainsIgnoringCaseAndDiacritics(const QString& inText, const QString& inSearch) {
@@ -46,7 +37,7 @@ XAttributedString DisplayPart(const XAttributedString& inText, int inMaxLength, 
   while (start < end && IsLineBreak(text.at(start))) ++start;
   while (end > start && IsLineBreak(text.at(end - 1))) --end;
   const QString trimmed = text.mid(start, end - start);
-  const int cut = BoundaryAtOrBefore(trimmed, inMaxLength);
+  const int cut = static_cast<int>(CharacterBoundaryAtOrBefore(trimmed, qsizetype(inMaxLength)));
   if (outTruncated) *outTruncated = cut < trimmed.size();
   XAttributedString part;
   part.mText = trimmed.left(cut);

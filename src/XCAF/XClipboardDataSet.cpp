@@ -1,6 +1,5 @@
 #include "XCAF/XClipboardDataSet.h"
 
-#include <QTextBoundaryFinder>
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -13,6 +12,7 @@
 #include "Defines/ZXPreferenceKeys.h"
 #include "Pasteboard/Pasteboard.h"
 #include "Pasteboard/UniformTypes.h"
+#include "XCAF/XCharacterBoundaries.h"
 #include "XCAF/XErrorHandler.h"
 #include "XCAF/XException.h"
 #include "XCAF/XRegularExpression.h"
@@ -52,18 +52,6 @@ CFStringRef CreateStringFromFlavor(CFDataRef inData, CFStringEncoding inEncoding
 CFStringRef CreateStringFromPlainFlavor(CFDataRef inData) {
   if (CFStringRef text = CreateStringFromFlavor(inData, kCFStringEncodingUTF8)) return text;
   return CreateStringFromFlavor(inData, CFStringGetSystemEncoding());
-}
-
-// The largest index not above inIndex that starts a character (a grapheme), so that a cut
-// never splits a surrogate pair or a base from its marks.
-CFIndex CharacterBoundaryAtOrBefore(CFStringRef inText, CFIndex inIndex) {
-  const QString text = QStringFromCFString(inText);
-  if (inIndex >= text.size()) return text.size();
-  QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-  finder.setPosition(int(inIndex));
-  if (finder.isAtBoundary()) return inIndex;
-  const qsizetype previous = finder.toPreviousBoundary();
-  return previous < 0 ? 0 : previous;
 }
 
 }  // namespace
