@@ -1,24 +1,33 @@
 // A typed abbreviation to the command its macro starts, ours against AutoKey's. The benchmark
 // types " qvx" with XTest, one key every 30 ms, into a test client window that has the focus;
-// each sample runs from the press of the abbreviation's last key to the moment the command
-// started, as the command itself writes it (the hot-key benchmarks' stamp child, started
-// through /bin/sh by both programs):
+// each sample runs from the press of the abbreviation's last key to the moment the command ran:
+// the command line is the shell's own echo into a named pipe, started through /bin/sh by both
+// programs, and the benchmark notes when the line arrives.
 //   - ours: a macro whose typed-string trigger "qvx" (no deletes) runs a shell-script action,
-//     in this process on the X11 backend, as the engine runs it;
+//     in this process on the X11 backend, as the engine runs it (with the engine's
+//     desktop-notification ticket);
 //   - AutoKey: a script bound to the abbreviation "qvx" (fired at once, no backspacing) that
 //     starts the same command line through /bin/sh.
 // The target: ours at most half of AutoKey's median. Beside them, the floor both share: the same
 // command line started through /bin/sh by this process directly, without any trigger.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <xcb/xtest.h>
 
 #include <QApplication>
+#include <QEventLoop>
+#include <QTimer>
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
+#include <mutex>
+#include <thread>
 #include <functional>
 #include <memory>
 #include <string>
@@ -28,7 +37,10 @@
 #include "Actions/AExecuteBaseScript.h"
 #include "Actions/HExecuteActionListManager.h"
 #include "CoreFoundation/CFQt.h"
+#include "CoreFoundation/CFPropertyList.h"
+#include "CoreFoundation/CFURL.h"
 #include "Engine/EngineModuleRegistrations.h"
+#include "Notifications/DesktopNotifications.h"
 #include "Macros/MMacro.h"
 #include "Triggers/TTriggerManagerDomain.h"
 #include "Triggers/TTypedStringTrigger.h"
@@ -43,7 +55,7 @@ extern char** environ;
 
 namespace {
 
-constexpr int kSamples = 20;
+constexpr int kSamples = 40;
 constexpr int kWarmUp = 3;
 constexpr double kKeyInterval = 0.03;
 constexpr double kPauseBetweenSamples = 0.2;
@@ -53,6 +65,26 @@ constexpr UInt16 kTypedKeys[] = {49, 12, 9, 7};
 constexpr const char* kClientTitle = "Abbreviations";
 
 PrivateHome* gHome = nullptr;
+
+// The engine's own ticket, read from the source tree: this program has no bundle of its own.
+class EngineTicket : public GrowlDelegate {
+ public:
+  CFDictionaryRef CopyRegistrationDictionaryForGrowl() const override {
+    const char* path = QV_ENGINE_TICKET;
+    CFURLRef url = CFURLCreateFromFileSystemRepresentation(nullptr, reinterpret_cast<const UInt8*>(path),
+                                                           static_cast<CFIndex>(std::strlen(path)), false);
+    CFDataRef data = nullptr;
+    const bool read = url && CFURLCreateDataAndPropertiesFromResource(nullptr, url, &data, nullptr, nullptr, nullptr);
+    if (url) CFRelease(url);
+    if (!read || !data) return nullptr;
+    CFPropertyListRef ticket = CFPropertyListCreateFromXMLData(nullptr, data, kCFPropertyListImmutable, nullptr);
+    CFRelease(data);
+    if (ticket && CFGetTypeID(ticket) == CFDictionaryGetTypeID()) return static_cast<CFDictionaryRef>(ticket);
+    if (ticket) CFRelease(ticket);
+    return nullptr;
+  }
+  CFStringRef ApplicationNameForGrowl() const override { return CFSTR("Quorvane"); }
+};
 
 class Keyboard : public qvbench::XServerClient {
  public:
@@ -64,21 +96,79 @@ class Keyboard : public qvbench::XServerClient {
   }
 };
 
-std::vector<double> Stamps(const std::string& inPath) {
-  std::vector<double> stamps;
-  std::ifstream file(inPath);
-  for (long long nanoseconds; file >> nanoseconds;) stamps.push_back(nanoseconds / 1e9);
-  return stamps;
-}
-
-// Runs the event loop, as the engine does, until inDone or the time passes; what another process
-// writes wakes no loop, so it is looked at every 0.1 ms.
-bool RunLoopUntil(const std::function<bool()>& inDone, double inSeconds) {
-  const double deadline = qvbench::Now() + inSeconds;
-  while (!inDone() && qvbench::Now() < deadline) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
-    usleep(100);
+// The times at which lines arrive on a named pipe, taken by a thread of its own that waits in
+// read() for them: the command both programs start is the shell's own "echo" into the pipe, so
+// that a sample ends the moment the shell runs its command line, with no second program to load.
+class PipeArrivals {
+ public:
+  explicit PipeArrivals(std::string inPath) : mPath(std::move(inPath)) {
+    mkfifo(mPath.c_str(), 0600);
+    // Open for writing too, so that the reader never sees the end of the pipe between writers.
+    mPipe = open(mPath.c_str(), O_RDWR | O_CLOEXEC);
+    if (mPipe >= 0 && pipe2(mStop, O_CLOEXEC) == 0) mReader = std::thread([this] { Read(); });
   }
+  ~PipeArrivals() {
+    if (mReader.joinable()) {
+      (void) !write(mStop[1], "", 1);
+      mReader.join();
+      close(mStop[0]);
+      close(mStop[1]);
+    }
+    if (mPipe >= 0) close(mPipe);
+    unlink(mPath.c_str());
+  }
+  bool IsOpen() const { return mReader.joinable(); }
+  const std::string& Path() const { return mPath; }
+  void Clear() {
+    std::lock_guard lock(mMutex);
+    mTimes.clear();
+  }
+  std::vector<double> Times() const {
+    std::lock_guard lock(mMutex);
+    return mTimes;
+  }
+
+ private:
+  void Read() {
+    pollfd fds[] = {{mPipe, POLLIN, 0}, {mStop[0], POLLIN, 0}};
+    char buffer[256];
+    for (;;) {
+      fds[0].revents = fds[1].revents = 0;
+      if (poll(fds, 2, -1) < 0) {
+        if (errno == EINTR) continue;
+        return;
+      }
+      if (fds[1].revents) return;
+      if (!(fds[0].revents & POLLIN)) continue;
+      const double arrived = qvbench::Now();
+      const ssize_t length = read(mPipe, buffer, sizeof buffer);
+      std::lock_guard lock(mMutex);
+      for (ssize_t i = 0; i < length; ++i)
+        if (buffer[i] == '\n') mTimes.push_back(arrived);
+    }
+  }
+
+  std::string mPath;
+  int mPipe = -1;
+  int mStop[2] = {-1, -1};
+  std::thread mReader;
+  mutable std::mutex mMutex;
+  std::vector<double> mTimes;
+};
+
+// Runs the event loop as the engine does, waiting in it for the next event, until inDone or the
+// time passes. What another process writes wakes no loop, so a timer looks at it every
+// millisecond; the stamps carry their own times, so that look adds nothing to a sample.
+bool RunLoopUntil(const std::function<bool()>& inDone, double inSeconds) {
+  if (inDone()) return true;
+  QEventLoop loop;
+  QTimer look;
+  QObject::connect(&look, &QTimer::timeout, &loop, [&] {
+    if (inDone()) loop.quit();
+  });
+  look.start(1);
+  QTimer::singleShot(static_cast<int>(inSeconds * 1000), &loop, &QEventLoop::quit);
+  loop.exec();
   return inDone();
 }
 
@@ -96,12 +186,12 @@ double TypeAbbreviation(Keyboard& ioKeyboard) {
 }
 
 // Types the abbreviation until a command has started, for up to inSeconds: the program listens.
-bool WaitUntilListening(Keyboard& ioKeyboard, const std::string& inStamps, double inSeconds) {
+bool WaitUntilListening(Keyboard& ioKeyboard, PipeArrivals& ioStamps, double inSeconds) {
   const double deadline = qvbench::Now() + inSeconds;
   while (qvbench::Now() < deadline) {
-    std::ofstream(inStamps, std::ios::trunc).close();
+    ioStamps.Clear();
     TypeAbbreviation(ioKeyboard);
-    if (RunLoopUntil([&] { return !Stamps(inStamps).empty(); }, 1.0)) {
+    if (RunLoopUntil([&] { return !ioStamps.Times().empty(); }, 1.0)) {
       RunLoopFor(kPauseBetweenSamples);
       return true;
     }
@@ -111,13 +201,13 @@ bool WaitUntilListening(Keyboard& ioKeyboard, const std::string& inStamps, doubl
 
 // After the warm-up, the time from each abbreviation's last key to its command's start; empty
 // when one typing started nothing.
-std::vector<double> TypedToStarted(Keyboard& ioKeyboard, const std::string& inStamps) {
+std::vector<double> TypedToStarted(Keyboard& ioKeyboard, PipeArrivals& ioStamps) {
   std::vector<double> samples;
   for (int i = 0; i < kWarmUp + kSamples; ++i) {
-    std::ofstream(inStamps, std::ios::trunc).close();
+    ioStamps.Clear();
     const double typedAt = TypeAbbreviation(ioKeyboard);
-    if (!RunLoopUntil([&] { return !Stamps(inStamps).empty(); }, 3.0)) return {};
-    if (i >= kWarmUp) samples.push_back(Stamps(inStamps).front() - typedAt);
+    if (!RunLoopUntil([&] { return !ioStamps.Times().empty(); }, 3.0)) return {};
+    if (i >= kWarmUp) samples.push_back(ioStamps.Times().front() - typedAt);
     // Our run ends once its script has been reaped.
     RunLoopUntil([] { return !HExecuteActionListManager::IsAnyExecuting(); }, 3.0);
     RunLoopFor(kPauseBetweenSamples);
@@ -132,17 +222,18 @@ double Percentile(std::vector<double> inSamples, double inFraction) {
 }
 
 // The command line started through /bin/sh from here, kSamples times: spawn to its start.
-std::vector<double> CommandFloor(const std::string& inCommandLine, const std::string& inStamps) {
+std::vector<double> CommandFloor(const std::string& inCommandLine, PipeArrivals& ioStamps) {
   std::vector<double> samples;
   for (int i = 0; i < kSamples; ++i) {
-    std::ofstream(inStamps, std::ios::trunc).close();
+    ioStamps.Clear();
     char* argv[] = {const_cast<char*>("/bin/sh"), const_cast<char*>("-c"), const_cast<char*>(inCommandLine.c_str()),
                     nullptr};
     pid_t pid = 0;
     const double spawnedAt = qvbench::Now();
     if (posix_spawn(&pid, "/bin/sh", nullptr, nullptr, argv, environ) != 0) return {};
     waitpid(pid, nullptr, 0);
-    const std::vector<double> stamps = Stamps(inStamps);
+    RunLoopUntil([&] { return !ioStamps.Times().empty(); }, 1.0);
+    const std::vector<double> stamps = ioStamps.Times();
     if (stamps.empty()) return {};
     samples.push_back(stamps.front() - spawnedAt);
     qvbench::Sleep(0.02);
@@ -188,14 +279,21 @@ void BM_TypedAbbreviationToCommandOursAgainstAutoKey(benchmark::State& ioState) 
   // The client's window takes the focus when it maps; give the window manager its moment.
   RunLoopFor(0.5);
   Keyboard keyboard;
-  const std::string ourStamps = gHome->Root() + "/ours.stamps", theirStamps = gHome->Root() + "/autokey.stamps";
-  const std::string command = std::string(QV_HOTKEY_STAMP) + " ";
+  PipeArrivals ourStamps(gHome->Root() + "/ours.pipe"), theirStamps(gHome->Root() + "/autokey.pipe"),
+      floorStamps(gHome->Root() + "/floor.pipe");
+  if (!ourStamps.IsOpen() || !theirStamps.IsOpen() || !floorStamps.IsOpen()) {
+    qvbench::Stop(client.pid);
+    ioState.SkipWithError("the named pipes for the command's stamps cannot be made");
+    return;
+  }
+  // The home's path holds no quote.
+  const auto command = [](const PipeArrivals& inStamps) { return "echo > '" + inStamps.Path() + "'"; };
 
   std::vector<double> ours, theirs, floor;
   std::string failure;
   for (auto _ : ioState) {
-    floor = CommandFloor(command + gHome->Root() + "/floor.stamps", gHome->Root() + "/floor.stamps");
-    std::unique_ptr<MMacro> macro = MakeMacro(command + ourStamps);
+    floor = CommandFloor(command(floorStamps), floorStamps);
+    std::unique_ptr<MMacro> macro = MakeMacro(command(ourStamps));
     macro->RegisterTriggers();
     if (!WaitUntilListening(keyboard, ourStamps, 5.0)) failure = "our typed-string trigger started no command";
     if (failure.empty()) ours = TypedToStarted(keyboard, ourStamps);
@@ -205,7 +303,7 @@ void BM_TypedAbbreviationToCommandOursAgainstAutoKey(benchmark::State& ioState) 
     if (!failure.empty()) break;
 
     qvbench::AutoKeyPeer autokey;
-    if (!autokey.Start(kAbbreviation, QString::fromStdString(command + theirStamps))) {
+    if (!autokey.Start(kAbbreviation, QString::fromStdString(command(theirStamps)))) {
       failure = "AutoKey did not start";
       break;
     }
@@ -256,9 +354,12 @@ int main(int argc, char** argv) {
   if (!qvbench::UseBenchDesktop("abbreviation_bench")) return 1;
   RegisterEngineModules();
   TTriggerManagerDomain::CreateManagers();
+  const EngineTicket ticket;
+  GrowlApplicationBridge::SetGrowlDelegate(&ticket);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  GrowlApplicationBridge::SetGrowlDelegate(nullptr);
   qvdesktop::SetCurrentDesktop(nullptr);
   return 0;
 }

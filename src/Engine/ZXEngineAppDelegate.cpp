@@ -15,6 +15,8 @@
 #include "CFMethods/XAssert.h"
 #include "XCAF/XClipboardHistory.h"
 #include "CoreFoundation/CFBundle.h"
+#include "CoreFoundation/CFPropertyList.h"
+#include "CoreFoundation/CFURL.h"
 #include "CoreFoundation/CallBarrier.h"
 #include "Defines/ZXPreferenceKeys.h"
 #include "Engine/HandleFrontAppChangedReceiverBridge.h"
@@ -68,6 +70,7 @@ ZXEngineAppDelegate::ZXEngineAppDelegate(bool inIsLoginItem) : i_isLoginItem(inI
 }
 
 ZXEngineAppDelegate::~ZXEngineAppDelegate() {
+  GrowlApplicationBridge::SetGrowlDelegate(nullptr);
   RemoveNSNotificationObserver(this);
   delete mFrontAppChangedReceiver;
 }
@@ -99,7 +102,8 @@ bool ZXEngineAppDelegate::applicationDidFinishLaunching() {
       });
   // 9
   mMacroDomain = new MMacroDomain();
-  // 10: desktop notifications need no registration with the notification server.
+  // 10
+  GrowlApplicationBridge::SetGrowlDelegate(this);
   // 11
   CreateRecordingObserver();
   CreateStopRecordingObserver();
@@ -147,6 +151,22 @@ bool ZXEngineAppDelegate::applicationDidFinishLaunching() {
   NotifyDesktop(CFSTR("%@ Starting"));
   XLog("display", CFSTR("Engine Started"));
   return true;
+}
+
+CFDictionaryRef ZXEngineAppDelegate::CopyRegistrationDictionaryForGrowl() const {
+  CFContainer<CFURLRef> url(
+      CFBundleCopyResourceURL(CFBundleGetMainBundle(), CFSTR("Growl Registration Ticket.growlRegDict"), NULL, NULL));
+  CFDataRef data = NULL;
+  if (!url.IsValid() || !CFURLCreateDataAndPropertiesFromResource(NULL, url.Get(), &data, NULL, NULL, NULL) || !data) {
+    XLog("always", CFSTR("The desktop-notification ticket is missing from the bundle"));
+    return NULL;
+  }
+  CFPropertyListRef ticket = CFPropertyListCreateFromXMLData(NULL, data, kCFPropertyListImmutable, NULL);
+  CFRelease(data);
+  if (ticket && CFGetTypeID(ticket) == CFDictionaryGetTypeID()) return static_cast<CFDictionaryRef>(ticket);
+  XLog("always", CFSTR("The desktop-notification ticket is not a property-list dictionary"));
+  if (ticket) CFRelease(ticket);
+  return NULL;
 }
 
 void ZXEngineAppDelegate::ShowStatusItemAtLaunch() {

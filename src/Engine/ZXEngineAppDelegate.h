@@ -8,12 +8,13 @@
 
 #include "Carbon/Processes.h"
 #include "CoreFoundation/CFBase.h"
+#include "Notifications/DesktopNotifications.h"
 
 class HandleFrontAppChangedReceiverBridge;
 class MMacroDomain;
 class ZXEngineScripting;
 
-class ZXEngineAppDelegate : public QObject {
+class ZXEngineAppDelegate : public QObject, public GrowlDelegate {
  public:
   // inIsLoginItem: the session started the engine at login (its autostart entry says so).
   explicit ZXEngineAppDelegate(bool inIsLoginItem);
@@ -45,6 +46,10 @@ class ZXEngineAppDelegate : public QObject {
   // Makes this engine the user's only one; false when the running one did not quit in time.
   bool KillOtherEngines();
   void LoadMacroFiles();
+
+  // The bundle's "Growl Registration Ticket.growlRegDict"; NULL when it cannot be read.
+  CFDictionaryRef CopyRegistrationDictionaryForGrowl() const override;
+  CFStringRef ApplicationNameForGrowl() const override { return CFSTR("Quorvane"); }
 
  private:
   MMacroDomain* mMacroDomain = nullptr;

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <mutex>
 #include <string>
 #include <string_view>
 
@@ -93,13 +94,36 @@ int OpenLogFile(const std::string& folder, const std::string& name) {
   return fd;
 }
 
+// The log file last written stays open: a line costs one check and one write. It is opened
+// again when the line goes to another file or folder, or when the file was deleted meanwhile.
+struct OpenLog {
+  std::mutex mutex;
+  std::string path;
+  int fd = -1;
+};
+
+bool StillLinked(int fd) {
+  struct stat status;
+  return fstat(fd, &status) == 0 && status.st_nlink > 0;
+}
+
 bool AppendToFile(const std::string& fileName, const std::string& text) {
   const std::string folder = LogFolder();
   if (folder.empty()) return false;
-  const int fd = OpenLogFile(folder, fileName);
-  if (fd < 0) return false;
-  const bool written = WriteText(fd, text);
-  return close(fd) == 0 && written;
+  const std::string path = folder + "/" + fileName;
+  // Never destroyed: lines logged while the program exits still find it.
+  static OpenLog& sLog = *new OpenLog;
+  const std::lock_guard lock(sLog.mutex);
+  if (sLog.fd >= 0 && (sLog.path != path || !StillLinked(sLog.fd))) {
+    close(sLog.fd);
+    sLog.fd = -1;
+  }
+  if (sLog.fd < 0) {
+    sLog.fd = OpenLogFile(folder, fileName);
+    if (sLog.fd < 0) return false;
+    sLog.path = path;
+  }
+  return WriteText(sLog.fd, text);
 }
 
 // Appends the text and a line feed to the named file of the log folder; what cannot be

@@ -5,14 +5,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <QDBusArgument>
 #include <optional>
 
 #include "Actions/HExecuteActionListManager.h"
 #include "CFMethods/CFContainer.h"
 #include "CFMethods/CFFunctions.h"
+#include "CoreFoundation/CFQt.h"
 #include "Defines/ZXPreferenceKeys.h"
+#include "Notifications/DesktopNotifications.h"
 #include "XCAF/ZXPreferences.h"
 #include "support/EngineTestSupport.h"
+#include "support/EventLoopWaits.h"
+#include "support/FakeNotificationServer.h"
 #include "support/XLogTestSupport.h"
 
 namespace {
@@ -158,6 +163,41 @@ TEST_F(ZXEngineAppDelegateStartUp, TheStatusItemShowsARunForItsFirstSecondsUnles
     EXPECT_FALSE(HExecuteActionListManager::IsAnyExecuting());
   }
   EXPECT_DOUBLE_EQ(ZXEngineAppDelegate::kLaunchPauseSeconds, 3.9);
+}
+
+// The engine's ticket decides which desktop notifications are shown: a bubble for every macro
+// run would bury the desktop, so "Macro Execution" is registered but off; a name the ticket
+// does not list is refused and said once.
+TEST_F(ZXEngineAppDelegateHandlers, TheBundlesTicketShowsItsDefaultNotificationsOnly) {
+  FakeNotificationServer server;
+  ASSERT_TRUE(server.mRegistered);
+  GrowlApplicationBridge::SetGrowlDelegate(&mDelegate);
+  const struct {
+    CFStringRef name;
+    bool shown;
+  } cases[] = {{CFSTR("Information"), true},     {CFSTR("Macro Execution"), false}, {CFSTR("Script Results"), true},
+               {CFSTR("Macro Cancelled"), true}, {CFSTR("Growl Action"), true},     {CFSTR("Not Registered"), false},
+               {CFSTR("Not Registered"), false}};
+  QStringList expected;
+  for (const auto& c : cases) {
+    GrowlApplicationBridge::NotifyWithTitle(CFSTR("Quorvane Engine"), CFSTR("text"), c.name, 0, false);
+    if (c.shown) expected << QStringFromCFString(c.name);
+  }
+  // A last one that is shown: once it has arrived, every one before it has been decided.
+  GrowlApplicationBridge::NotifyWithTitle(CFSTR("Quorvane Engine"), CFSTR("last"), CFSTR("Information"), 0, false);
+  expected << "Information";
+  ASSERT_TRUE(PumpUntil([&] { return server.mCalls.size() >= size_t(expected.size()); }));
+  QStringList shown;
+  for (const QVariantList& call : server.mCalls) {
+    EXPECT_EQ(call[0].toString(), "Quorvane");
+    shown << qdbus_cast<QVariantMap>(call[6]).value("x-quorvane-notification").toString();
+  }
+  EXPECT_EQ(shown, expected);
+  const std::vector<std::string> lines = LogMessages();
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [](const std::string& l) { return l.find("\"Not Registered\" is not in the ticket") != l.npos; }),
+            1);
+  GrowlApplicationBridge::SetGrowlDelegate(nullptr);
 }
 
 }  // namespace
