@@ -128,7 +128,6 @@ void CoverFlowView::paintEvent(QPaintEvent*) {
 }
 
 void CoverFlowView::DrawRow(QPainter& inPainter) {
-  inPainter.setRenderHint(QPainter::SmoothPixmapTransform);
   inPainter.setRenderHint(QPainter::Antialiasing);
   const CoverFlowLayout layout = Layout();
   const double ratio = devicePixelRatioF();
@@ -141,10 +140,14 @@ void CoverFlowView::DrawRow(QPainter& inPainter) {
       const CoverFlowTileCache::TurnedTile& turned = mTiles.Turned(
           tile.index, tile.side, image, layout.TileSide(), sideTransforms[tile.side > 0 ? 1 : 0], ratio);
       inPainter.resetTransform();
+      // On whole device pixels there is nothing to filter: unsmoothed, the engine copies the image
+      // in one pass instead of sampling each pixel, and hands no part of it to other threads.
+      inPainter.setRenderHint(QPainter::SmoothPixmapTransform, false);
       const QPointF at((std::lround(tile.x * ratio) + turned.origin.x()) / ratio, turned.origin.y() / ratio);
       inPainter.drawImage(at, turned.image);
       continue;
     }
+    inPainter.setRenderHint(QPainter::SmoothPixmapTransform, true);
     inPainter.setTransform(tile.transform);
     inPainter.drawImage(QRectF(0, 0, layout.TileSide(), image.height() / ratio), image);
   }
