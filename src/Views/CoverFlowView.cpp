@@ -7,11 +7,13 @@
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "CoreFoundation/CallBarrier.h"
 #include "Views/CocoaGeometry.h"
 #include "Views/CoverFlowContent.h"
 #include "Views/HUDDrawing.h"
+#include "Views/TurnedImageDrawing.h"
 
 namespace {
 
@@ -128,6 +130,10 @@ void CoverFlowView::paintEvent(QPaintEvent*) {
 }
 
 void CoverFlowView::DrawRow(QPainter& inPainter) {
+  // Every tile is copied onto whole device pixels, where there is nothing to filter: unsmoothed,
+  // the engine copies an image in one pass instead of sampling each pixel, and hands no part of
+  // it to other threads.
+  inPainter.setRenderHint(QPainter::SmoothPixmapTransform, false);
   inPainter.setRenderHint(QPainter::Antialiasing);
   const CoverFlowLayout layout = Layout();
   const double ratio = devicePixelRatioF();
@@ -139,19 +145,12 @@ void CoverFlowView::DrawRow(QPainter& inPainter) {
       // Turned once, then only moved: to whole device pixels, which a glide cannot show.
       const CoverFlowTileCache::TurnedTile& turned = mTiles.Turned(
           tile.index, tile.side, image, layout.TileSide(), sideTransforms[tile.side > 0 ? 1 : 0], ratio);
-      inPainter.resetTransform();
-      // On whole device pixels there is nothing to filter: unsmoothed, the engine copies the image
-      // in one pass instead of sampling each pixel, and hands no part of it to other threads.
-      inPainter.setRenderHint(QPainter::SmoothPixmapTransform, false);
       const QPointF at((std::lround(tile.x * ratio) + turned.origin.x()) / ratio, turned.origin.y() / ratio);
       inPainter.drawImage(at, turned.image);
       continue;
     }
-    inPainter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-    inPainter.setTransform(tile.transform);
-    inPainter.drawImage(QRectF(0, 0, layout.TileSide(), image.height() / ratio), image);
+    DrawTurning(inPainter, image, tile.transform, layout.TileSide(), ratio);
   }
-  inPainter.resetTransform();
   if (mOptions.showsLabels) {
     // The name of the tile in the middle, in the HUD's name style, centred in the label band
     // 8 points in from the sides and shortened as any name capsule is.
@@ -164,6 +163,30 @@ void CoverFlowView::DrawRow(QPainter& inPainter) {
     mContent->drawing().DrawProgramSwitcherName(inPainter, bounds, mContent->CoverFlowNameAtIndex(shown), left,
                                                 (left + right) / 2, right, band.origin.y);
   }
+}
+
+void CoverFlowView::DrawTurning(QPainter& inPainter, const QImage& inTile, const QTransform& inTransform,
+                                double inTileSide, double inRatio) {
+  // From the tile's pixels to the view's device pixels.
+  const QTransform toDevice = QTransform::fromScale(inTileSide / inTile.width(), 1 / inRatio) * inTransform *
+                              QTransform::fromScale(inRatio, inRatio);
+  const QRectF bounds = toDevice.mapRect(QRectF(0, 0, inTile.width(), inTile.height()));
+  const QRect view(0, 0, static_cast<int>(std::ceil(width() * inRatio)),
+                   static_cast<int>(std::ceil(height() * inRatio)));
+  const QRect pixels =
+      QRect(QPoint(static_cast<int>(std::floor(bounds.left())), static_cast<int>(std::floor(bounds.top()))),
+            QPoint(static_cast<int>(std::ceil(bounds.right())) - 1, static_cast<int>(std::ceil(bounds.bottom())) - 1))
+          .intersected(view);
+  if (pixels.isEmpty()) return;
+  if (mTurning.width() < pixels.width() || mTurning.height() < pixels.height())
+    mTurning = QImage(std::max(mTurning.width(), pixels.width()), std::max(mTurning.height(), pixels.height()),
+                      QImage::Format_ARGB32_Premultiplied);
+  mTurning.setDevicePixelRatio(1);
+  const qsizetype rowBytes = qsizetype(pixels.width()) * 4;
+  for (int y = 0; y < pixels.height(); ++y) std::memset(mTurning.scanLine(y), 0, rowBytes);
+  qvviews::DrawTurnedImage(mTurning, inTile, toDevice * QTransform::fromTranslate(-pixels.left(), -pixels.top()));
+  mTurning.setDevicePixelRatio(inRatio);
+  inPainter.drawImage(QPointF(pixels.topLeft()) / inRatio, mTurning, QRectF(0, 0, pixels.width(), pixels.height()));
 }
 
 bool CoverFlowView::PressScrollbar(const QPointF& inPoint) {
@@ -217,9 +240,8 @@ void CoverFlowView::mouseMoveEvent(QMouseEvent* inEvent) {
     QWidget::mouseMoveEvent(inEvent);
     return;
   }
-  qvcf::SafeCall("CoverFlowView::mouseMoveEvent", [&] {
-    UserSelects(Scrollbar().IndexForKnobLeft(inEvent->position().x() - *mKnobHold));
-  });
+  qvcf::SafeCall("CoverFlowView::mouseMoveEvent",
+                 [&] { UserSelects(Scrollbar().IndexForKnobLeft(inEvent->position().x() - *mKnobHold)); });
   inEvent->accept();
 }
 

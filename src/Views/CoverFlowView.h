@@ -85,6 +85,9 @@ class CoverFlowView : public QWidget {
   bool PressScrollbar(const QPointF& inPoint);
   // The tiles and the label of the tile in the middle.
   void DrawRow(QPainter& inPainter);
+  // A tile between the middle and the sides, turned as it stands at this moment.
+  void DrawTurning(QPainter& inPainter, const QImage& inTile, const QTransform& inTransform, double inTileSide,
+                   double inRatio);
   void OpenMenu();
 
   CoverFlowContent* mContent = nullptr;
@@ -94,6 +97,8 @@ class CoverFlowView : public QWidget {
   double mLastGlide = 0;
   CoverFlowOptions mOptions;
   CoverFlowTileCache mTiles;
+  // Where the turning tiles are drawn before they are copied into the view: kept from frame to frame.
+  QImage mTurning;
   // While the knob is dragged: where on the knob it was taken, from the knob's left edge.
   std::optional<double> mKnobHold;
   qvcf::RunLoopTimer mGlideTimer;
