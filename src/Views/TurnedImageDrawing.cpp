@@ -10,17 +10,21 @@ namespace qvviews {
 
 namespace {
 
-// a and b blended, inWeight (0 to 256) of the way to b, two channels at a time.
-inline uint32_t Blend(uint32_t inA, uint32_t inB, uint32_t inWeight) {
-  const uint32_t keep = 256 - inWeight;
-  const uint32_t redBlue = (((inA & 0xff00ff) * keep + (inB & 0xff00ff) * inWeight) >> 8) & 0xff00ff;
-  const uint32_t alphaGreen = (((inA >> 8) & 0xff00ff) * keep + ((inB >> 8) & 0xff00ff) * inWeight) & 0xff00ff00;
-  return redBlue | alphaGreen;
+// A premultiplied pixel with each channel in 16 bits of its own, so that one multiplication
+// weighs all four, and back.
+inline uint64_t Spread(uint32_t inPixel) {
+  return (inPixel & 0x00ff00ffu) | (static_cast<uint64_t>(inPixel & 0xff00ff00u) << 24);
+}
+inline uint32_t Gather(uint64_t inSpread) {
+  return static_cast<uint32_t>(inSpread & 0x00ff00ffu) | static_cast<uint32_t>((inSpread >> 24) & 0xff00ff00u);
 }
 
-// The premultiplied pixel scaled by inShare (0 to 256).
-inline uint32_t Scale(uint32_t inPixel, uint32_t inShare) {
-  return (((inPixel & 0xff00ff) * inShare >> 8) & 0xff00ff) | ((((inPixel >> 8) & 0xff00ff) * inShare) & 0xff00ff00);
+constexpr uint64_t kChannels = 0x00ff00ff00ff00ffull;
+
+// a and b blended, inWeight (0 to 256) of the way to b. No channel can carry into the next:
+// 255 * 256 fits in 16 bits.
+inline uint64_t Blend(uint64_t inA, uint64_t inB, uint32_t inWeight) {
+  return ((inA * (256 - inWeight) + inB * inWeight) >> 8) & kChannels;
 }
 
 // A share from 0 to 1 in 256ths.
@@ -125,9 +129,13 @@ void DrawTurnedImage(QImage& ioTarget, const QImage& inImage, const QTransform& 
       const uint32_t yWeight = static_cast<uint32_t>((v >> 8) & 0xff);
       const uint32_t* row0 = source + std::clamp(row, 0, height - 1) * sourceStride;
       const uint32_t* row1 = source + std::clamp(row + 1, 0, height - 1) * sourceStride;
-      const uint32_t sample = Blend(Blend(row0[c.column0], row0[c.column1], c.xWeight),
-                                    Blend(row1[c.column0], row1[c.column1], c.xWeight), yWeight);
-      *pixel = coverage >= 256 ? sample : Scale(sample, coverage);
+      const uint32_t topLeft = row0[c.column0], topRight = row0[c.column1];
+      const uint32_t bottomLeft = row1[c.column0], bottomRight = row1[c.column1];
+      if ((topLeft | topRight | bottomLeft | bottomRight) == 0) continue;  // clear stays clear
+      uint64_t sample = Blend(Blend(Spread(topLeft), Spread(topRight), c.xWeight),
+                              Blend(Spread(bottomLeft), Spread(bottomRight), c.xWeight), yWeight);
+      if (coverage < 256) sample = ((sample * coverage) >> 8) & kChannels;
+      *pixel = Gather(sample);
     }
   }
 }
