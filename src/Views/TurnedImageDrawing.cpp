@@ -35,18 +35,19 @@ inline double Overlap(double inLow, double inFrom, double inTo) {
   return std::clamp(std::min(inLow + 1, inTo) - std::max(inLow, inFrom), 0.0, 1.0);
 }
 
-bool TurnsAboutVerticalAxis(const QTransform& inTransform) {
-  // x and the depth may depend on the image's x only.
+bool TurnsAboutVerticalAxis(const QTransform& inTransform, int inWidth) {
+  // x and the depth may depend on the image's x only, and the whole image stands before the eye.
   const double scale = std::abs(inTransform.m11()) + std::abs(inTransform.m22());
   return inTransform.isInvertible() && std::abs(inTransform.m21()) <= 1e-9 * scale &&
-         std::abs(inTransform.m23()) <= 1e-12 * std::abs(inTransform.m33()) && std::abs(inTransform.m22()) > 0;
+         std::abs(inTransform.m23()) <= 1e-12 * std::abs(inTransform.m33()) && std::abs(inTransform.m22()) > 0 &&
+         inTransform.m33() > 0 && inTransform.m13() * inWidth + inTransform.m33() > 0;
 }
 
 }  // namespace
 
 void DrawTurnedImage(QImage& ioTarget, const QImage& inImage, const QTransform& inTransform) {
   if (inImage.isNull() || ioTarget.isNull()) return;
-  if (!TurnsAboutVerticalAxis(inTransform) || inImage.format() != QImage::Format_ARGB32_Premultiplied ||
+  if (!TurnsAboutVerticalAxis(inTransform, inImage.width()) || inImage.format() != QImage::Format_ARGB32_Premultiplied ||
       ioTarget.format() != QImage::Format_ARGB32_Premultiplied) {
     QPainter painter(&ioTarget);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -73,8 +74,8 @@ void DrawTurnedImage(QImage& ioTarget, const QImage& inImage, const QTransform& 
 
   // What each column of the target shows, worked out once; the rows are then drawn in order.
   struct Column {
-    int column0, column1;  // the image columns sampled and the weight of the second
-    uint32_t xWeight;
+    int column0, column1;         // the two image columns sampled
+    uint32_t xWeight;             // and the second one's weight
     int64_t v, vStep;             // the image row sampled at row 0 and per row, in 1/65536 of a row
     double upper, lower, across;  // where the image's top and bottom stand, and the share across
     int firstRow, endRow, firstWhole, endWhole;
@@ -88,7 +89,7 @@ void DrawTurnedImage(QImage& ioTarget, const QImage& inImage, const QTransform& 
     // The image column seen at the centre of this one, its depth, and where its ends stand.
     const double u = (m31 - centre * m33) / (centre * m13 - m11);
     const double depth = m13 * u + m33;
-    Column c{};
+    Column c{};  // covering no row where the column lies outside the image's reach
     if (depth > 0) {
       const double top = (m12 * u + m32) / depth, bottom = (m12 * u + m22 * height + m32) / depth;
       c.upper = std::min(top, bottom);
