@@ -80,6 +80,8 @@ QImage CoverFlowTileCache::MakeTile(const QIcon& inImage, int inSidePixels) {
     fade.setColorAt(1, QColor(0, 0, 0, 0));
     mirror.fillRect(mirrored.rect(), fade);
   }
+  // Onto whole pixels: copied, not sampled.
+  painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
   painter.drawImage(0, side, mirrored);
   return tile;
 }
