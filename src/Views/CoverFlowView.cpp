@@ -130,13 +130,17 @@ void CoverFlowView::paintEvent(QPaintEvent*) {
 }
 
 void CoverFlowView::DrawRow(QPainter& inPainter) {
-  // Every tile is copied onto whole device pixels, where there is nothing to filter: unsmoothed,
-  // the engine copies an image in one pass instead of sampling each pixel, and hands no part of
-  // it to other threads.
-  inPainter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-  inPainter.setRenderHint(QPainter::Antialiasing);
   const CoverFlowLayout layout = Layout();
   const double ratio = devicePixelRatioF();
+  // Every tile is copied onto whole device pixels, where there is nothing to filter: unsmoothed,
+  // the engine copies an image in one pass instead of sampling each pixel, and hands no part of
+  // it to other threads. A rendering into pixels of another size (an image of another pixel
+  // ratio) scales the tiles, and smoothly.
+  const QTransform device = inPainter.deviceTransform();
+  const bool ownPixels = device.type() <= QTransform::TxScale && qFuzzyCompare(device.m11(), ratio) &&
+                         qFuzzyCompare(device.m22(), ratio);
+  inPainter.setRenderHint(QPainter::SmoothPixmapTransform, !ownPixels);
+  inPainter.setRenderHint(QPainter::Antialiasing);
   const int sidePixels = static_cast<int>(std::lround(layout.TileSide() * ratio));
   const QTransform sideTransforms[] = {layout.SideTransform(-1), layout.SideTransform(1)};
   for (const CoverFlowTile& tile : layout.TilesInDrawingOrder()) {
