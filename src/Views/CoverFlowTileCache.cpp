@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "Views/CoverFlowLayout.h"
+#include "Views/TurnedImageDrawing.h"
 
 CoverFlowTileCache::CoverFlowTileCache() : mTiles(kCapacity), mTurned(kCapacity) {}
 
@@ -39,14 +40,10 @@ const CoverFlowTileCache::TurnedTile& CoverFlowTileCache::Turned(int inIndex, in
                                        QImage::Format_ARGB32_Premultiplied),
                                 topLeft};
   turned->image.fill(Qt::transparent);
-  {
-    QPainter painter(&turned->image);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setTransform(inSideTransform * QTransform::fromScale(inRatio, inRatio) *
-                         QTransform::fromTranslate(-topLeft.x(), -topLeft.y()));
-    painter.drawImage(drawn, inTile);
-  }
+  qvviews::DrawTurnedImage(turned->image, inTile,
+                           QTransform::fromScale(drawn.width() / inTile.width(), drawn.height() / inTile.height()) *
+                               inSideTransform * QTransform::fromScale(inRatio, inRatio) *
+                               QTransform::fromTranslate(-topLeft.x(), -topLeft.y()));
   turned->image.setDevicePixelRatio(inRatio);
   mTurned.insert(key, turned);
   return *turned;
@@ -83,6 +80,8 @@ QImage CoverFlowTileCache::MakeTile(const QIcon& inImage, int inSidePixels) {
     fade.setColorAt(1, QColor(0, 0, 0, 0));
     mirror.fillRect(mirrored.rect(), fade);
   }
+  // Onto whole pixels: copied, not sampled.
+  painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
   painter.drawImage(0, side, mirrored);
   return tile;
 }

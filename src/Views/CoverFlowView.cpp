@@ -4,15 +4,16 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QScrollBar>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "CoreFoundation/CallBarrier.h"
 #include "Views/CocoaGeometry.h"
 #include "Views/CoverFlowContent.h"
 #include "Views/HUDDrawing.h"
+#include "Views/TurnedImageDrawing.h"
 
 namespace {
 
@@ -23,16 +24,9 @@ constexpr int kWheelNotch = 120;
 
 CoverFlowView::CoverFlowView(QWidget* inParent)
     : QWidget(inParent),
-      mScrollbar(new QScrollBar(Qt::Horizontal, this)),
       mGlideTimer([this] { Glide(); }),
       mMenuTimer([this] { OpenMenu(); }) {
   setFocusPolicy(Qt::StrongFocus);
-  mScrollbar->setRange(0, 0);
-  mScrollbar->setPageStep(1);
-  QObject::connect(mScrollbar, &QScrollBar::valueChanged, this, [this](int inValue) {
-    qvcf::SafeCall("CoverFlowView scroll bar", [&] { UserSelects(inValue); });
-  });
-  PlaceScrollbar();
 }
 
 CoverFlowView::~CoverFlowView() = default;
@@ -47,7 +41,6 @@ void CoverFlowView::ReloadContent() {
   mTiles.Clear();
   mSelection = std::clamp(mSelection, 0, std::max(0, mCount - 1));
   mPosition = std::clamp(mPosition, 0.0, static_cast<double>(std::max(0, mCount - 1)));
-  SyncScrollbar();
   StartGlide();
   update();
 }
@@ -55,7 +48,6 @@ void CoverFlowView::ReloadContent() {
 void CoverFlowView::setSelectionIndex(int inIndex) {
   if (inIndex < 0 || inIndex >= mCount || inIndex == mSelection) return;
   mSelection = inIndex;
-  SyncScrollbar();
   StartGlide();
   update();
 }
@@ -65,7 +57,6 @@ void CoverFlowView::JumpToIndex(int inIndex) {
   mGlideTimer.Cancel();
   mSelection = inIndex;
   mPosition = inIndex;
-  SyncScrollbar();
   update();
 }
 
@@ -102,13 +93,13 @@ void CoverFlowView::setItemSize(const QSizeF& inSize) {
 
 void CoverFlowView::setShowsLabels(bool inShows) {
   mOptions.showsLabels = inShows;
-  PlaceScrollbar();
   update();
 }
 
 void CoverFlowView::setShowsScrollbar(bool inShows) {
   mOptions.showsScrollbar = inShows;
-  PlaceScrollbar();
+  if (!inShows) mKnobHold.reset();
+  update();
 }
 
 double CoverFlowView::requiredHeightForItemHeight(double inItemHeight) const {
@@ -117,18 +108,8 @@ double CoverFlowView::requiredHeightForItemHeight(double inItemHeight) const {
 
 CoverFlowLayout CoverFlowView::Layout() const { return CoverFlowLayout(mOptions, size(), mCount, mPosition); }
 
-void CoverFlowView::PlaceScrollbar() {
-  const CoverFlowLayout layout = Layout();
-  const int margin = width() / 6;
-  const int top = static_cast<int>(layout.ScrollbarTop()) + 3;
-  mScrollbar->setGeometry(margin, top, std::max(0, width() - 2 * margin), 16);
-  mScrollbar->setVisible(mOptions.showsScrollbar);
-}
-
-void CoverFlowView::SyncScrollbar() {
-  const QSignalBlocker quiet(mScrollbar);
-  mScrollbar->setRange(0, std::max(0, mCount - 1));
-  mScrollbar->setValue(mSelection);
+CoverFlowScrollbar CoverFlowView::Scrollbar() const {
+  return CoverFlowScrollbar(size(), Layout().ScrollbarTop(), mCount, mSelection);
 }
 
 int CoverFlowView::TileAt(const QPointF& inPoint) const {
@@ -140,53 +121,98 @@ int CoverFlowView::TileAt(const QPointF& inPoint) const {
   return -1;
 }
 
-void CoverFlowView::resizeEvent(QResizeEvent* inEvent) {
-  PlaceScrollbar();
-  QWidget::resizeEvent(inEvent);
-}
-
 void CoverFlowView::paintEvent(QPaintEvent*) {
   qvcf::SafeCall("CoverFlowView::paintEvent", [&] {
-    if (!mContent || mCount == 0) return;
     QPainter painter(this);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const CoverFlowLayout layout = Layout();
-    const double ratio = devicePixelRatioF();
-    const int sidePixels = static_cast<int>(std::lround(layout.TileSide() * ratio));
-    const QTransform sideTransforms[] = {layout.SideTransform(-1), layout.SideTransform(1)};
-    for (const CoverFlowTile& tile : layout.TilesInDrawingOrder()) {
-      const QImage& image = mTiles.Tile(tile.index, mContent->CoverFlowImageAtIndex(tile.index), sidePixels);
-      if (tile.side != 0) {
-        // Turned once, then only moved: to whole device pixels, which a glide cannot show.
-        const CoverFlowTileCache::TurnedTile& turned = mTiles.Turned(
-            tile.index, tile.side, image, layout.TileSide(), sideTransforms[tile.side > 0 ? 1 : 0], ratio);
-        painter.resetTransform();
-        const QPointF at((std::lround(tile.x * ratio) + turned.origin.x()) / ratio, turned.origin.y() / ratio);
-        painter.drawImage(at, turned.image);
-        continue;
-      }
-      painter.setTransform(tile.transform);
-      painter.drawImage(QRectF(0, 0, layout.TileSide(), image.height() / ratio), image);
-    }
-    painter.resetTransform();
-    if (mOptions.showsLabels) {
-      // The name of the tile in the middle, in the HUD's name style, centred in the label band
-      // 8 points in from the sides and shortened as any name capsule is.
-      const int shown = std::clamp(static_cast<int>(std::lround(mPosition)), 0, mCount - 1);
-      const double top = layout.LabelTop() + (CoverFlowLayout::kLabelHeight - HUDDrawing::kCapsuleHeight) / 2;
-      const QRectF bounds = rect();
-      const CGRect band =
-          qvviews::CocoaRectFromWidget(QRectF(8, top, width() - 16, HUDDrawing::kCapsuleHeight), bounds);
-      const double left = band.origin.x, right = band.origin.x + band.size.width;
-      mContent->drawing().DrawProgramSwitcherName(painter, bounds, mContent->CoverFlowNameAtIndex(shown), left,
-                                                  (left + right) / 2, right, band.origin.y);
-    }
+    if (mContent && mCount > 0) DrawRow(painter);
+    if (mOptions.showsScrollbar) Scrollbar().Draw(painter);
   });
 }
 
+void CoverFlowView::DrawRow(QPainter& inPainter) {
+  const CoverFlowLayout layout = Layout();
+  const double ratio = devicePixelRatioF();
+  // Every tile is copied onto whole device pixels, where there is nothing to filter: unsmoothed,
+  // the engine copies an image in one pass instead of sampling each pixel, and hands no part of
+  // it to other threads. A rendering into pixels of another size (an image of another pixel
+  // ratio) scales the tiles, and smoothly.
+  const QTransform device = inPainter.deviceTransform();
+  const bool ownPixels = device.type() <= QTransform::TxScale && qFuzzyCompare(device.m11(), ratio) &&
+                         qFuzzyCompare(device.m22(), ratio);
+  inPainter.setRenderHint(QPainter::SmoothPixmapTransform, !ownPixels);
+  inPainter.setRenderHint(QPainter::Antialiasing);
+  const int sidePixels = static_cast<int>(std::lround(layout.TileSide() * ratio));
+  const QTransform sideTransforms[] = {layout.SideTransform(-1), layout.SideTransform(1)};
+  for (const CoverFlowTile& tile : layout.TilesInDrawingOrder()) {
+    const QImage& image = mTiles.Tile(tile.index, mContent->CoverFlowImageAtIndex(tile.index), sidePixels);
+    if (tile.side != 0) {
+      // Turned once, then only moved: to whole device pixels, which a glide cannot show.
+      const CoverFlowTileCache::TurnedTile& turned = mTiles.Turned(
+          tile.index, tile.side, image, layout.TileSide(), sideTransforms[tile.side > 0 ? 1 : 0], ratio);
+      const QPointF at((std::lround(tile.x * ratio) + turned.origin.x()) / ratio, turned.origin.y() / ratio);
+      inPainter.drawImage(at, turned.image);
+      continue;
+    }
+    DrawTurning(inPainter, image, tile.transform, layout.TileSide(), ratio);
+  }
+  if (mOptions.showsLabels) {
+    // The name of the tile in the middle, in the HUD's name style, centred in the label band
+    // 8 points in from the sides and shortened as any name capsule is.
+    const int shown = std::clamp(static_cast<int>(std::lround(mPosition)), 0, mCount - 1);
+    const double top = layout.LabelTop() + (CoverFlowLayout::kLabelHeight - HUDDrawing::kCapsuleHeight) / 2;
+    const QRectF bounds = rect();
+    const CGRect band =
+        qvviews::CocoaRectFromWidget(QRectF(8, top, width() - 16, HUDDrawing::kCapsuleHeight), bounds);
+    const double left = band.origin.x, right = band.origin.x + band.size.width;
+    mContent->drawing().DrawProgramSwitcherName(inPainter, bounds, mContent->CoverFlowNameAtIndex(shown), left,
+                                                (left + right) / 2, right, band.origin.y);
+  }
+}
+
+void CoverFlowView::DrawTurning(QPainter& inPainter, const QImage& inTile, const QTransform& inTransform,
+                                double inTileSide, double inRatio) {
+  // From the tile's pixels to the view's device pixels.
+  const QTransform toDevice = QTransform::fromScale(inTileSide / inTile.width(), 1 / inRatio) * inTransform *
+                              QTransform::fromScale(inRatio, inRatio);
+  const QRectF bounds = toDevice.mapRect(QRectF(0, 0, inTile.width(), inTile.height()));
+  const QRect view(0, 0, static_cast<int>(std::ceil(width() * inRatio)),
+                   static_cast<int>(std::ceil(height() * inRatio)));
+  const QRect pixels =
+      QRect(QPoint(static_cast<int>(std::floor(bounds.left())), static_cast<int>(std::floor(bounds.top()))),
+            QPoint(static_cast<int>(std::ceil(bounds.right())) - 1, static_cast<int>(std::ceil(bounds.bottom())) - 1))
+          .intersected(view);
+  if (pixels.isEmpty()) return;
+  if (mTurning.width() < pixels.width() || mTurning.height() < pixels.height())
+    mTurning = QImage(std::max(mTurning.width(), pixels.width()), std::max(mTurning.height(), pixels.height()),
+                      QImage::Format_ARGB32_Premultiplied);
+  mTurning.setDevicePixelRatio(1);
+  const qsizetype rowBytes = qsizetype(pixels.width()) * 4;
+  for (int y = 0; y < pixels.height(); ++y) std::memset(mTurning.scanLine(y), 0, rowBytes);
+  qvviews::DrawTurnedImage(mTurning, inTile, toDevice * QTransform::fromTranslate(-pixels.left(), -pixels.top()));
+  mTurning.setDevicePixelRatio(inRatio);
+  inPainter.drawImage(QPointF(pixels.topLeft()) / inRatio, mTurning, QRectF(0, 0, pixels.width(), pixels.height()));
+}
+
+bool CoverFlowView::PressScrollbar(const QPointF& inPoint) {
+  if (!mOptions.showsScrollbar || mCount == 0) return false;
+  const CoverFlowScrollbar scrollbar = Scrollbar();
+  if (!scrollbar.Track().contains(inPoint)) return false;
+  const QRectF knob = scrollbar.Knob();
+  if (knob.contains(inPoint)) {
+    mKnobHold = inPoint.x() - knob.left();
+    return true;
+  }
+  // Off the knob: the knob jumps to stand centred under the pointer and is held there.
+  mKnobHold = knob.width() / 2;
+  UserSelects(scrollbar.IndexForKnobLeft(inPoint.x() - *mKnobHold));
+  return true;
+}
+
 void CoverFlowView::mousePressEvent(QMouseEvent* inEvent) {
+  bool onScrollbar = false;
   qvcf::SafeCall("CoverFlowView::mousePressEvent", [&] {
+    onScrollbar = inEvent->button() == Qt::LeftButton && PressScrollbar(inEvent->position());
+    if (onScrollbar) return;
     if (inEvent->button() == Qt::RightButton) {
       // A right click selects the item under it and opens the menu at once.
       const int tile = TileAt(inEvent->position());
@@ -207,7 +233,29 @@ void CoverFlowView::mousePressEvent(QMouseEvent* inEvent) {
     mMenuPress.reset(inEvent->clone());
     mMenuTimer.Schedule(QApplication::doubleClickInterval() / 1000.0, 0);
   });
-  QWidget::mousePressEvent(inEvent);
+  if (onScrollbar)
+    inEvent->accept();
+  else
+    QWidget::mousePressEvent(inEvent);
+}
+
+void CoverFlowView::mouseMoveEvent(QMouseEvent* inEvent) {
+  if (!mKnobHold || !(inEvent->buttons() & Qt::LeftButton)) {
+    QWidget::mouseMoveEvent(inEvent);
+    return;
+  }
+  qvcf::SafeCall("CoverFlowView::mouseMoveEvent",
+                 [&] { UserSelects(Scrollbar().IndexForKnobLeft(inEvent->position().x() - *mKnobHold)); });
+  inEvent->accept();
+}
+
+void CoverFlowView::mouseReleaseEvent(QMouseEvent* inEvent) {
+  if (inEvent->button() != Qt::LeftButton || !mKnobHold) {
+    QWidget::mouseReleaseEvent(inEvent);
+    return;
+  }
+  mKnobHold.reset();
+  inEvent->accept();
 }
 
 void CoverFlowView::OpenMenu() {
@@ -219,6 +267,8 @@ void CoverFlowView::OpenMenu() {
 void CoverFlowView::mouseDoubleClickEvent(QMouseEvent* inEvent) {
   qvcf::SafeCall("CoverFlowView::mouseDoubleClickEvent", [&] {
     if (inEvent->button() != Qt::LeftButton) return;
+    // Quick clicks on the scroll bar are presses of their own, never an activation.
+    if (PressScrollbar(inEvent->position())) return;
     mMenuTimer.Cancel();
     mMenuPress.reset();
     if (TileAt(inEvent->position()) == mSelection && mActivated) mActivated();

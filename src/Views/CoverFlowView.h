@@ -2,17 +2,20 @@
 // facing the viewer in the middle with its name below, the row gliding to a new selection. The selection stops at
 // the first and the last item. A click on a side tile selects it, a click on the selected tile
 // asks for the item menu, a double click or Return activates; every key goes to the owner first.
+// A press on the scroll bar's track moves the knob under the pointer, and the knob then selects as
+// it is dragged.
 #pragma once
 
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 #include "CoreFoundation/RunLoop.h"
 #include "Views/CoverFlowLayout.h"
+#include "Views/CoverFlowScrollbar.h"
 #include "Views/CoverFlowTileCache.h"
 
 class CoverFlowContent;
-class QScrollBar;
 
 class CoverFlowView : public QWidget {
  public:
@@ -53,6 +56,8 @@ class CoverFlowView : public QWidget {
   // Where the row stands, fractional while it glides, and what it draws there.
   double Position() const { return mPosition; }
   CoverFlowLayout Layout() const;
+  // The scroll bar as it stands for the selection; drawn and clicked only while showsScrollbar.
+  CoverFlowScrollbar Scrollbar() const;
   // The item whose tile is under the point, the nearest tile winning; -1 for none.
   int TileAt(const QPointF& inPoint) const;
   const CoverFlowTileCache& Tiles() const { return mTiles; }
@@ -63,8 +68,9 @@ class CoverFlowView : public QWidget {
   // second painting.
   void focusInEvent(QFocusEvent*) override {}
   void focusOutEvent(QFocusEvent*) override {}
-  void resizeEvent(QResizeEvent* inEvent) override;
   void mousePressEvent(QMouseEvent* inEvent) override;
+  void mouseMoveEvent(QMouseEvent* inEvent) override;
+  void mouseReleaseEvent(QMouseEvent* inEvent) override;
   void mouseDoubleClickEvent(QMouseEvent* inEvent) override;
   void wheelEvent(QWheelEvent* inEvent) override;
   void keyPressEvent(QKeyEvent* inEvent) override;
@@ -75,8 +81,13 @@ class CoverFlowView : public QWidget {
   void UserSelects(int inIndex);
   void StartGlide();
   void Glide();
-  void PlaceScrollbar();
-  void SyncScrollbar();
+  // True when the press was on the scroll bar, which then follows the pointer until the release.
+  bool PressScrollbar(const QPointF& inPoint);
+  // The tiles and the label of the tile in the middle.
+  void DrawRow(QPainter& inPainter);
+  // A tile between the middle and the sides, turned as it stands at this moment.
+  void DrawTurning(QPainter& inPainter, const QImage& inTile, const QTransform& inTransform, double inTileSide,
+                   double inRatio);
   void OpenMenu();
 
   CoverFlowContent* mContent = nullptr;
@@ -86,7 +97,10 @@ class CoverFlowView : public QWidget {
   double mLastGlide = 0;
   CoverFlowOptions mOptions;
   CoverFlowTileCache mTiles;
-  QScrollBar* mScrollbar;
+  // Where the turning tiles are drawn before they are copied into the view: kept from frame to frame.
+  QImage mTurning;
+  // While the knob is dragged: where on the knob it was taken, from the knob's left edge.
+  std::optional<double> mKnobHold;
   qvcf::RunLoopTimer mGlideTimer;
   // A click on the selected tile waits out the double-click interval before it is the menu.
   qvcf::RunLoopTimer mMenuTimer;

@@ -6,7 +6,10 @@
 #include <QApplication>
 #include <QPainter>
 #include <QPalette>
+#include <cctype>
 #include <cmath>
+#include <ostream>
+#include <string>
 #include <vector>
 
 #include "Views/CoverFlowContent.h"
@@ -220,6 +223,91 @@ TEST_F(CoverFlowTest, TheOwnerSeesEveryKeyFirst) {
   EXPECT_THAT(seen, ElementsAre(Qt::Key_Tab, Qt::Key_Right, Qt::Key_Return));
   EXPECT_EQ(mView.selectionIndex(), 0);
   EXPECT_EQ(mActivations, 1);
+}
+
+// The scroll bar under a row of some length, the selection somewhere in it.
+struct ScrollbarCase {
+  const char* what;
+  int count;
+  int selection;
+  double press;      // where the press falls, a share of the track from its left end
+  double dragTo;     // where the pointer is released, in view coordinates; NAN for no drag
+  int expected;
+  std::vector<int> reported;
+};
+
+void PrintTo(const ScrollbarCase& inCase, std::ostream* inStream) { *inStream << inCase.what; }
+
+class CoverFlowScrollbarTest : public ::testing::TestWithParam<ScrollbarCase> {};
+
+TEST_P(CoverFlowScrollbarTest, ATrackPressMovesTheKnobUnderThePointerAndTheKnobSelectsAsItIsDragged) {
+  const ScrollbarCase& c = GetParam();
+  qvcf::ManualRunLoopClock clock;
+  NumberedContent content(c.count);
+  CoverFlowView view;
+  view.setItemSize(QSizeF(128, 128));
+  view.resize(800, static_cast<int>(std::ceil(view.requiredHeightForItemHeight(128))));
+  view.setContent(&content);
+  view.JumpToIndex(c.selection);
+  std::vector<int> reported;
+  view.SetSelectionChangedAction([&] { reported.push_back(view.selectionIndex()); });
+  int activations = 0;
+  view.SetActivationAction([&] { ++activations; });
+  const QRectF track = view.Scrollbar().Track();
+  const QPointF press(track.left() + c.press * track.width(), track.center().y());
+  Press(&view, press);
+  if (!std::isnan(c.dragTo)) {
+    // Through the middle of the way, then to the end: each item passed is reported once.
+    Drag(&view, QPointF((press.x() + c.dragTo) / 2, press.y() + 30));
+    Drag(&view, QPointF(c.dragTo, press.y() + 30));
+  }
+  Release(&view, QPointF(std::isnan(c.dragTo) ? press.x() : c.dragTo, press.y()));
+  Drag(&view, QPointF(track.left(), press.y()));  // released: the knob stays
+  EXPECT_EQ(view.selectionIndex(), c.expected);
+  EXPECT_EQ(reported, c.reported);
+  // A quick second click is a press too, never an activation or the menu.
+  SendMouse(&view, QEvent::MouseButtonDblClick, press, Qt::LeftButton);
+  Release(&view, press);
+  clock.Advance(2);
+  EXPECT_EQ(activations, 0);
+  // The knob stands where the selection stands: at the ends for the first and the last item.
+  const QRectF knob = view.Scrollbar().Knob();
+  EXPECT_GE(knob.width(), CoverFlowScrollbar::kMinimumKnobWidth);
+  EXPECT_NEAR(knob.width(), std::max(CoverFlowScrollbar::kMinimumKnobWidth, track.width() / c.count), 1e-9);
+  const double travel = track.width() - knob.width();
+  EXPECT_NEAR(knob.left(), track.left() + (c.count == 1 ? 0 : travel * view.selectionIndex() / (c.count - 1)), 1e-9);
+}
+
+// The track of an 800-point view runs from 133 to 667; three items give a knob of 178 points, whose
+// left edge travels 356 points, 178 for each item.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CoverFlowScrollbarTest,
+    ::testing::Values(
+        ScrollbarCase{"the left end selects the first", 300, 150, 0.0, NAN, 0, {0}},
+        ScrollbarCase{"the right end selects the last", 300, 150, 0.999, NAN, 299, {299}},
+        ScrollbarCase{"the middle selects the middle", 300, 0, 0.5, NAN, 150, {150}},
+        ScrollbarCase{"a press on the knob keeps the selection", 3, 1, 0.5, NAN, 1, {}},
+        ScrollbarCase{"off the knob it jumps there and follows the pointer", 3, 0, 0.75, 133, 0, {2, 1, 0}},
+        // Taken near its right end, the knob keeps the hold: 200 points further is one item.
+        ScrollbarCase{"the knob keeps where it was taken", 3, 0, 0.3, 133 + 0.3 * 534 + 200, 1, {1}},
+        ScrollbarCase{"dragged past the end it stops at the last", 3, 0, 0.1, 2000, 2, {2}},
+        // Halfway the knob's left edge is at 262 of the track's 510 points of travel: item 76.
+        ScrollbarCase{"dragged past the start it stops at the first", 300, 299, 0.99, -100, 0, {76, 0}},
+        ScrollbarCase{"a single item fills the track and stays", 1, 0, 0.2, 700, 0, {}}),
+    [](const ::testing::TestParamInfo<ScrollbarCase>& inInfo) {
+      std::string name = inInfo.param.what;
+      for (char& ch : name)
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+      return name;
+    });
+
+TEST_F(CoverFlowTest, AHiddenScrollBarTakesNoClicks) {
+  const QRectF track = mView.Scrollbar().Track();
+  mView.setShowsScrollbar(false);
+  Press(&mView, track.topRight() + QPointF(-2, 8));
+  Release(&mView, track.topRight() + QPointF(-2, 8));
+  EXPECT_EQ(mView.selectionIndex(), 0);
+  EXPECT_THAT(mChanges, IsEmpty());
 }
 
 TEST_F(CoverFlowTest, RequiredHeightCountsTheChromeShown) {
