@@ -37,9 +37,10 @@
 #include "Actions/AExecuteBaseScript.h"
 #include "Actions/HExecuteActionListManager.h"
 #include "CoreFoundation/CFQt.h"
-#include "CoreFoundation/CFPropertyList.h"
+#include "CFMethods/CFContainer.h"
 #include "CoreFoundation/CFURL.h"
 #include "Engine/EngineModuleRegistrations.h"
+#include "Engine/ZXEngineAppDelegate.h"
 #include "Notifications/DesktopNotifications.h"
 #include "Macros/MMacro.h"
 #include "Triggers/TTriggerManagerDomain.h"
@@ -71,17 +72,9 @@ class EngineTicket : public GrowlDelegate {
  public:
   CFDictionaryRef CopyRegistrationDictionaryForGrowl() const override {
     const char* path = QV_ENGINE_TICKET;
-    CFURLRef url = CFURLCreateFromFileSystemRepresentation(nullptr, reinterpret_cast<const UInt8*>(path),
-                                                           static_cast<CFIndex>(std::strlen(path)), false);
-    CFDataRef data = nullptr;
-    const bool read = url && CFURLCreateDataAndPropertiesFromResource(nullptr, url, &data, nullptr, nullptr, nullptr);
-    if (url) CFRelease(url);
-    if (!read || !data) return nullptr;
-    CFPropertyListRef ticket = CFPropertyListCreateFromXMLData(nullptr, data, kCFPropertyListImmutable, nullptr);
-    CFRelease(data);
-    if (ticket && CFGetTypeID(ticket) == CFDictionaryGetTypeID()) return static_cast<CFDictionaryRef>(ticket);
-    if (ticket) CFRelease(ticket);
-    return nullptr;
+    CFContainer<CFURLRef> url(CFURLCreateFromFileSystemRepresentation(
+        nullptr, reinterpret_cast<const UInt8*>(path), static_cast<CFIndex>(std::strlen(path)), false));
+    return CopyRegistrationTicketAt(url.Get());
   }
   CFStringRef ApplicationNameForGrowl() const override { return CFSTR("Quorvane"); }
 };

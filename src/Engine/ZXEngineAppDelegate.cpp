@@ -153,12 +153,10 @@ bool ZXEngineAppDelegate::applicationDidFinishLaunching() {
   return true;
 }
 
-CFDictionaryRef ZXEngineAppDelegate::CopyRegistrationDictionaryForGrowl() const {
-  CFContainer<CFURLRef> url(
-      CFBundleCopyResourceURL(CFBundleGetMainBundle(), CFSTR("Growl Registration Ticket.growlRegDict"), NULL, NULL));
+CFDictionaryRef CopyRegistrationTicketAt(CFURLRef inURL) {
   CFDataRef data = NULL;
-  if (!url.IsValid() || !CFURLCreateDataAndPropertiesFromResource(NULL, url.Get(), &data, NULL, NULL, NULL) || !data) {
-    XLog("always", CFSTR("The desktop-notification ticket is missing from the bundle"));
+  if (!inURL || !CFURLCreateDataAndPropertiesFromResource(NULL, inURL, &data, NULL, NULL, NULL) || !data) {
+    XLog("always", CFSTR("The desktop-notification ticket is missing"));
     return NULL;
   }
   CFPropertyListRef ticket = CFPropertyListCreateFromXMLData(NULL, data, kCFPropertyListImmutable, NULL);
@@ -167,6 +165,12 @@ CFDictionaryRef ZXEngineAppDelegate::CopyRegistrationDictionaryForGrowl() const 
   XLog("always", CFSTR("The desktop-notification ticket is not a property-list dictionary"));
   if (ticket) CFRelease(ticket);
   return NULL;
+}
+
+CFDictionaryRef ZXEngineAppDelegate::CopyRegistrationDictionaryForGrowl() const {
+  CFContainer<CFURLRef> url(
+      CFBundleCopyResourceURL(CFBundleGetMainBundle(), CFSTR("Growl Registration Ticket.growlRegDict"), NULL, NULL));
+  return CopyRegistrationTicketAt(url.Get());
 }
 
 void ZXEngineAppDelegate::ShowStatusItemAtLaunch() {

@@ -8,6 +8,7 @@
 
 #include "Carbon/Processes.h"
 #include "CoreFoundation/CFBase.h"
+#include "CoreFoundation/CFURL.h"
 #include "Notifications/DesktopNotifications.h"
 
 class HandleFrontAppChangedReceiverBridge;
@@ -58,6 +59,10 @@ class ZXEngineAppDelegate : public QObject, public GrowlDelegate {
   bool mTerminationRequested = false;
   std::unique_ptr<ZXEngineScripting> mRequests;
 };
+
+// The desktop-notification ticket in the property-list file at inURL, a new dictionary; NULL
+// (and a log line) when it cannot be read or is no dictionary.
+CFDictionaryRef CopyRegistrationTicketAt(CFURLRef inURL);
 
 // Writes "***SIGPIPE***" to standard output; the process carries on.
 void HandleSIGPIPE(int inSignal);
