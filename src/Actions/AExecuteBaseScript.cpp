@@ -234,12 +234,16 @@ CFArrayRef AExecuteAppleScript::CopyCommand(const TempScriptHolder& inScript, CF
 }
 
 CFArrayRef AExecuteShellScript::CopyCommand(const TempScriptHolder& inScript, CFStringRef* outFailure) const {
-  QFile file(QString::fromStdString(inScript.Path()));
-  if (!file.open(QIODevice::ReadOnly)) {
-    if (outFailure) *outFailure = CreateStringWithFormat(CFSTR("the script file cannot be read"));
-    return NULL;
+  bool namesInterpreter = inScript.TextNamesInterpreter();
+  // The user's own file is read for its first line; a temporary one was just written from the text.
+  if (!inScript.IsTemporary()) {
+    QFile file(QString::fromStdString(inScript.Path()));
+    if (!file.open(QIODevice::ReadOnly)) {
+      if (outFailure) *outFailure = CreateStringWithFormat(CFSTR("the script file cannot be read"));
+      return NULL;
+    }
+    namesInterpreter = file.read(2) == "#!";
   }
-  const bool namesInterpreter = file.read(2) == "#!";
   if (namesInterpreter && access(inScript.Path().c_str(), X_OK) == 0) return CreateCommandArray({inScript.Path()});
   return CreateCommandArray({"/bin/sh", inScript.Path()});
 }

@@ -29,12 +29,11 @@ std::string ScriptBytes(CFStringRef inText) {
 TempScriptHolder::TempScriptHolder(const FSRef& inFile)
     : mRef(inFile), mPath(PathOf(inFile)), mIsUserFile(true), mTemporary(false) {}
 
-TempScriptHolder::TempScriptHolder(CFStringRef inText)
-    : mRef(),
-      // Executable by the user alone: a text that starts with #! names its own interpreter.
-      mPath(CreatePrivateTemporaryFile("Zembrix-Script-", "", 0700, ScriptBytes(inText))),
-      mIsUserFile(false),
-      mTemporary(true) {
+TempScriptHolder::TempScriptHolder(CFStringRef inText) : mRef(), mIsUserFile(false), mTemporary(true) {
+  const std::string bytes = ScriptBytes(inText);
+  // Executable by the user alone: a text that starts with #! names its own interpreter.
+  mPath = CreatePrivateTemporaryFile("Zembrix-Script-", "", 0700, bytes);
+  mTextNamesInterpreter = bytes.rfind("#!", 0) == 0;
   FSPathMakeRef(reinterpret_cast<const UInt8*>(mPath.c_str()), &mRef, NULL);
 }
 

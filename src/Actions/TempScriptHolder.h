@@ -29,10 +29,13 @@ class TempScriptHolder {
   const std::string& Path() const { return mPath; }
   bool IsUserFile() const { return mIsUserFile; }
   bool IsTemporary() const { return mTemporary; }
+  // Whether a temporary script's text starts with "#!", known without reading the file back.
+  bool TextNamesInterpreter() const { return mTextNamesInterpreter; }
 
  private:
   FSRef mRef;
   std::string mPath;
   bool mIsUserFile;
   bool mTemporary;
+  bool mTextNamesInterpreter = false;
 };
