@@ -20,8 +20,6 @@
 #include <xcb/xtest.h>
 
 #include <QApplication>
-#include <QEventLoop>
-#include <QTimer>
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -49,6 +47,7 @@
 #include "desktop/MacKeyCodes.h"
 #include "desktop/x11/X11Desktop.h"
 #include "support/BenchProcesses.h"
+#include "support/EventLoopWaits.h"
 #include "support/PrivateHome.h"
 #include "support/XServerFloor.h"
 
@@ -149,23 +148,8 @@ class PipeArrivals {
   std::vector<double> mTimes;
 };
 
-// Runs the event loop as the engine does, waiting in it for the next event, until inDone or the
-// time passes. What another process writes wakes no loop, so a timer looks at it every
-// millisecond; the stamps carry their own times, so that look adds nothing to a sample.
-bool RunLoopUntil(const std::function<bool()>& inDone, double inSeconds) {
-  if (inDone()) return true;
-  QEventLoop loop;
-  QTimer look;
-  QObject::connect(&look, &QTimer::timeout, &loop, [&] {
-    if (inDone()) loop.quit();
-  });
-  look.start(1);
-  QTimer::singleShot(static_cast<int>(inSeconds * 1000), &loop, &QEventLoop::quit);
-  loop.exec();
-  return inDone();
-}
-
-void RunLoopFor(double inSeconds) { RunLoopUntil([] { return false; }, inSeconds); }
+using qvbench::RunLoopFor;
+using qvbench::RunLoopUntil;
 
 // Types the keys once; the time the last one was pressed.
 double TypeAbbreviation(Keyboard& ioKeyboard) {

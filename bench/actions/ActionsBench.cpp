@@ -36,6 +36,7 @@
 #include "support/BenchProcesses.h"
 #include "support/PrivateHome.h"
 #include "support/XServerFloor.h"
+#include "support/EventLoopWaits.h"
 
 namespace {
 
@@ -83,15 +84,9 @@ std::vector<double> Stamps(const std::string& inPath) {
   return stamps;
 }
 
-// Runs the event loop, as the engine does, until inDone or the time passes; what another process
-// writes wakes no loop, so it is looked at every 0.1 ms.
+// Runs the event loop as the engine does until inDone, for up to inMilliseconds.
 bool RunLoopUntil(const std::function<bool()>& inDone, int inMilliseconds = 2000) {
-  const double deadline = qvbench::Now() + inMilliseconds / 1000.0;
-  while (!inDone() && qvbench::Now() < deadline) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
-    usleep(100);
-  }
-  return inDone();
+  return qvbench::RunLoopUntil(inDone, inMilliseconds / 1000.0);
 }
 
 // Presses Control+Alt+inKey; after the warm-up, the time from each press to the first stamp the

@@ -4,8 +4,6 @@
 #include <time.h>
 
 #include <QCoreApplication>
-#include <QEventLoop>
-#include <QTimer>
 #include <algorithm>
 #include <fstream>
 #include <functional>
@@ -18,6 +16,7 @@
 #include "Actions/TimeSavedHolder.h"
 #include "CoreFoundation/CFDate.h"
 #include "support/PrivateHome.h"
+#include "support/EventLoopWaits.h"
 
 namespace {
 
@@ -40,16 +39,10 @@ long MainThreadWaits() {
 
 // Runs the main loop for that long, or until done says so (asked every 10 ms).
 void RunLoopFor(double seconds, const std::function<bool()>& done = {}) {
-  QEventLoop loop;
-  QTimer::singleShot(static_cast<int>(seconds * 1000), Qt::PreciseTimer, &loop, &QEventLoop::quit);
-  QTimer check;
-  if (done) {
-    QObject::connect(&check, &QTimer::timeout, [&] {
-      if (done()) loop.quit();
-    });
-    check.start(10);
-  }
-  loop.exec();
+  if (done)
+    qvbench::RunLoopUntil(done, seconds, 0.01);
+  else
+    qvbench::RunLoopFor(seconds);
 }
 
 // An action that completes at once, or never, and notes when it is polled.

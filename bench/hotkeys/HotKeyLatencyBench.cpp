@@ -14,7 +14,6 @@
 
 #include <QApplication>
 #include <QProcess>
-#include <QTimer>
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -31,6 +30,7 @@
 #include "Triggers/TTriggerManagerDomain.h"
 #include "desktop/x11/X11Desktop.h"
 #include "support/XServerFloor.h"
+#include "support/EventLoopWaits.h"
 
 extern char** environ;
 
@@ -131,15 +131,7 @@ class StampFile {
 PrivateHome* gHome = nullptr;
 
 // Runs the event loop, blocking for events as the engine does, until inDone or a second passes.
-bool RunLoopUntil(const std::function<bool()>& inDone) {
-  bool timedOut = false;
-  QTimer limit;
-  limit.setSingleShot(true);
-  QObject::connect(&limit, &QTimer::timeout, [&] { timedOut = true; });
-  limit.start(1000);
-  while (!inDone() && !timedOut) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-  return inDone();
-}
+bool RunLoopUntil(const std::function<bool()>& inDone) { return qvbench::RunLoopUntil(inDone, 1.0); }
 
 void ReportLatencies(benchmark::State& ioState, const std::string& inName, const std::vector<double>& inSamples) {
   ioState.counters[inName + "median_us"] = qvbench::Median(inSamples) * 1e6;
