@@ -6,7 +6,6 @@
 #include <QSet>
 #include <QStringList>
 #include <QVariantMap>
-#include <optional>
 
 #include "CoreFoundation/CFArray.h"
 #include "CoreFoundation/CFNumber.h"
@@ -24,8 +23,8 @@ constexpr char kApplicationName[] = "Quorvane";
 // What the registration ticket allows: the names it lists and those shown by default.
 struct Registration {
   QString applicationName = kApplicationName;
-  std::optional<QSet<QString>> all, shown;
-  QSet<QString> refusalsLogged;
+  bool hasTicket = false;
+  QSet<QString> all, shown, refusalsLogged;
 };
 
 Registration& TheRegistration() {
@@ -72,6 +71,7 @@ void GrowlApplicationBridge::SetGrowlDelegate(const GrowlDelegate* inDelegate) {
   const QStringList all = NamesIn(ticket, CFSTR("AllNotifications"), {});
   const QStringList shown = NamesIn(ticket, CFSTR("DefaultNotifications"), all);
   CFRelease(ticket);
+  registration.hasTicket = true;
   registration.all = QSet<QString>(all.begin(), all.end());
   registration.shown = QSet<QString>(shown.begin(), shown.end());
 }
@@ -79,9 +79,9 @@ void GrowlApplicationBridge::SetGrowlDelegate(const GrowlDelegate* inDelegate) {
 void GrowlApplicationBridge::NotifyWithTitle(CFStringRef inTitle, CFStringRef inDescription,
                                              CFStringRef inNotificationName, SInt32 inPriority, bool inIsSticky) {
   Registration& registration = TheRegistration();
-  if (registration.all) {
+  if (registration.hasTicket) {
     const QString name = inNotificationName ? QStringFromCFString(inNotificationName) : QString();
-    if (!registration.all->contains(name)) {
+    if (!registration.all.contains(name)) {
       // Said once per name: a program's own mistake, not news at every post.
       if (!registration.refusalsLogged.contains(name)) {
         registration.refusalsLogged.insert(name);
@@ -89,7 +89,7 @@ void GrowlApplicationBridge::NotifyWithTitle(CFStringRef inTitle, CFStringRef in
       }
       return;
     }
-    if (!registration.shown->contains(name)) return;
+    if (!registration.shown.contains(name)) return;
   }
   QDBusConnection bus = QDBusConnection::sessionBus();
   if (!bus.isConnected()) return;
