@@ -11,6 +11,8 @@
 #include <QLoggingCategory>
 #include <algorithm>
 
+#include "SystemServices/ServiceBuses.h"
+
 Q_LOGGING_CATEGORY(lcMediaPlayers, "qv.mediaplayers")
 
 namespace qvservices {
@@ -24,12 +26,7 @@ const QString kPlaylists = QStringLiteral("org.mpris.MediaPlayer2.Playlists");
 const QString kProperties = QStringLiteral("org.freedesktop.DBus.Properties");
 constexpr int kReplyTimeoutMs = 3000;
 
-QString gTestBusAddress;
-
-QDBusConnection Bus() {
-  if (gTestBusAddress.isEmpty()) return QDBusConnection::sessionBus();
-  return QDBusConnection::connectToBus(gTestBusAddress, QStringLiteral("qv-media-players-test"));
-}
+QDBusConnection Bus() { return ServicesSessionBus(); }
 
 QDBusMessage Call(const std::string& inPlayer, const QString& inInterface, const QString& inMethod) {
   return QDBusMessage::createMethodCall(QString::fromStdString(inPlayer), kPath, inInterface, inMethod);
@@ -136,11 +133,6 @@ bool ActivatePlayerPlaylist(const std::string& inPlayer, const std::string& inNa
     list.endArray();
     if (!activated) qCWarning(lcMediaPlayers, "The player has no playlist of that name");
   });
-}
-
-void UseBusForMediaPlayersForTesting(const std::string& inAddress) {
-  if (!gTestBusAddress.isEmpty()) QDBusConnection::disconnectFromBus(QStringLiteral("qv-media-players-test"));
-  gTestBusAddress = QString::fromStdString(inAddress);
 }
 
 }  // namespace qvservices

@@ -24,7 +24,4 @@ bool ChangePlayerVolume(const std::string& inPlayer, std::function<double(double
 // Activates the player's first playlist of that name (org.mpris.MediaPlayer2.Playlists).
 bool ActivatePlayerPlaylist(const std::string& inPlayer, const std::string& inName);
 
-// Tests run their players on a private bus; "" goes back to the session bus.
-void UseBusForMediaPlayersForTesting(const std::string& inAddress);
-
 }  // namespace qvservices

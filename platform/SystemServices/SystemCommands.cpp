@@ -19,6 +19,8 @@
 #include <QMap>
 #include <QVariantMap>
 
+#include "SystemServices/ServiceBuses.h"
+
 Q_LOGGING_CATEGORY(lcSystemCommands, "qv.systemcommands")
 
 using InterfaceProperties = QMap<QString, QVariantMap>;
@@ -39,7 +41,6 @@ const QString kUDisksDrive = QStringLiteral("org.freedesktop.UDisks2.Drive");
 // Bounded, so that a hung service never keeps an answer pending for long.
 constexpr int kReplyTimeoutMs = 5000;
 
-QString gTestBusAddress;
 QString gBacklightFolder = QStringLiteral("/sys/class/backlight");
 
 // A number alone in a small file, as sysfs gives them.
@@ -50,9 +51,6 @@ qlonglong ReadNumber(const QString& inPath, bool* outOk) {
   return QString::fromLatin1(file.read(64)).trimmed().toLongLong(outOk);
 }
 
-QDBusConnection TestBus() { return QDBusConnection::connectToBus(gTestBusAddress, QStringLiteral("qv-system-commands-test")); }
-QDBusConnection SystemBus() { return gTestBusAddress.isEmpty() ? QDBusConnection::systemBus() : TestBus(); }
-QDBusConnection SessionBus() { return gTestBusAddress.isEmpty() ? QDBusConnection::sessionBus() : TestBus(); }
 
 bool HasOwner(QDBusConnection& inBus, const QString& inService) {
   if (!inBus.isConnected() || !inBus.interface()) return false;
@@ -128,7 +126,7 @@ QString SessionId() {
 
 SystemCommandRequest RequestSystemCommand(SystemCommand inCommand) {
   SystemCommandRequest request;
-  QDBusConnection bus = inCommand == SystemCommand::StartScreenSaver ? SessionBus() : SystemBus();
+  QDBusConnection bus = inCommand == SystemCommand::StartScreenSaver ? ServicesSessionBus() : ServicesSystemBus();
   const QString service = inCommand == SystemCommand::StartScreenSaver   ? kScreenSaver
                           : inCommand == SystemCommand::EjectOpticalMedia ? kUDisks
                                                                           : kLogind;
@@ -175,7 +173,7 @@ SystemCommandRequest RequestSwitchToUser(const std::string& inLogin) {
   SystemCommandRequest request;
   const QString service = QStringLiteral("org.freedesktop.DisplayManager");
   request.service = service.toStdString();
-  QDBusConnection bus = SystemBus();
+  QDBusConnection bus = ServicesSystemBus();
   if (!HasOwner(bus, service)) {
     request.problem = request.service + " does not answer on the bus";
     return request;
@@ -205,7 +203,7 @@ SystemCommandRequest RequestBrightnessStep(double inStep) {
     request.problem = "no backlight can be read";
     return request;
   }
-  QDBusConnection bus = SystemBus();
+  QDBusConnection bus = ServicesSystemBus();
   if (!HasOwner(bus, kLogind)) {
     request.problem = request.service + " does not answer on the bus";
     return request;
@@ -222,11 +220,6 @@ SystemCommandRequest RequestBrightnessStep(double inStep) {
 
 void UseBacklightFolderForTesting(const std::string& inFolder) {
   gBacklightFolder = inFolder.empty() ? QStringLiteral("/sys/class/backlight") : QString::fromStdString(inFolder);
-}
-
-void UseBusForSystemCommandsForTesting(const std::string& inAddress) {
-  if (!gTestBusAddress.isEmpty()) QDBusConnection::disconnectFromBus(QStringLiteral("qv-system-commands-test"));
-  gTestBusAddress = QString::fromStdString(inAddress);
 }
 
 }  // namespace qvservices

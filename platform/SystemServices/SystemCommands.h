@@ -30,10 +30,9 @@ SystemCommandRequest RequestBrightnessStep(double inStep);
 // the greeter asking for the password.
 SystemCommandRequest RequestSwitchToUser(const std::string& inLogin);
 
-// Tests run stand-ins for logind, the screen saver and UDisks2 on a private bus of their own;
-// "" goes back to the system and session buses.
-void UseBusForSystemCommandsForTesting(const std::string& inAddress);
-// And a folder of their own in place of /sys/class/backlight; "" goes back to it.
+// Tests run stand-ins for logind, the screen saver and UDisks2 on a private bus of their own
+// (UseBusForServicesForTesting), and a folder of their own in place of /sys/class/backlight;
+// "" goes back to it.
 void UseBacklightFolderForTesting(const std::string& inFolder);
 
 }  // namespace qvservices

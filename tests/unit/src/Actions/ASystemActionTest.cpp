@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "Actions/ASystemAction.h"
+#include "SystemServices/ServiceBuses.h"
 #include "SystemServices/SystemCommands.h"
 #include "support/EngineTestSupport.h"
 #include "support/FakeBusServices.h"
@@ -29,13 +30,13 @@ class ASystemActionTest : public NotificationTest {
   void SetUp() override {
     NotificationTest::SetUp();
     ASSERT_FALSE(mBus.Address().isEmpty());
-    qvservices::UseBusForSystemCommandsForTesting(mBus.Address().toStdString());
+    qvservices::UseBusForServicesForTesting(mBus.Address().toStdString());
     // Never the machine's own sound server.
     setenv("PULSE_SERVER", ("unix:" + mRoot + "/no-sound-server").c_str(), 1);
   }
   void TearDown() override {
     unsetenv("PULSE_SERVER");
-    qvservices::UseBusForSystemCommandsForTesting("");
+    qvservices::UseBusForServicesForTesting("");
     NotificationTest::TearDown();
   }
   static float Run(SInt32 inCommand) {

@@ -15,6 +15,7 @@
 #include "CFMethods/XAssert.h"
 #include "Carbon/Files.h"
 #include "Defines/ZXPreferenceKeys.h"
+#include "SystemServices/ServiceBuses.h"
 #include "SystemServices/MediaPlayers.h"
 #include "XCAF/ZXPreferences.h"
 #include "support/EngineTestSupport.h"
@@ -33,10 +34,10 @@ class PlayerActionsTest : public NotificationTest {
   void SetUp() override {
     NotificationTest::SetUp();
     ASSERT_FALSE(mBus.Address().isEmpty());
-    qvservices::UseBusForMediaPlayersForTesting(mBus.Address().toStdString());
+    qvservices::UseBusForServicesForTesting(mBus.Address().toStdString());
   }
   void TearDown() override {
-    qvservices::UseBusForMediaPlayersForTesting("");
+    qvservices::UseBusForServicesForTesting("");
     NotificationTest::TearDown();
   }
   template <class Action>

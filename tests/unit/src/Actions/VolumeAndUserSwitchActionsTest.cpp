@@ -8,6 +8,7 @@
 #include "Actions/AFastUserSwitch.h"
 #include "Actions/ASystemVolume.h"
 #include "Linux/UserAccounts.h"
+#include "SystemServices/ServiceBuses.h"
 #include "SystemServices/SystemCommands.h"
 #include "support/EngineTestSupport.h"
 #include "support/FakeBusServices.h"
@@ -66,7 +67,7 @@ TEST_F(VolumeAndUserSwitchActionsTest, WithoutASoundServerTheVolumeIsNotSetAndSa
 TEST_F(VolumeAndUserSwitchActionsTest, TheSwitchGoesToTheDisplayManagerOnlyForAnotherKnownUser) {
   BusForEveryUser bus;
   ASSERT_FALSE(bus.Address().isEmpty());
-  qvservices::UseBusForSystemCommandsForTesting(bus.Address().toStdString());
+  qvservices::UseBusForServicesForTesting(bus.Address().toStdString());
   setenv("XDG_SEAT_PATH", "/org/freedesktop/DisplayManager/Seat7", 1);
   const std::optional<qvlinux::UserAccount> me = qvlinux::CurrentUserAccount();
   ASSERT_TRUE(me);
@@ -105,7 +106,7 @@ TEST_F(VolumeAndUserSwitchActionsTest, TheSwitchGoesToTheDisplayManagerOnlyForAn
   EXPECT_EQ(LogCount("Cant switch to current user"), 1u);
   EXPECT_EQ(LogCount("User switch not performed: no user is named Nobody \"Quoted\" Here"), 1u);
   unsetenv("XDG_SEAT_PATH");
-  qvservices::UseBusForSystemCommandsForTesting("");
+  qvservices::UseBusForServicesForTesting("");
 }
 
 }  // namespace
