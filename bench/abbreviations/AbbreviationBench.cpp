@@ -19,7 +19,6 @@
 #include <unistd.h>
 #include <xcb/xtest.h>
 
-#include <QApplication>
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -41,7 +40,6 @@
 #include "Engine/ZXEngineAppDelegate.h"
 #include "Notifications/DesktopNotifications.h"
 #include "Macros/MMacro.h"
-#include "Triggers/TTriggerManagerDomain.h"
 #include "Triggers/TTypedStringTrigger.h"
 #include "abbreviations/AutoKeyPeer.h"
 #include "desktop/MacKeyCodes.h"
@@ -50,6 +48,7 @@
 #include "support/EventLoopWaits.h"
 #include "support/PrivateHome.h"
 #include "support/XServerFloor.h"
+#include "support/DesktopBenchmarkMain.h"
 
 extern char** environ;
 
@@ -326,17 +325,11 @@ BENCHMARK(BM_TypedAbbreviationToCommandOursAgainstAutoKey)->Iterations(1)->Unit(
 int main(int argc, char** argv) {
   PrivateHome home;
   gHome = &home;
-  setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  QApplication app(argc, argv);
-  if (!qvbench::UseBenchDesktop("abbreviation_bench")) return 1;
-  RegisterEngineModules();
-  TTriggerManagerDomain::CreateManagers();
   const EngineTicket ticket;
-  GrowlApplicationBridge::SetGrowlDelegate(&ticket);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+  const int status = qvbench::RunDesktopBenchmarks(argc, argv, "abbreviation_bench", [&] {
+    RegisterEngineModules();
+    GrowlApplicationBridge::SetGrowlDelegate(&ticket);
+  });
   GrowlApplicationBridge::SetGrowlDelegate(nullptr);
-  qvdesktop::SetCurrentDesktop(nullptr);
-  return 0;
+  return status;
 }

@@ -12,7 +12,6 @@
 #include <unistd.h>
 #include <xcb/xtest.h>
 
-#include <QApplication>
 #include <QProcess>
 #include <QUrl>
 #include <algorithm>
@@ -37,6 +36,7 @@
 #include "support/PrivateHome.h"
 #include "support/XServerFloor.h"
 #include "support/EventLoopWaits.h"
+#include "support/DesktopBenchmarkMain.h"
 
 namespace {
 
@@ -230,13 +230,5 @@ BENCHMARK(BM_Type1000CharactersOursAgainstXdotool)->Iterations(1)->Unit(benchmar
 int main(int argc, char** argv) {
   PrivateHome home;
   gHome = &home;
-  setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  QApplication app(argc, argv);
-  if (!qvbench::UseBenchDesktop("actions_bench")) return 1;
-  TTriggerManagerDomain::CreateManagers();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  qvdesktop::SetCurrentDesktop(nullptr);
-  return 0;
+  return qvbench::RunDesktopBenchmarks(argc, argv, "actions_bench");
 }

@@ -12,7 +12,6 @@
 #include <unistd.h>
 #include <xcb/xtest.h>
 
-#include <QApplication>
 #include <QProcess>
 #include <algorithm>
 #include <cstdio>
@@ -31,6 +30,7 @@
 #include "desktop/x11/X11Desktop.h"
 #include "support/XServerFloor.h"
 #include "support/EventLoopWaits.h"
+#include "support/DesktopBenchmarkMain.h"
 
 extern char** environ;
 
@@ -257,13 +257,5 @@ BENCHMARK(BM_PressToChildProcessOursAgainstSxhkd)->Iterations(1)->Unit(benchmark
 int main(int argc, char** argv) {
   PrivateHome home;
   gHome = &home;
-  setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  QApplication app(argc, argv);
-  if (!qvbench::UseBenchDesktop("hotkey_latency_bench")) return 1;
-  TTriggerManagerDomain::CreateManagers();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  qvdesktop::SetCurrentDesktop(nullptr);
-  return 0;
+  return qvbench::RunDesktopBenchmarks(argc, argv, "hotkey_latency_bench");
 }
