@@ -7,6 +7,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include "support/PeerEnvironment.h"
+
 namespace qvbench {
 
 namespace {
@@ -37,14 +39,7 @@ QString PythonString(const QString& inText) {
 }  // namespace
 
 AutoKeyPeer::AutoKeyPeer() : mHome(QDir::tempPath() + "/qv-autokey-bench-XXXXXX") {
-  mEnvironment = QProcessEnvironment::systemEnvironment();
-  mEnvironment.insert("HOME", mHome.path());
-  mEnvironment.insert("XDG_CONFIG_HOME", mHome.path() + "/config");
-  mEnvironment.insert("XDG_DATA_HOME", mHome.path() + "/data");
-  mEnvironment.insert("XDG_CACHE_HOME", mHome.path() + "/cache");
-  mEnvironment.insert("XDG_STATE_HOME", mHome.path() + "/state");
-  // On the test desktop's X server, as the benchmark's own typed-string trigger.
-  mEnvironment.remove("QT_QPA_PLATFORM");
+  mEnvironment = PeerEnvironment(mHome.path());
   mProcess.setProcessEnvironment(mEnvironment);
   mProcess.setProcessChannelMode(QProcess::MergedChannels);
   mProcess.setStandardOutputFile(mHome.path() + "/output.log");

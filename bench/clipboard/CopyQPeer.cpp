@@ -7,18 +7,13 @@
 #include <QFileInfo>
 #include <QThread>
 
+#include "support/PeerEnvironment.h"
+
 namespace qvbench {
 
 CopyQPeer::CopyQPeer() : mHome(QDir::tempPath() + "/qv-copyq-bench-XXXXXX") {
   mSession = QString("qvbench%1").arg(getpid());
-  mEnvironment = QProcessEnvironment::systemEnvironment();
-  mEnvironment.insert("HOME", mHome.path());
-  mEnvironment.insert("XDG_CONFIG_HOME", mHome.path() + "/config");
-  mEnvironment.insert("XDG_DATA_HOME", mHome.path() + "/data");
-  mEnvironment.insert("XDG_CACHE_HOME", mHome.path() + "/cache");
-  mEnvironment.insert("XDG_STATE_HOME", mHome.path() + "/state");
-  // On the test desktop's X server, as the engine.
-  mEnvironment.remove("QT_QPA_PLATFORM");
+  mEnvironment = PeerEnvironment(mHome.path());
   mServer.setProcessEnvironment(mEnvironment);
   mServer.setStandardOutputFile(QProcess::nullDevice());
   mServer.setStandardErrorFile(QProcess::nullDevice());
