@@ -183,6 +183,18 @@ OSStatus OpenItem(const FSRef* inItem) {
   return OpenWithDefault(URIOfPath(path), path);
 }
 
+// The application of a desktop entry, as the Launch Services calls hand it back.
+OSStatus ReportApplication(const std::optional<qvdesktop::DesktopEntry>& inEntry, FSRef* outAppRef,
+                           CFURLRef* outAppURL) {
+  if (!inEntry || inEntry->path.empty()) return kLSApplicationNotFoundErr;
+  FSRef found;
+  if (FSPathMakeRef(reinterpret_cast<const UInt8*>(inEntry->path.c_str()), &found, nullptr) != noErr)
+    return kLSApplicationNotFoundErr;
+  if (outAppRef) *outAppRef = found;
+  if (outAppURL) *outAppURL = CFURLCreateFromFSRef(kCFAllocatorDefault, &found);
+  return noErr;
+}
+
 }  // namespace
 
 OSStatus LSOpenFSRef(const FSRef* inRef, FSRef* outLaunchedRef) {
@@ -196,13 +208,7 @@ OSStatus LSGetApplicationForURL(CFURLRef inURL, LSRolesMask, FSRef* outAppRef, C
   if (!inURL) return paramErr;
   const std::string uri = qvcf::UTF8(CFURLGetString(inURL));
   std::optional<qvdesktop::DesktopEntry> entry = DefaultEntryFor(uri);
-  if (!entry || entry->path.empty()) return kLSApplicationNotFoundErr;
-  FSRef found;
-  if (FSPathMakeRef(reinterpret_cast<const UInt8*>(entry->path.c_str()), &found, nullptr) != noErr)
-    return kLSApplicationNotFoundErr;
-  if (outAppRef) *outAppRef = found;
-  if (outAppURL) *outAppURL = CFURLCreateFromFSRef(kCFAllocatorDefault, &found);
-  return noErr;
+  return ReportApplication(entry, outAppRef, outAppURL);
 }
 
 OSStatus LSCopyItemInfoForRef(const FSRef* inItemRef, LSRequestedInfo, LSItemInfoRecord* outItemInfo) {
@@ -223,13 +229,7 @@ OSStatus LSFindApplicationForInfo(OSType, CFStringRef inBundleID, CFStringRef, F
   qvdesktop::Desktop* desktop = qvdesktop::CurrentDesktop();
   if (!inBundleID || !desktop) return kLSApplicationNotFoundErr;
   std::optional<qvdesktop::DesktopEntry> entry = desktop->GetApplicationIndex().Entry(qvcf::UTF8(inBundleID));
-  if (!entry || entry->path.empty()) return kLSApplicationNotFoundErr;
-  FSRef found;
-  if (FSPathMakeRef(reinterpret_cast<const UInt8*>(entry->path.c_str()), &found, nullptr) != noErr)
-    return kLSApplicationNotFoundErr;
-  if (outAppRef) *outAppRef = found;
-  if (outAppURL) *outAppURL = CFURLCreateFromFSRef(kCFAllocatorDefault, &found);
-  return noErr;
+  return ReportApplication(entry, outAppRef, outAppURL);
 }
 
 OSStatus LSOpenItemsWithRole(const FSRef* inItems, CFIndex inItemCount, LSRolesMask, const void*, const void*,
