@@ -224,7 +224,12 @@ class Bundle final : public Object {
   }
 
   std::string FindResource(const std::string& fileName, const std::string& subDirectory) const {
-    for (const std::string& localization : PreferredLocalizations()) {
+    return FindResourceIn(PreferredLocalizations(), fileName, subDirectory);
+  }
+
+  std::string FindResourceIn(const std::vector<std::string>& localizations, const std::string& fileName,
+                             const std::string& subDirectory) const {
+    for (const std::string& localization : localizations) {
       std::string folder = Child(mResources, localization + std::string(kLocalizationSuffix));
       if (!subDirectory.empty()) folder = Child(folder, subDirectory);
       std::string path = Child(folder, fileName);
@@ -232,6 +237,21 @@ class Bundle final : public Object {
     }
     std::string path = Child(subDirectory.empty() ? mResources : Child(mResources, subDirectory), fileName);
     return Exists(path) ? path : std::string();
+  }
+
+  // Where the named strings table is for the user's languages, empty when the bundle has none:
+  // looked up once for each table and list of languages, as its contents are read once.
+  std::string StringsTablePath(const std::string& table) {
+    const std::vector<std::string> localizations = PreferredLocalizations();
+    std::string key = table;
+    for (const std::string& localization : localizations) key += '\n' + localization;
+    {
+      std::lock_guard lock(mTablesMutex);
+      if (auto found = mTablePaths.find(key); found != mTablePaths.end()) return found->second;
+    }
+    std::string path = FindResourceIn(localizations, table + ".strings", std::string());
+    std::lock_guard lock(mTablesMutex);
+    return mTablePaths.emplace(key, std::move(path)).first->second;
   }
 
   // The table read from path; an unreadable or malformed file counts as an empty table.
@@ -285,6 +305,7 @@ class Bundle final : public Object {
   std::vector<std::string> mLocalizations;
   std::mutex mTablesMutex;
   std::map<std::string, OwnedRef> mTables;
+  std::map<std::string, std::string> mTablePaths;
 };
 
 Bundle* BundleObject(CFBundleRef ref) { return IsType(ref, kTypeIDBundle) ? As<Bundle>(ref) : nullptr; }
@@ -388,7 +409,7 @@ CFStringRef CFBundleCopyLocalizedString(CFBundleRef bundle, CFStringRef key, CFS
   qvcf::Bundle* object = BundleObject(bundle);
   if (object && key) {
     const std::string table = tableName && CFStringGetLength(tableName) > 0 ? qvcf::UTF8(tableName) : "Localizable";
-    const std::string path = object->FindResource(table + ".strings", std::string());
+    const std::string path = object->StringsTablePath(table);
     if (!path.empty()) {
       CFTypeRef found = CFDictionaryGetValue(object->Table(path), key);
       if (qvcf::IsType(found, qvcf::kTypeIDString)) fallback = static_cast<CFStringRef>(found);

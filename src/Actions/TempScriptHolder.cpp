@@ -34,7 +34,6 @@ TempScriptHolder::TempScriptHolder(CFStringRef inText) : mRef(), mIsUserFile(fal
   // Executable by the user alone: a text that starts with #! names its own interpreter.
   mPath = CreatePrivateTemporaryFile("Zembrix-Script-", "", 0700, bytes);
   mTextNamesInterpreter = bytes.rfind("#!", 0) == 0;
-  FSPathMakeRef(reinterpret_cast<const UInt8*>(mPath.c_str()), &mRef, NULL);
 }
 
 TempScriptHolder::~TempScriptHolder() {

@@ -33,7 +33,7 @@ class TempScriptHolder {
   bool TextNamesInterpreter() const { return mTextNamesInterpreter; }
 
  private:
-  FSRef mRef;
+  FSRef mRef;  // the user's file only
   std::string mPath;
   bool mIsUserFile;
   bool mTemporary;

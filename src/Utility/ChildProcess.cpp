@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sched.h>
 #include <spawn.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -136,6 +137,10 @@ bool ChildProcess::Start(const std::string& inProgram, const std::vector<std::st
     outError = "cannot run " + inProgram + ": " + std::strerror(spawned);
     return false;
   }
+  // The new process was started on this thread's processor, and the kernel wakes this thread
+  // there again once the child has replaced its image: the processor is given up once, so that
+  // the command starts before this thread does its bookkeeping, not after.
+  sched_yield();
 
   // Its end is watched, and its group signalled, through the pidfd alone.
   const int pidfd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));

@@ -139,6 +139,21 @@ TEST_F(ScriptActionsTest, ScriptTextRunsFromAPrivateTemporaryFileThatGoesWithThe
   EXPECT_TRUE(TemporaryScripts().empty());
 }
 
+TEST_F(ScriptActionsTest, ATemporaryFolderRemovedBetweenRunsIsMadeAgain) {
+  auto first = Shell("echo one", AExecuteBaseScript::kWindow);
+  first->DoAction();
+  ASSERT_TRUE(RunToCompletion(*first));
+  first.reset();
+  fs::remove_all(mRoot + "/run/quorvane");
+  auto second = Shell("echo two", AExecuteBaseScript::kWindow);
+  second->DoAction();
+  ASSERT_TRUE(RunToCompletion(*second));
+  EXPECT_EQ(ShownText(), "two\n");
+  struct stat info {};
+  ASSERT_EQ(stat((mRoot + "/run/quorvane").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0700u);
+}
+
 TEST_F(ScriptActionsTest, NothingPrintedShowsNothing) {
   for (SInt32 kind : {AExecuteBaseScript::kWindow, AExecuteBaseScript::kBriefly, AExecuteBaseScript::kTyping}) {
     auto action = Shell("true", kind);
