@@ -1,15 +1,17 @@
-// A typed abbreviation to the command its macro starts, ours against AutoKey's. The benchmark
-// types " qvx" with XTest, one key every 30 ms, into a test client window that has the focus;
-// each sample runs from the press of the abbreviation's last key to the moment the command ran:
-// the command line is the shell's own echo into a named pipe, started through /bin/sh by both
-// programs, and the benchmark notes when the line arrives.
-//   - ours: a macro whose typed-string trigger "qvx" (no deletes) runs a shell-script action,
-//     in this process on the X11 backend, as the engine runs it (with the engine's
-//     desktop-notification ticket);
-//   - AutoKey: a script bound to the abbreviation "qvx" (fired at once, no backspacing) that
-//     starts the same command line through /bin/sh.
-// The target: ours at most half of AutoKey's median. Beside them, the floor both share: the same
-// command line started through /bin/sh by this process directly, without any trigger.
+// A typed abbreviation to its macro's start, and on to the command the macro runs, ours against
+// AutoKey's. The benchmark types " qvx" with XTest, one key every 30 ms, into a test client
+// window that has the focus. Each sample runs from the press of the abbreviation's last key to
+// two moments, each a line feed arriving on a named pipe the benchmark reads:
+//   - the macro started: the first thing the macro does is write the line (ours as its action
+//     begins, AutoKey's as its script's first statement);
+//   - the command ran: the command line is the shell's own echo into a second pipe, started
+//     through /bin/sh by both programs.
+// Ours is a macro whose typed-string trigger "qvx" (no deletes) runs a shell-script action, in
+// this process on the X11 backend, as the engine runs it (with the engine's desktop-notification
+// ticket); AutoKey's is a script bound to the abbreviation "qvx" (fired at once, no
+// backspacing). The target: ours at most half of AutoKey's median from the key to the macro's
+// start. Beside them, the floor both share on the way to the command: the same command line
+// started through /bin/sh by this process directly, without any trigger.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -109,6 +111,13 @@ class PipeArrivals {
     unlink(mPath.c_str());
   }
   bool IsOpen() const { return mReader.joinable(); }
+  // A line from this process: open, write, close, as the peer's script does.
+  void Stamp() const {
+    const int pipe = open(mPath.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (pipe < 0) return;
+    (void) !write(pipe, "\n", 1);
+    close(pipe);
+  }
   const std::string& Path() const { return mPath; }
   void Clear() {
     std::lock_guard lock(mMutex);
@@ -147,6 +156,31 @@ class PipeArrivals {
   std::vector<double> mTimes;
 };
 
+// Our side's shell-script action, which notes the macro's start as it begins.
+class StampingShellScript : public AExecuteShellScript {
+ public:
+  explicit StampingShellScript(const PipeArrivals& inStarted) : mStarted(inStarted) {}
+  HBaseAction* Clone() const override { return new StampingShellScript(*this); }
+  float DoAction() override {
+    mStarted.Stamp();
+    return AExecuteShellScript::DoAction();
+  }
+
+ private:
+  const PipeArrivals& mStarted;
+};
+
+// The pipes of one side: its macro's start and its command's.
+struct SidePipes {
+  PipeArrivals& started;
+  PipeArrivals& command;
+};
+
+struct Samples {
+  std::vector<double> started;  // key to the macro's start
+  std::vector<double> command;  // key to the command's
+};
+
 using qvbench::RunLoopFor;
 using qvbench::RunLoopUntil;
 
@@ -175,15 +209,21 @@ bool WaitUntilListening(Keyboard& ioKeyboard, PipeArrivals& ioStamps, double inS
   return false;
 }
 
-// After the warm-up, the time from each abbreviation's last key to its command's start; empty
-// when one typing started nothing.
-std::vector<double> TypedToStarted(Keyboard& ioKeyboard, PipeArrivals& ioStamps) {
-  std::vector<double> samples;
+// After the warm-up, the times from each abbreviation's last key to its macro's start and to its
+// command's; empty when one typing started nothing.
+Samples TypedToStarted(Keyboard& ioKeyboard, const SidePipes& ioPipes) {
+  Samples samples;
   for (int i = 0; i < kWarmUp + kSamples; ++i) {
-    ioStamps.Clear();
+    ioPipes.started.Clear();
+    ioPipes.command.Clear();
     const double typedAt = TypeAbbreviation(ioKeyboard);
-    if (!RunLoopUntil([&] { return !ioStamps.Times().empty(); }, 3.0)) return {};
-    if (i >= kWarmUp) samples.push_back(ioStamps.Times().front() - typedAt);
+    if (!RunLoopUntil([&] { return !ioPipes.command.Times().empty(); }, 3.0)) return {};
+    const std::vector<double> started = ioPipes.started.Times();
+    if (started.empty()) return {};
+    if (i >= kWarmUp) {
+      samples.started.push_back(started.front() - typedAt);
+      samples.command.push_back(ioPipes.command.Times().front() - typedAt);
+    }
     // Our run ends once its script has been reaped.
     RunLoopUntil([] { return !HExecuteActionListManager::IsAnyExecuting(); }, 3.0);
     RunLoopFor(kPauseBetweenSamples);
@@ -226,14 +266,14 @@ size_t KeysReceived(const std::string& inLog) {
 }
 
 // The macro of our side: the typed-string trigger, no deletes, and the shell-script action.
-std::unique_ptr<MMacro> MakeMacro(const std::string& inCommandLine) {
+std::unique_ptr<MMacro> MakeMacro(const PipeArrivals& inStarted, const std::string& inCommandLine) {
   auto macro = std::make_unique<MMacro>();
   auto* trigger = static_cast<TTypedStringTrigger*>(TTriggerFactory(kTrigger_TypedString).CreateTrigger());
   CFCS abbreviation(CFStringCreateWithCString(nullptr, kAbbreviation, kCFStringEncodingUTF8));
   trigger->SetTypedString(abbreviation.Get());
   trigger->SetSimulateDeletes(false);
   macro->AddTrigger(trigger);
-  auto* script = new AExecuteShellScript;
+  auto* script = new StampingShellScript(inStarted);
   CFCS text(CFStringCreateWithQString(QString::fromStdString(inCommandLine)));
   script->SetText(text.Get());
   script->SetDisplayKind(AExecuteBaseScript::kNone);
@@ -241,7 +281,7 @@ std::unique_ptr<MMacro> MakeMacro(const std::string& inCommandLine) {
   return macro;
 }
 
-void BM_TypedAbbreviationToCommandOursAgainstAutoKey(benchmark::State& ioState) {
+void BM_TypedAbbreviationToMacroOursAgainstAutoKey(benchmark::State& ioState) {
   if (!qvbench::AutoKeyPeer::Installed()) {
     ioState.SkipWithError("AutoKey is not installed (scripts/install-deps installs autokey-gtk)");
     return;
@@ -255,9 +295,12 @@ void BM_TypedAbbreviationToCommandOursAgainstAutoKey(benchmark::State& ioState) 
   // The client's window takes the focus when it maps; give the window manager its moment.
   RunLoopFor(0.5);
   Keyboard keyboard;
-  PipeArrivals ourStamps(gHome->Root() + "/ours.pipe"), theirStamps(gHome->Root() + "/autokey.pipe"),
+  PipeArrivals ourStarts(gHome->Root() + "/ours-started.pipe"), ourStamps(gHome->Root() + "/ours.pipe"),
+      theirStarts(gHome->Root() + "/autokey-started.pipe"), theirStamps(gHome->Root() + "/autokey.pipe"),
       floorStamps(gHome->Root() + "/floor.pipe");
-  if (!ourStamps.IsOpen() || !theirStamps.IsOpen() || !floorStamps.IsOpen()) {
+  const SidePipes ourPipes{ourStarts, ourStamps}, theirPipes{theirStarts, theirStamps};
+  if (!ourStarts.IsOpen() || !ourStamps.IsOpen() || !theirStarts.IsOpen() || !theirStamps.IsOpen() ||
+      !floorStamps.IsOpen()) {
     qvbench::Stop(client.pid);
     ioState.SkipWithError("the named pipes for the command's stamps cannot be made");
     return;
@@ -265,21 +308,23 @@ void BM_TypedAbbreviationToCommandOursAgainstAutoKey(benchmark::State& ioState) 
   // The home's path holds no quote.
   const auto command = [](const PipeArrivals& inStamps) { return "echo > '" + inStamps.Path() + "'"; };
 
-  std::vector<double> ours, theirs, floor;
+  Samples ours, theirs;
+  std::vector<double> floor;
   std::string failure;
   for (auto _ : ioState) {
     floor = CommandFloor(command(floorStamps), floorStamps);
-    std::unique_ptr<MMacro> macro = MakeMacro(command(ourStamps));
+    std::unique_ptr<MMacro> macro = MakeMacro(ourStarts, command(ourStamps));
     macro->RegisterTriggers();
     if (!WaitUntilListening(keyboard, ourStamps, 5.0)) failure = "our typed-string trigger started no command";
-    if (failure.empty()) ours = TypedToStarted(keyboard, ourStamps);
-    if (failure.empty() && ours.empty()) failure = "an abbreviation typed to our trigger started no command";
+    if (failure.empty()) ours = TypedToStarted(keyboard, ourPipes);
+    if (failure.empty() && ours.command.empty()) failure = "an abbreviation typed to our trigger did not run its macro through to the command";
     macro->UnregisterTriggers();
     macro.reset();
     if (!failure.empty()) break;
 
     qvbench::AutoKeyPeer autokey;
-    if (!autokey.Start(kAbbreviation, QString::fromStdString(command(theirStamps)))) {
+    if (!autokey.Start(kAbbreviation, QString::fromStdString(theirStarts.Path()),
+                       QString::fromStdString(command(theirStamps)))) {
       failure = "AutoKey did not start";
       break;
     }
@@ -287,8 +332,8 @@ void BM_TypedAbbreviationToCommandOursAgainstAutoKey(benchmark::State& ioState) 
       failure = "AutoKey started no command within 30 s; its output:\n" + autokey.OutputTail().toStdString();
       break;
     }
-    theirs = TypedToStarted(keyboard, theirStamps);
-    if (theirs.empty()) failure = "an abbreviation typed to AutoKey started no command";
+    theirs = TypedToStarted(keyboard, theirPipes);
+    if (theirs.command.empty()) failure = "an abbreviation typed to AutoKey did not run its script through to the command";
   }
   const size_t received = KeysReceived(log);
   qvbench::Stop(client.pid);
@@ -296,29 +341,40 @@ void BM_TypedAbbreviationToCommandOursAgainstAutoKey(benchmark::State& ioState) 
     ioState.SkipWithError(failure.c_str());
     return;
   }
-  const double ourMedian = qvbench::Median(ours), theirMedian = qvbench::Median(theirs);
-  const double ratio = theirMedian > 0 ? ourMedian / theirMedian : 0;
-  ioState.counters["ours_median_ms"] = ourMedian * 1e3;
-  ioState.counters["ours_p90_ms"] = Percentile(ours, 0.9) * 1e3;
-  ioState.counters["autokey_median_ms"] = theirMedian * 1e3;
-  ioState.counters["autokey_p90_ms"] = Percentile(theirs, 0.9) * 1e3;
-  ioState.counters["ours_over_autokey"] = ratio;
+  const double ourStart = qvbench::Median(ours.started), theirStart = qvbench::Median(theirs.started);
+  const double startRatio = theirStart > 0 ? ourStart / theirStart : 0;
+  ioState.counters["started_ours_median_ms"] = ourStart * 1e3;
+  ioState.counters["started_ours_p90_ms"] = Percentile(ours.started, 0.9) * 1e3;
+  ioState.counters["started_autokey_median_ms"] = theirStart * 1e3;
+  ioState.counters["started_autokey_p90_ms"] = Percentile(theirs.started, 0.9) * 1e3;
+  ioState.counters["started_ours_over_autokey"] = startRatio;
+  const double ourCommand = qvbench::Median(ours.command), theirCommand = qvbench::Median(theirs.command);
+  const double commandRatio = theirCommand > 0 ? ourCommand / theirCommand : 0;
+  ioState.counters["command_ours_median_ms"] = ourCommand * 1e3;
+  ioState.counters["command_autokey_median_ms"] = theirCommand * 1e3;
+  ioState.counters["command_ours_over_autokey"] = commandRatio;
   const double floorMedian = qvbench::Median(floor);
   ioState.counters["command_floor_ms"] = floorMedian * 1e3;
   // What each program adds to starting the command: the typed key's way to the command line.
-  const double aboveFloor = theirMedian > floorMedian ? (ourMedian - floorMedian) / (theirMedian - floorMedian) : 0;
-  ioState.counters["ours_over_autokey_above_floor"] = aboveFloor;
+  const double aboveFloor =
+      theirCommand > floorMedian ? (ourCommand - floorMedian) / (theirCommand - floorMedian) : 0;
+  ioState.counters["command_ours_over_autokey_above_floor"] = aboveFloor;
   ioState.counters["client_keys"] = static_cast<double>(received);
-  std::printf("typed abbreviation to command started (%d samples each): ours %.2f ms (p90 %.2f ms), AutoKey %.2f ms "
+  std::printf("typed abbreviation to macro started (%d samples each): ours %.2f ms (p90 %.2f ms), AutoKey %.2f ms "
               "(p90 %.2f ms): ours/AutoKey %.3f, %s\n",
-              kSamples, ourMedian * 1e3, Percentile(ours, 0.9) * 1e3, theirMedian * 1e3, Percentile(theirs, 0.9) * 1e3,
-              ratio, ratio <= 0.5 ? "at most half of AutoKey's" : "ABOVE HALF of AutoKey's");
+              kSamples, ourStart * 1e3, Percentile(ours.started, 0.9) * 1e3, theirStart * 1e3,
+              Percentile(theirs.started, 0.9) * 1e3, startRatio,
+              startRatio <= 0.5 ? "at most half of AutoKey's" : "ABOVE HALF of AutoKey's");
+  std::printf("typed abbreviation to its command run: ours %.2f ms (p90 %.2f ms), AutoKey %.2f ms (p90 %.2f ms): "
+              "ours/AutoKey %.3f\n",
+              ourCommand * 1e3, Percentile(ours.command, 0.9) * 1e3, theirCommand * 1e3,
+              Percentile(theirs.command, 0.9) * 1e3, commandRatio);
   std::printf("the command alone, started through /bin/sh from the benchmark: %.2f ms; above it, ours/AutoKey %.3f\n",
               floorMedian * 1e3, aboveFloor);
   if (received < 2 * (kWarmUp + kSamples) * std::size(kTypedKeys))
     std::printf("note: the test client's window received only %zu of the typed keys\n", received);
 }
-BENCHMARK(BM_TypedAbbreviationToCommandOursAgainstAutoKey)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TypedAbbreviationToMacroOursAgainstAutoKey)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -56,7 +56,8 @@ AutoKeyPeer::~AutoKeyPeer() {
 
 bool AutoKeyPeer::Installed() { return QFileInfo(kProgram).isExecutable(); }
 
-bool AutoKeyPeer::WriteConfiguration(const QString& inAbbreviation, const QString& inCommandLine) const {
+bool AutoKeyPeer::WriteConfiguration(const QString& inAbbreviation, const QString& inStartedPipe,
+                                     const QString& inCommandLine) const {
   const QString config = mHome.path() + "/config/autokey";
   const QString folder = config + "/data/Benchmark";
   if (!QDir().mkpath(folder)) return false;
@@ -77,8 +78,13 @@ bool AutoKeyPeer::WriteConfiguration(const QString& inAbbreviation, const QStrin
                                {"omitTrigger", false},      {"showInTrayMenu", false},
                                {"abbreviation", Abbreviation({inAbbreviation})},
                                {"hotkey", NoHotKey()},      {"filter", NoWindowFilter()}};
-  const QByteArray script = QString("import subprocess\nsubprocess.Popen([\"/bin/sh\", \"-c\", %1])\n")
-                                .arg(PythonString(inCommandLine))
+  const QByteArray script = QString("import os\n"
+                                   "started = os.open(%1, os.O_WRONLY)\n"
+                                   "os.write(started, b\"\\n\")\n"
+                                   "os.close(started)\n"
+                                   "import subprocess\n"
+                                   "subprocess.Popen([\"/bin/sh\", \"-c\", %2])\n")
+                                .arg(PythonString(inStartedPipe), PythonString(inCommandLine))
                                 .toUtf8();
   return WriteFile(config + "/autokey.json", QJsonDocument(global).toJson()) &&
          WriteFile(folder + "/.folder.json", QJsonDocument(folderItem).toJson()) &&
@@ -86,8 +92,8 @@ bool AutoKeyPeer::WriteConfiguration(const QString& inAbbreviation, const QStrin
          WriteFile(folder + "/stamp.py", script);
 }
 
-bool AutoKeyPeer::Start(const QString& inAbbreviation, const QString& inCommandLine) {
-  if (!mHome.isValid() || !WriteConfiguration(inAbbreviation, inCommandLine)) return false;
+bool AutoKeyPeer::Start(const QString& inAbbreviation, const QString& inStartedPipe, const QString& inCommandLine) {
+  if (!mHome.isValid() || !WriteConfiguration(inAbbreviation, inStartedPipe, inCommandLine)) return false;
   mProcess.start(kProgram, {});
   return mProcess.waitForStarted(5000);
 }
