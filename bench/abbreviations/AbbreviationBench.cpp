@@ -317,7 +317,8 @@ void BM_TypedAbbreviationToMacroOursAgainstAutoKey(benchmark::State& ioState) {
     macro->RegisterTriggers();
     if (!WaitUntilListening(keyboard, ourStamps, 5.0)) failure = "our typed-string trigger started no command";
     if (failure.empty()) ours = TypedToStarted(keyboard, ourPipes);
-    if (failure.empty() && ours.command.empty()) failure = "an abbreviation typed to our trigger did not run its macro through to the command";
+    if (failure.empty() && ours.command.empty())
+      failure = "an abbreviation typed to our trigger did not run its macro through to the command";
     macro->UnregisterTriggers();
     macro.reset();
     if (!failure.empty()) break;
@@ -333,7 +334,8 @@ void BM_TypedAbbreviationToMacroOursAgainstAutoKey(benchmark::State& ioState) {
       break;
     }
     theirs = TypedToStarted(keyboard, theirPipes);
-    if (theirs.command.empty()) failure = "an abbreviation typed to AutoKey did not run its script through to the command";
+    if (theirs.command.empty())
+      failure = "an abbreviation typed to AutoKey did not run its script through to the command";
   }
   const size_t received = KeysReceived(log);
   qvbench::Stop(client.pid);
