@@ -110,8 +110,10 @@ void X11HotKeys::Regrab() {
 
 bool X11HotKeys::KeyboardHeldByOtherClient() {
   if (!mConnection.IsUsable() || mKeyboardGrabbed) return false;
-  // The server says who holds the keyboard only by refusing it: a grab that succeeds is let go
-  // at once.
+  // The server says who holds the keyboard only by refusing it. The grab is asked for on our
+  // helper window, which is never mapped: the server answers "already grabbed" while another
+  // client holds the keyboard and "not viewable" otherwise, so the focused window never loses
+  // its keys to this question. A grab that does succeed is let go at once.
   auto cookie = xcb_grab_keyboard(mConnection.Raw(), 1, mConnection.HelperWindow(), XCB_CURRENT_TIME,
                                   XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
   auto reply = mConnection.Wait<xcb_grab_keyboard_reply_t>(cookie.sequence, "GrabKeyboard");
