@@ -32,6 +32,7 @@
 #include <string>
 #include <vector>
 
+#include "support/Percentile.h"
 #include "support/BenchDesktop.h"
 #include "Actions/AExecuteBaseScript.h"
 #include "Actions/HExecuteActionListManager.h"
@@ -231,11 +232,7 @@ Samples TypedToStarted(Keyboard& ioKeyboard, const SidePipes& ioPipes) {
   return samples;
 }
 
-double Percentile(std::vector<double> inSamples, double inFraction) {
-  if (inSamples.empty()) return 0;
-  std::sort(inSamples.begin(), inSamples.end());
-  return inSamples[std::min(inSamples.size() - 1, static_cast<size_t>(inFraction * inSamples.size()))];
-}
+using qvbench::Percentile;
 
 // The command line started through /bin/sh from here, kSamples times: spawn to its start.
 std::vector<double> CommandFloor(const std::string& inCommandLine, PipeArrivals& ioStamps) {

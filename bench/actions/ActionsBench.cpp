@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "support/SxhkdPeer.h"
 #include "support/BenchDesktop.h"
 #include "Actions/AExecuteBaseScript.h"
 #include "Actions/AInsertText.h"
@@ -127,14 +128,8 @@ void BM_HotKeyToShellScriptOursAgainstSxhkd(benchmark::State& ioState) {
   script.SetDisplayKind(AExecuteBaseScript::kNone);
   ActionHotKeyTrigger trigger(kKeyK, controlKey | optionKey, script);
 
-  const std::string config = gHome->Root() + "/sxhkdrc";
-  std::ofstream(config) << "ctrl + alt + l\n\t" << command << theirs << "\n";
-  QProcess sxhkd;
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  environment.insert("SXHKD_SHELL", "/bin/sh");
-  sxhkd.setProcessEnvironment(environment);
-  sxhkd.start("sxhkd", {"-c", QString::fromStdString(config)});
-  if (!sxhkd.waitForStarted(3000)) {
+  qvbench::SxhkdPeer sxhkd;
+  if (!sxhkd.Start(gHome->Root(), "ctrl + alt + l", command + theirs)) {
     ioState.SkipWithError("sxhkd is not installed (scripts/install-deps installs it)");
     return;
   }
@@ -146,8 +141,6 @@ void BM_HotKeyToShellScriptOursAgainstSxhkd(benchmark::State& ioState) {
     ourSamples = PressToStamp(keyboard, kKeyK, ours, failed);
     if (!failed) theirSamples = PressToStamp(keyboard, kKeyL, theirs, failed);
   }
-  sxhkd.terminate();
-  sxhkd.waitForFinished(3000);
   if (failed) {
     ioState.SkipWithError("a press started no command");
     return;

@@ -15,6 +15,7 @@
 #include "Actions/HExecuteActionListManager.h"
 #include "Actions/TimeSavedHolder.h"
 #include "CoreFoundation/CFDate.h"
+#include "support/Percentile.h"
 #include "support/PrivateHome.h"
 #include "support/EventLoopWaits.h"
 
@@ -72,11 +73,7 @@ class BenchAction : public HBaseAction {
 };
 long BenchAction::gSteps = 0;
 
-double Percentile(std::vector<double> values, double fraction) {
-  if (values.empty()) return 0;
-  std::sort(values.begin(), values.end());
-  return values[std::min(values.size() - 1, static_cast<size_t>(fraction * values.size()))];
-}
+using qvbench::Percentile;
 
 // With no macro running, nothing of the engine should wake the main thread: the runs' timers
 // exist only while they run, and the time-saved timer only while a change waits to be saved.

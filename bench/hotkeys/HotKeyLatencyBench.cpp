@@ -12,7 +12,6 @@
 #include <unistd.h>
 #include <xcb/xtest.h>
 
-#include <QProcess>
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -21,6 +20,8 @@
 #include <string>
 #include <vector>
 
+#include "support/SxhkdPeer.h"
+#include "support/Percentile.h"
 #include "support/BenchDesktop.h"
 #include "Carbon/CarbonEvents.h"
 #include "desktop/MacKeyCodes.h"
@@ -48,11 +49,7 @@ double MonotonicSeconds() {
   return static_cast<double>(now.tv_sec) + now.tv_nsec / 1e9;
 }
 
-double Percentile(std::vector<double> inSamples, double inFraction) {
-  if (inSamples.empty()) return 0;
-  std::sort(inSamples.begin(), inSamples.end());
-  return inSamples[std::min(inSamples.size() - 1, static_cast<size_t>(inFraction * inSamples.size()))];
-}
+using qvbench::Percentile;
 
 // The keyboard of the benchmark: XTest keys on a connection of its own.
 class Keyboard : public qvbench::XServerClient {
@@ -215,14 +212,8 @@ void BM_PressToChildProcessOursAgainstSxhkd(benchmark::State& ioState) {
                    children.end());
   };
 
-  const std::string config = gHome->Root() + "/sxhkdrc";
-  std::ofstream(config) << "ctrl + alt + l\n\t" << QV_HOTKEY_STAMP << " " << sxhkdStamps.Path() << "\n";
-  QProcess sxhkd;
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  environment.insert("SXHKD_SHELL", "/bin/sh");
-  sxhkd.setProcessEnvironment(environment);
-  sxhkd.start("sxhkd", {"-c", QString::fromStdString(config)});
-  if (!sxhkd.waitForStarted(3000)) {
+  qvbench::SxhkdPeer sxhkd;
+  if (!sxhkd.Start(gHome->Root(), "ctrl + alt + l", std::string(QV_HOTKEY_STAMP) + " " + sxhkdStamps.Path())) {
     ioState.SkipWithError("sxhkd is not installed (scripts/install-deps installs it)");
     return;
   }
@@ -235,8 +226,6 @@ void BM_PressToChildProcessOursAgainstSxhkd(benchmark::State& ioState) {
     ours = PressToStamp(keyboard, kKeyK, ourStamps, pumpAndReap, failed);
     if (!failed) theirs = PressToStamp(keyboard, kKeyL, sxhkdStamps, [] {}, failed);
   }
-  sxhkd.terminate();
-  sxhkd.waitForFinished(3000);
   while (!children.empty()) pumpAndReap();
   if (failed) {
     ioState.SkipWithError("a press started no child");

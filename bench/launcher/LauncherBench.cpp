@@ -23,6 +23,7 @@
 #include <string>
 #include <system_error>
 
+#include "support/SxhkdPeer.h"
 #include "support/BenchHome.h"
 #include "support/BenchProcesses.h"
 #include "support/OpeningLatencies.h"
@@ -42,7 +43,6 @@ constexpr double kSettleTimeout = 1.0;
 constexpr double kQuiet = 0.1;
 constexpr double kTarget = 0.5;  // ours over rofi's, complete, median
 constexpr const char* kRofi = "/usr/bin/rofi";
-constexpr const char* kSxhkd = "/usr/bin/sxhkd";
 
 // One home for both programs, so that both start from the same files and the user's stay.
 class LauncherBenchHome : public BenchHome {
@@ -123,21 +123,18 @@ std::optional<OpeningLatencies> MeasureEngine(OpeningWatch& ioWatch, const Launc
 }
 
 std::optional<OpeningLatencies> MeasureRofi(OpeningWatch& ioWatch, const LauncherBenchHome& inHome) {
-  if (access(kRofi, X_OK) != 0 || access(kSxhkd, X_OK) != 0) {
+  if (access(kRofi, X_OK) != 0 || !qvbench::SxhkdPeer::Installed()) {
     std::printf("rofi       rofi or sxhkd is not installed (scripts/install-deps installs them)\n");
     return std::nullopt;
   }
-  const std::string config = inHome.Root() + "/sxhkdrc";
-  std::ofstream(config) << "ctrl + super + Tab\n\t" << kRofi << " -show drun -show-icons\n";
-  setenv("SXHKD_SHELL", "/bin/sh", 1);
-  const pid_t sxhkd = Spawn({kSxhkd, "-c", config});
+  qvbench::SxhkdPeer sxhkd;
+  sxhkd.Start(inHome.Root(), "ctrl + super + Tab", std::string(kRofi) + " -show drun -show-icons");
   Sleep(1.0);  // it has grabbed its keys
   std::optional<OpeningLatencies> result;
-  if (IsRunning(sxhkd))
+  if (sxhkd.IsRunning())
     result = MeasureOpenings(ioWatch, "rofi");
   else
     std::printf("rofi       sxhkd ended at its start\n");
-  Stop(sxhkd);
   return result;
 }
 

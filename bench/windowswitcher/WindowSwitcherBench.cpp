@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "support/SxhkdPeer.h"
 #include "support/BenchHome.h"
 #include "support/BenchProcesses.h"
 #include "support/OpeningLatencies.h"
@@ -44,7 +45,6 @@ constexpr double kSettleTimeout = 1.0;
 constexpr double kQuiet = 0.1;
 constexpr const char* kAlttab = "/usr/bin/alttab";
 constexpr const char* kRofi = "/usr/bin/rofi";
-constexpr const char* kSxhkd = "/usr/bin/sxhkd";
 
 // A home of its own for each program and one for the clients, so that every one starts from
 // nothing and the user's files stay.
@@ -169,23 +169,20 @@ std::optional<OpeningLatencies> MeasureAlttab(OpeningWatch& ioWatch) {
 }
 
 std::optional<OpeningLatencies> MeasureRofi(OpeningWatch& ioWatch) {
-  if (access(kRofi, X_OK) != 0 || access(kSxhkd, X_OK) != 0) {
+  if (access(kRofi, X_OK) != 0 || !qvbench::SxhkdPeer::Installed()) {
     std::printf("rofi       rofi or sxhkd is not installed (scripts/install-deps installs them)\n");
     return std::nullopt;
   }
   WindowSwitcherBenchHome home;
   home.Enter();
-  const std::string config = home.Root() + "/sxhkdrc";
-  std::ofstream(config) << "ctrl + Tab\n\t" << kRofi << " -show window\n";
-  setenv("SXHKD_SHELL", "/bin/sh", 1);
-  const pid_t sxhkd = Spawn({kSxhkd, "-c", config});
+  qvbench::SxhkdPeer sxhkd;
+  sxhkd.Start(home.Root(), "ctrl + Tab", std::string(kRofi) + " -show window");
   Sleep(1.0);  // it has grabbed its keys
   std::optional<OpeningLatencies> result;
-  if (IsRunning(sxhkd))
+  if (sxhkd.IsRunning())
     result = MeasurePresses(ioWatch, "rofi", Closing::kOnEscape);
   else
     std::printf("rofi       sxhkd ended at its start\n");
-  Stop(sxhkd);
   return result;
 }
 
