@@ -30,6 +30,7 @@
 
 #include "SystemServices/EngineService.h"
 #include "support/DesktopTestSupport.h"
+#include "support/ScreenShots.h"
 
 namespace qvdesktop::test {
 
@@ -282,22 +283,5 @@ class EngineHUDOnDesktop : public EngineOnDesktop {
   std::map<std::string, xcb_window_t> mWindows;
 };
 
-#ifdef QV_TEST_SCREENSHOTS_DIR
-// The whole screen as the server shows it, kept as inName.png with the test results.
-inline void Shoot(OtherClient& inClient, const char* inName) {
-  const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(inClient.Raw())).data;
-  const int width = screen->width_in_pixels, height = screen->height_in_pixels;
-  auto cookie = xcb_get_image(inClient.Raw(), XCB_IMAGE_FORMAT_Z_PIXMAP, inClient.Root(), 0, 0, uint16_t(width),
-                              uint16_t(height), ~0u);
-  std::unique_ptr<xcb_get_image_reply_t, decltype(&free)> reply(xcb_get_image_reply(inClient.Raw(), cookie, nullptr),
-                                                                &free);
-  ASSERT_TRUE(reply && reply->depth == 24);
-  // Depth 24 comes as 32-bit pixels, 0x00RRGGBB in the server's (little-endian) order.
-  const QImage shot = QImage(xcb_get_image_data(reply.get()), width, height, QImage::Format_RGB32).copy();
-  QDir().mkpath(QV_TEST_SCREENSHOTS_DIR);
-  const QString path = QString(QV_TEST_SCREENSHOTS_DIR) + "/" + inName + ".png";
-  EXPECT_TRUE(shot.save(path)) << path.toStdString();
-}
-#endif
 
 }  // namespace qvdesktop::test

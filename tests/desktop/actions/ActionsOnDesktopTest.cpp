@@ -10,7 +10,6 @@
 
 #include <QDate>
 #include <QDBusPendingCall>
-#include <QDir>
 #include <QImage>
 #include <QProcess>
 #include <QUrl>
@@ -139,18 +138,7 @@ class ActionsOnDesktop : public EngineOnDesktop {
     free(list);
     return found;
   }
-  void Shoot(const char* inName) {
-    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(mOther.Raw())).data;
-    const int width = screen->width_in_pixels, height = screen->height_in_pixels;
-    auto cookie = xcb_get_image(mOther.Raw(), XCB_IMAGE_FORMAT_Z_PIXMAP, mOther.Root(), 0, 0, uint16_t(width),
-                                uint16_t(height), ~0u);
-    std::unique_ptr<xcb_get_image_reply_t, decltype(&free)> reply(xcb_get_image_reply(mOther.Raw(), cookie, nullptr),
-                                                                  &free);
-    ASSERT_TRUE(reply && reply->depth == 24);
-    const QImage shot = QImage(xcb_get_image_data(reply.get()), width, height, QImage::Format_RGB32).copy();
-    QDir().mkpath(QV_TEST_SCREENSHOTS_DIR);
-    EXPECT_TRUE(shot.save(QString(QV_TEST_SCREENSHOTS_DIR) + "/" + inName + ".png"));
-  }
+  void Shoot(const char* inName) { qvdesktop::test::Shoot(mOther, inName); }
   QStringList LinesStartingWith(const QString& inPrefix) const {
     QStringList found;
     for (const QString& line : mClient->Lines())

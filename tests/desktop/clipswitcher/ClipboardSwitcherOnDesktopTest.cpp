@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QGuiApplication>
 #include <QImage>
 #include <QUrl>
@@ -23,6 +22,7 @@
 #include "desktop/x11/X11Clipboard.h"
 #include "desktop/x11/X11Desktop.h"
 #include "support/DesktopTestSupport.h"
+#include "support/ScreenShots.h"
 
 namespace {
 
@@ -30,26 +30,11 @@ using namespace qvdesktop;
 using qvdesktop::test::ClientOptions;
 using qvdesktop::test::OtherClient;
 using qvdesktop::test::RunFor;
+using qvdesktop::test::Shoot;
 using qvdesktop::test::TestClient;
 using qvdesktop::test::WaitUntil;
 
 constexpr uint16_t kReturn = 28;  // evdev
-
-// The whole screen as the server shows it, kept as inName.png with the test results.
-QImage Shoot(OtherClient& inClient, const char* inName) {
-  const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(inClient.Raw())).data;
-  const int width = screen->width_in_pixels, height = screen->height_in_pixels;
-  auto cookie = xcb_get_image(inClient.Raw(), XCB_IMAGE_FORMAT_Z_PIXMAP, inClient.Root(), 0, 0, uint16_t(width),
-                              uint16_t(height), ~0u);
-  std::unique_ptr<xcb_get_image_reply_t, decltype(&free)> reply(xcb_get_image_reply(inClient.Raw(), cookie, nullptr),
-                                                                &free);
-  if (!reply || reply->depth != 24) return QImage();
-  const QImage shot = QImage(xcb_get_image_data(reply.get()), width, height, QImage::Format_RGB32).copy();
-  QDir().mkpath(QV_TEST_SCREENSHOTS_DIR);
-  const QString path = QString(QV_TEST_SCREENSHOTS_DIR) + "/" + inName + ".png";
-  EXPECT_TRUE(shot.save(path)) << path.toStdString();
-  return shot;
-}
 
 // The window's _NET_WM_DESKTOP, or 0 when it has none.
 uint32_t DesktopOf(OtherClient& inClient, xcb_window_t inWindow) {

@@ -4,11 +4,9 @@
 // offscreen platform of the other tests (whose windows no other client can see).
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QGuiApplication>
 #include <QImage>
 #include <QProcess>
-#include <QScreen>
 #include <QWindow>
 #include <memory>
 
@@ -17,6 +15,7 @@
 #include "Views/HUDPanelBase.h"
 #include "Views/HUDPanelController.h"
 #include "support/DesktopTestSupport.h"
+#include "support/ScreenShots.h"
 
 namespace qvdesktop::test {
 namespace {
@@ -110,23 +109,12 @@ class HUDPanelOnDesktopTest : public ::testing::Test {
   }
   // The whole screen as the server shows it, read by another client, kept as inName.png.
   static QImage Shoot(const char* inName) {
-    const QImage shot = Capture();
-    QDir().mkpath(QV_TEST_SCREENSHOTS_DIR);
-    const QString path = QString(QV_TEST_SCREENSHOTS_DIR) + "/" + inName + ".png";
-    EXPECT_TRUE(shot.save(path)) << path.toStdString();
-    return shot;
+    OtherClient other;
+    return qvdesktop::test::Shoot(other, inName);
   }
   static QImage Capture() {
     OtherClient other;
-    const QSize size = QGuiApplication::primaryScreen()->geometry().size();
-    auto cookie = xcb_get_image(other.Raw(), XCB_IMAGE_FORMAT_Z_PIXMAP, other.Root(), 0, 0, uint16_t(size.width()),
-                                uint16_t(size.height()), ~0u);
-    std::unique_ptr<xcb_get_image_reply_t, decltype(&free)> reply(xcb_get_image_reply(other.Raw(), cookie, nullptr),
-                                                                  &free);
-    EXPECT_TRUE(reply && reply->depth == 24);
-    if (!reply || reply->depth != 24) return {};
-    // Depth 24 comes as 32-bit pixels, 0x00RRGGBB in the server's (little-endian) order.
-    return QImage(xcb_get_image_data(reply.get()), size.width(), size.height(), QImage::Format_RGB32).copy();
+    return CaptureScreen(other);
   }
   static void ExpectPixel(const QImage& inShot, QPoint inAt, const QColor& inExpected, const char* inWhat) {
     const QColor pixel = inShot.pixelColor(inAt);

@@ -5,12 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
-#include <QDir>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QProcess>
 #include <QPushButton>
-#include <QScreen>
 #include <QSystemTrayIcon>
 #include <QWidget>
 #include <QWindow>
@@ -31,6 +29,7 @@
 #include "Utility/ZXAlertController.h"
 #include "desktop/x11/X11Desktop.h"
 #include "support/DesktopTestSupport.h"
+#include "support/ScreenShots.h"
 #include "support/XLogTestSupport.h"
 
 namespace qvdesktop::test {
@@ -40,11 +39,8 @@ constexpr uint16_t kEvdev2 = 3;
 
 // The whole screen as the server shows it, kept as inName.png with the test results.
 void Shoot(const char* inName) {
-  QScreen* screen = QGuiApplication::primaryScreen();
-  ASSERT_NE(screen, nullptr);
-  QDir().mkpath(QV_TEST_SCREENSHOTS_DIR);
-  const QString path = QString(QV_TEST_SCREENSHOTS_DIR) + "/" + inName + ".png";
-  EXPECT_TRUE(screen->grabWindow(0).save(path)) << path.toStdString();
+  OtherClient other;
+  Shoot(other, inName);
 }
 
 CFStringRef Text(const char* inText) { return CFStringCreateWithCString(NULL, inText, kCFStringEncodingUTF8); }
