@@ -144,6 +144,7 @@ TEST_F(ScriptActionsTest, ATemporaryFolderRemovedBetweenRunsIsMadeAgain) {
   first->DoAction();
   ASSERT_TRUE(RunToCompletion(*first));
   first.reset();
+  ScriptResults::CloseAllForTesting();
   fs::remove_all(mRoot + "/run/quorvane");
   auto second = Shell("echo two", AExecuteBaseScript::kWindow);
   second->DoAction();
