@@ -179,6 +179,9 @@ class EngineTest : public XLogTest {
   std::unique_ptr<qvcf::ManualRunLoopClock> mClock;
 };
 
+// A new string of the UTF-8 text; the caller releases it.
+inline CFStringRef Text(const char* text) { return CFStringCreateWithCString(nullptr, text, kCFStringEncodingUTF8); }
+
 // The XException a call throws, as code and message; code 0 when it throws none.
 struct Thrown {
   SInt32 code = 0;

@@ -24,8 +24,6 @@ class RecordingOutput : public qvmidi::MidiOutput {
   }
 };
 
-CFStringRef Text(const char* text) { return CFStringCreateWithCString(nullptr, text, kCFStringEncodingUTF8); }
-
 class ASendMIDIMessageTest : public EngineTest {
  protected:
   void SetUp() override {

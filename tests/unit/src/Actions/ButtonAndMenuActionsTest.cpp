@@ -26,8 +26,6 @@ namespace {
 using qvdesktop::sim::SimLogEntry;
 using qvtest::FakeElementNode;
 
-CFStringRef Text(const char* inText) { return CFStringCreateWithCString(nullptr, inText, kCFStringEncodingUTF8); }
-
 CFArrayRef CreatePath(std::initializer_list<const char*> inTitles) {
   std::vector<CFTypeRef> titles;
   for (const char* title : inTitles) titles.push_back(Text(title));

@@ -23,8 +23,6 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-CFStringRef Text(const char* text) { return CFStringCreateWithCString(nullptr, text, kCFStringEncodingUTF8); }
-
 std::string NameOf(const MMacroSerializedObject& object) {
   CFCS name(object.GetName());
   return XTestUTF8(name.Get());

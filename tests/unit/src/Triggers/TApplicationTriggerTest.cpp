@@ -13,8 +13,6 @@
 
 namespace {
 
-CFStringRef Text(const char* text) { return CFStringCreateWithCString(nullptr, text, kCFStringEncodingUTF8); }
-
 std::string StringOf(CFDictionaryRef dictionary, const char* key) {
   CFCS cfKey(Text(key));
   CFStringRef value = nullptr;

@@ -17,8 +17,6 @@
 
 namespace {
 
-CFStringRef Text(const char* text) { return CFStringCreateWithCString(nullptr, text, kCFStringEncodingUTF8); }
-
 // A kind whose destructor does not unregister it, leaving that to the base.
 class ForgetfulTrigger : public TBaseTrigger {
  public:

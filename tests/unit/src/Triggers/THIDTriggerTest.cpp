@@ -12,6 +12,7 @@
 #include "HID/HidReportDescriptor.h"
 #include "Palette/DuplicateMacroPaletteController.h"
 #include "Triggers/THIDTrigger.h"
+#include "support/TriggerDictionaryTestSupport.h"
 #include "support/EngineTestSupport.h"
 #include "support/SimulatedKeyboardTestSupport.h"
 #include "support/TriggerRunRecorder.h"
@@ -19,8 +20,6 @@
 namespace {
 
 using Strings = std::vector<std::string>;
-
-CFStringRef Text(const char* text) { return CFStringCreateWithCString(nullptr, text, kCFStringEncodingUTF8); }
 
 // A game pad: eight buttons, then one byte whose bits are eight more buttons of one element
 // (usage 0x20 of the button page), then an X axis.
@@ -198,15 +197,7 @@ TEST_F(THIDTriggerTest, DictionariesNeedTheElementAndDefaultTheRest) {
   CFContainer<CFMutableDictionaryRef> again(hid->CreateDictionary());
   EXPECT_EQ(XTestUTF8(static_cast<CFStringRef>(CFDictionaryGetValue(again.Get(), CFSTR("ElementShortName")))), "X");
 
-  for (const char* missing : {"ElementName", "ElementCookie", "ElementValue"}) {
-    SCOPED_TRACE(missing);
-    CFContainer<CFMutableDictionaryRef> partial(CFDictionaryCreateMutableCopy(nullptr, 0, written.Get()));
-    CFCS key(Text(missing));
-    CFDictionaryRemoveValue(partial.Get(), key.Get());
-    const Thrown thrown = ThrownBy([&] { delete TBaseTrigger::CreateTriggerFromDictionary(partial.Get()); });
-    EXPECT_EQ(thrown.code, -123);
-    EXPECT_NE(thrown.message.find(missing), std::string::npos);
-  }
+  ExpectEachKeyRequired(written.Get(), {"ElementName", "ElementCookie", "ElementValue"});
 }
 
 }  // namespace

@@ -7,14 +7,13 @@
 #include "MIDI/MidiInput.h"
 #include "MIDI/MidiSequencer.h"
 #include "Triggers/TMIDITrigger.h"
+#include "support/TriggerDictionaryTestSupport.h"
 #include "support/EngineTestSupport.h"
 #include "support/TriggerRunRecorder.h"
 
 namespace {
 
 using Strings = std::vector<std::string>;
-
-CFStringRef Text(const char* text) { return CFStringCreateWithCString(nullptr, text, kCFStringEncodingUTF8); }
 
 // One device, "Keys", whose waiting events the test sets.
 std::vector<qvmidi::MidiSequencerEvent> gPending;
@@ -140,15 +139,7 @@ TEST_F(TMIDITriggerTest, DictionariesNeedDeviceChannelAndNote) {
   CFContainer<CFMutableDictionaryRef> written(trigger->CreateDictionary());
   EXPECT_TRUE(CFEqual(written.Get(), full.Get()));
 
-  for (const char* missing : {"Device", "Channel", "Note"}) {
-    SCOPED_TRACE(missing);
-    CFContainer<CFMutableDictionaryRef> partial(CFDictionaryCreateMutableCopy(nullptr, 0, full.Get()));
-    CFCS key(Text(missing));
-    CFDictionaryRemoveValue(partial.Get(), key.Get());
-    const Thrown thrown = ThrownBy([&] { delete TBaseTrigger::CreateTriggerFromDictionary(partial.Get()); });
-    EXPECT_EQ(thrown.code, -123);
-    EXPECT_NE(thrown.message.find(missing), std::string::npos);
-  }
+  ExpectEachKeyRequired(full.Get(), {"Device", "Channel", "Note"});
 }
 
 }  // namespace

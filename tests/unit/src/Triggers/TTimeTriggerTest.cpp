@@ -16,8 +16,6 @@
 
 namespace {
 
-CFStringRef Text(const char* text) { return CFStringCreateWithCString(nullptr, text, kCFStringEncodingUTF8); }
-
 struct Local {
   int year, month, day, hour, minute;
   double second = 0;

@@ -19,8 +19,6 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-CFStringRef Text(const char* text) { return CFStringCreateWithCString(nullptr, text, kCFStringEncodingUTF8); }
-
 class TTypedStringTriggerTest : public SimulatedKeyboardTest {
  protected:
   void TearDown() override {
