@@ -70,6 +70,17 @@ class ClipboardSwitcherTest : public SimApplicationsTest {
     Settle();
     return static_cast<ClipboardNamedSwitcherWindowController*>(OpenClipboardSwitcher());
   }
+  // Two named clipboards, "first" and "second", both pasted from a paste switcher that stays
+  // open afterwards; the switcher.
+  ClipboardNamedSwitcherWindowController* StartPastingTwo() {
+    AddNamed("one", "first");
+    AddNamed("two", "second");
+    ClipboardNamedSwitcherWindowController* switcher = Open(2);
+    switcher->closeOnActionButton()->setChecked(false);
+    switcher->clipboardViewList()->selectAll();
+    switcher->doPasteAction();
+    return switcher;
+  }
   // Closed windows go once the event loop is back.
   void LetClosedWindowsGo() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 

@@ -93,12 +93,7 @@ TEST_F(ClipboardSwitcherTest, PastesFollowEachOtherByTheClipboardDelayInListOrde
 }
 
 TEST_F(ClipboardSwitcherTest, APasteWaitsForTheFrontApplicationToFetchTheLastOneBeforeChangingTheClipboard) {
-  AddNamed("one", "first");
-  AddNamed("two", "second");
-  ClipboardNamedSwitcherWindowController* switcher = Open(2);
-  switcher->closeOnActionButton()->setChecked(false);
-  switcher->clipboardViewList()->selectAll();
-  switcher->doPasteAction();
+  ClipboardNamedSwitcherWindowController* switcher = StartPastingTwo();
   ASSERT_TRUE(AdvanceUntil([&] { return EditKeyTimes(kV).size() == 1; }, 1.0));
   // Nobody fetches: after the delay the step waits, bounded, then goes on.
   Settle(0.5);
@@ -216,12 +211,7 @@ TEST_F(ClipboardSwitcherTest, AWindowOrderedOutWhileItCutsIsShownAgainByTheActio
 }
 
 TEST_F(ClipboardSwitcherTest, ClipboardsFreedByALoadWhilePastesArePendingAreSkippedAndTheRowsRebuilt) {
-  AddNamed("one", "first");
-  AddNamed("two", "second");
-  ClipboardNamedSwitcherWindowController* switcher = Open(2);
-  switcher->closeOnActionButton()->setChecked(false);
-  switcher->clipboardViewList()->selectAll();
-  switcher->doPasteAction();
+  ClipboardNamedSwitcherWindowController* switcher = StartPastingTwo();
   ASSERT_TRUE(AdvanceUntil([&] { return EditKeyTimes(kV).size() == 1; }, 1.0));
   EXPECT_EQ(FetchPaste(), "first");
   // The editor's clipboards arrive: every element is freed and new ones take their place,
