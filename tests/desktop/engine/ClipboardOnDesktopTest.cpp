@@ -17,6 +17,7 @@
 #include <memory>
 #include <optional>
 
+#include "support/PngTestSupport.h"
 #include "CFMethods/CFContainer.h"
 #include "CoreFoundation/CoreFoundation.h"
 #include "XCAF/XNotificationCenter.h"
@@ -38,15 +39,7 @@ QByteArray XclipOut(const QString& inTarget) {
   return reader.readAllStandardOutput();
 }
 
-QByteArray SmallPNG() {
-  QImage image(40, 30, QImage::Format_RGB32);
-  image.fill(QColor(10, 200, 30));
-  QByteArray png;
-  QBuffer buffer(&png);
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "PNG");
-  return png;
-}
+QByteArray SmallPNG() { return PngOfColour(40, 30, QColor(10, 200, 30)); }
 
 CFDictionaryRef NewAction(CFStringRef inType, CFStringRef inKey = NULL, CFStringRef inValue = NULL) {
   CFMutableDictionaryRef action = CFDictionaryCreateMutable(kCFAllocatorDefault, 0, &kCFTypeDictionaryKeyCallBacks,

@@ -1,5 +1,6 @@
 // The rows of the clipboard switcher: filling and sizing from the contents, the shown text and
 // its colours, the search, the title strip and hit testing.
+#include "support/PngTestSupport.h"
 #include "ClipboardSwitcher/CSRowText.h"
 #include "ClipboardSwitcherFixtures.h"
 #include "XCAF/XClipboardDataSet.h"
@@ -122,11 +123,7 @@ TEST_F(ClipboardSwitcherRowTest, ColoursAreShownLighterKeepingHueAndSaturation) 
 }
 
 TEST_F(ClipboardSwitcherRowTest, ImageRowsShowDuringASearchOnlyWhenTheirNameMatches) {
-  QImage image(30, 20, QImage::Format_RGB32);
-  image.fill(Qt::blue);
-  QByteArray png;
-  QBuffer buffer(&png);
-  image.save(&buffer, "PNG");
+  const QByteArray png = PngOfColour(30, 20, Qt::blue);
   mClipboard->CopyByOtherClient({{"image/png", png}});
   Settle();
   mDomain->Append(CSClipboardDataSet(CFSTR("Logo"), *XClipboardHistory::Get(0), NULL), NULL);

@@ -2,6 +2,7 @@
 // paste, cut and copy sequences with their timing, against the named clipboards.
 #include <QKeyEvent>
 
+#include "support/PngTestSupport.h"
 #include "Actions/AClipboardSwitcher.h"
 #include "ClipboardSwitcherFixtures.h"
 #include "XCAF/XClipboardDataSet.h"
@@ -170,11 +171,7 @@ TEST_F(ClipboardSwitcherTest, ACopyOfAnImageIsNamedByTheNumberOfClipboards) {
   switcher->clipboardViewList()->setSingleSelectedView(nullptr);
   switcher->doCopyAction();
   ASSERT_TRUE(AdvanceUntil([&] { return EditKeyTimes(kC).size() == 1; }, 1.0));
-  QImage image(4, 3, QImage::Format_RGB32);
-  image.fill(Qt::red);
-  QByteArray png;
-  QBuffer buffer(&png);
-  image.save(&buffer, "PNG");
+  const QByteArray png = PngOfColour(4, 3, Qt::red);
   mClipboard->CopyByOtherClient({{"image/png", png}});
   Settle(0.3);
   ASSERT_EQ(mDomain->GetCount(), 3);

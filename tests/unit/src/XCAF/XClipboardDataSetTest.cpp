@@ -7,6 +7,7 @@
 #include <QImage>
 #include <memory>
 
+#include "support/PngTestSupport.h"
 #include "CFMethods/CFContainer.h"
 #include "CFMethods/CFFunctions.h"
 #include "CoreFoundation/CFQt.h"
@@ -239,12 +240,7 @@ TEST(XClipboardDataSetTest, StyledTextComesFromRTFElseFromThePlainText) {
 }
 
 TEST(XClipboardDataSetTest, TheImageIsTheFirstImageFlavourThatDecodes) {
-  QImage picture(3, 2, QImage::Format_RGB32);
-  picture.fill(Qt::blue);
-  QByteArray png;
-  QBuffer buffer(&png);
-  buffer.open(QIODevice::WriteOnly);
-  picture.save(&buffer, "PNG");
+  const QByteArray png = PngOfColour(3, 2, Qt::blue);
 
   XClipboardDataSet set;
   Add(set, kUTTypeJPEG, "broken jpeg");
