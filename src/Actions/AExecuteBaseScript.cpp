@@ -20,8 +20,6 @@ namespace {
 const CFStringRef kDisplayKindNames[] = {CFSTR("None"), CFSTR("Window"), CFSTR("Briefly"), CFSTR("Typing"),
                                          CFSTR("Pasting"), NULL};
 
-CFStringRef CreateEmptyString() { return CFStringCreateWithCString(kCFAllocatorDefault, "", kCFStringEncodingUTF8); }
-
 CFStringRef CopyTypeTitle(AExecuteBaseScript::ScriptKind inKind) {
   return CopyLocalizedString(inKind == AExecuteBaseScript::kAppleScript ? CFSTR("zxExecuteAppleScriptType")
                                                                         : CFSTR("zxExecuteShellScriptType"));

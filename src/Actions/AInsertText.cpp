@@ -12,8 +12,6 @@ namespace {
 
 constexpr CFIndex kSummaryLength = 50;
 
-CFStringRef CreateEmptyString() { return CFStringCreateWithCString(kCFAllocatorDefault, "", kCFStringEncodingUTF8); }
-
 }  // namespace
 
 AInsertText::AInsertText() : mText(CreateEmptyString()), mPaste(true), mJustDisplay(false), mExpandedLength(0) {}

@@ -14,8 +14,6 @@ namespace {
 
 constexpr CFIndex kSummaryLength = 50;
 
-CFStringRef CreateEmptyString() { return CFStringCreateWithCString(kCFAllocatorDefault, "", kCFStringEncodingUTF8); }
-
 CFStringRef CreateSummaryOfStart(CFStringRef inText, CFIndex inLength) {
   CFCS start(CFStringCreateWithSubstring(kCFAllocatorDefault, inText, CFRangeMake(0, inLength)));
   CFCS format(CopyLocalizedString(CFSTR("aSetClipboardToText_SummaryFormat")));

@@ -19,6 +19,8 @@ CFStringRef CreateStringWithCString(const char* inString, CFStringEncoding inEnc
   return CFStringCreateWithCString(kCFAllocatorDefault, inString, inEncoding);
 }
 
+CFStringRef CreateEmptyString() { return CFStringCreateWithCString(kCFAllocatorDefault, "", kCFStringEncodingUTF8); }
+
 CFStringRef CreateStringWithBytes(const UInt8* inBytes, CFIndex inLength, CFStringEncoding inEncoding,
                                   Boolean inIsExternalRepresentation) {
   return CFStringCreateWithBytes(kCFAllocatorDefault, inBytes, inLength, inEncoding, inIsExternalRepresentation);

@@ -11,6 +11,8 @@ struct HFSUniStr255;
 CFStringRef CreateStringWithFormat(CFStringRef inFormat, ...);
 CFStringRef CreateStringWithLong(long inValue);
 CFStringRef CreateStringWithCString(const char* inString, CFStringEncoding inEncoding);
+// A new string of no characters.
+CFStringRef CreateEmptyString();
 CFStringRef CreateStringWithBytes(const UInt8* inBytes, CFIndex inLength, CFStringEncoding inEncoding,
                                   Boolean inIsExternalRepresentation);
 CFStringRef CreateStringFromData(CFDataRef inData, CFStringEncoding inEncoding);

@@ -8,12 +8,6 @@
 #include "Utility/SystemDefinedKeys.h"
 #include "CFMethods/XAssert.h"
 
-namespace {
-
-CFStringRef CreateEmptyString() { return CFStringCreateWithCString(NULL, "", kCFStringEncodingUTF8); }
-
-}  // namespace
-
 CFStringRef TStatusMenuTrigger::GetTitle() const { return CopyLocalizedString(CFSTR("tStatusMenuTitle")); }
 CFStringRef TStatusMenuTrigger::GetDescription() const {
   return CopyLocalizedString(CFSTR("tStatusMenuTrigger_LongDescription"));

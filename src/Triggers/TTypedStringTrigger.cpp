@@ -9,8 +9,6 @@
 
 namespace {
 
-CFStringRef CreateEmptyString() { return CFStringCreateWithCString(NULL, "", kCFStringEncodingUTF8); }
-
 // The string with space, tab, return and enter (ETX) written out as their names.
 CFStringRef CopyDisplayText(CFStringRef inString, bool inLong) {
   static const UniChar kSpecial[] = {0x20, 0x09, 0x0D, 0x03};
