@@ -32,8 +32,6 @@ std::string UTF8Of(CFStringRef inString) {
   return text;
 }
 
-int Order(SInt32 inA, SInt32 inB) { return inA < inB ? -1 : (inA > inB ? 1 : 0); }
-
 bool IsFireType(SInt32 inValue) { return inValue >= TApplicationTrigger::Launch && inValue <= TApplicationTrigger::WhileRunning; }
 
 }  // namespace
@@ -104,8 +102,8 @@ int TApplicationTrigger::Compare(const TBaseTrigger* inOther) const {
   }
   if (mApplication < pTrigger->mApplication) return -1;
   if (pTrigger->mApplication < mApplication) return 1;
-  if (int order = Order(mFireType, pTrigger->mFireType)) return order;
-  return IsRepeatingFireType() ? Order(mRepeatTime, pTrigger->mRepeatTime) : 0;
+  if (int order = CompareValues(mFireType, pTrigger->mFireType)) return order;
+  return IsRepeatingFireType() ? CompareValues(mRepeatTime, pTrigger->mRepeatTime) : 0;
 }
 
 CFStringRef TApplicationTrigger::GetTitle() const { return CopyLocalizedString(CFSTR("tApplicationTriggerTitle")); }

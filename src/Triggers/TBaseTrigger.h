@@ -122,6 +122,13 @@ class TBaseTrigger {
   CFStringRef CopyMacroGroupName() const;
   THotKeyTrigger* GetMacroHotKeyTrigger() const;
 
+ protected:
+  // -1, 0 or 1 as inA is below, equal to or above inB: the order Compare answers in.
+  template <class T>
+  static int CompareValues(T inA, T inB) {
+    return inA < inB ? -1 : (inA > inB ? 1 : 0);
+  }
+
  private:
   void DeleteRepeatHandler();
 

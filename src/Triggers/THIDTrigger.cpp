@@ -26,8 +26,6 @@ bool gReadDevices = true;
 
 CFStringRef CreateString(const char* inText) { return CFStringCreateWithCString(NULL, inText, kCFStringEncodingUTF8); }
 
-int Order(UInt32 inA, UInt32 inB) { return inA < inB ? -1 : (inA > inB ? 1 : 0); }
-
 // Movements and codes that are no button: axes, wheels, the hat switch, a mouse's motion and
 // the keyboard's error codes.
 bool IsIgnored(const qvhid::HidElement& inElement) {
@@ -112,10 +110,10 @@ int THIDTrigger::Compare(const TBaseTrigger* inOther) const {
   }
   if (mElement < pTrigger->mElement) return -1;
   if (pTrigger->mElement < mElement) return 1;
-  if (int order = Order(mUseModifiers, pTrigger->mUseModifiers)) return order;
+  if (int order = CompareValues(mUseModifiers, pTrigger->mUseModifiers)) return order;
   if (mUseModifiers)
-    if (int order = Order(mModifiers, pTrigger->mModifiers)) return order;
-  return Order(static_cast<UInt32>(mFireType), static_cast<UInt32>(pTrigger->mFireType));
+    if (int order = CompareValues(mModifiers, pTrigger->mModifiers)) return order;
+  return CompareValues(static_cast<UInt32>(mFireType), static_cast<UInt32>(pTrigger->mFireType));
 }
 
 CFStringRef THIDTrigger::GetTitle() const { return CopyLocalizedString(CFSTR("tHIDTriggerTitle")); }

@@ -14,8 +14,6 @@ namespace {
 
 const CFStringRef kFireTypeNames[] = {CFSTR("Pressed"), CFSTR("WhileDown"), CFSTR("Released"), NULL};
 
-int CompareNumbers(UInt32 inA, UInt32 inB) { return inA < inB ? -1 : (inA > inB ? 1 : 0); }
-
 // Any value that is no fire type counts as Pressed.
 THotKeyTrigger::FireType KnownFireType(THotKeyTrigger::FireType inFireType) {
   if (inFireType == THotKeyTrigger::Pressed || inFireType == THotKeyTrigger::WhileDown ||
@@ -82,9 +80,9 @@ int THotKeyTrigger::Compare(const TBaseTrigger* inOther) const {
       name.Get(), otherName.Get(),
       kCFCompareCaseInsensitive | kCFCompareLocalized | kCFCompareNumerically | kCFCompareForcedOrdering);
   if (byName != kCFCompareEqualTo) return byName < 0 ? -1 : 1;
-  if (int order = CompareNumbers(mKeyCode, pTrigger->mKeyCode)) return order;
-  if (int order = CompareNumbers(mModifiers, pTrigger->mModifiers)) return order;
-  return CompareNumbers(static_cast<UInt32>(mFireType), static_cast<UInt32>(pTrigger->mFireType));
+  if (int order = CompareValues(mKeyCode, pTrigger->mKeyCode)) return order;
+  if (int order = CompareValues(mModifiers, pTrigger->mModifiers)) return order;
+  return CompareValues(static_cast<UInt32>(mFireType), static_cast<UInt32>(pTrigger->mFireType));
 }
 
 TBaseTrigger* THotKeyTrigger::Clone() const { return new THotKeyTrigger(*this); }

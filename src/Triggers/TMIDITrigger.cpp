@@ -20,8 +20,6 @@ constexpr char kClientName[] = "Quorvane";
 
 TMIDITriggerManager::SequencerOpener gOpenerForTesting = NULL;
 
-int Order(UInt32 inA, UInt32 inB) { return inA < inB ? -1 : (inA > inB ? 1 : 0); }
-
 CFStringRef CreateString(const std::string& inText) {
   return CFStringCreateWithCString(NULL, inText.c_str(), kCFStringEncodingUTF8);
 }
@@ -71,9 +69,9 @@ int TMIDITrigger::Compare(const TBaseTrigger* inOther) const {
   const CFComparisonResult byDevice =
       CFStringCompare(mDevice.Get(), pTrigger->mDevice.Get(), kCFCompareLocalized | kCFCompareForcedOrdering);
   if (byDevice != kCFCompareEqualTo) return byDevice < 0 ? -1 : 1;
-  if (int order = Order(mChannel, pTrigger->mChannel)) return order;
-  if (int order = Order(mNote, pTrigger->mNote)) return order;
-  return Order(static_cast<UInt32>(mFireType), static_cast<UInt32>(pTrigger->mFireType));
+  if (int order = CompareValues(mChannel, pTrigger->mChannel)) return order;
+  if (int order = CompareValues(mNote, pTrigger->mNote)) return order;
+  return CompareValues(static_cast<UInt32>(mFireType), static_cast<UInt32>(pTrigger->mFireType));
 }
 
 CFStringRef TMIDITrigger::GetTitle() const { return CopyLocalizedString(CFSTR("tMIDITriggerTitle")); }

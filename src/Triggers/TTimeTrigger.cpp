@@ -37,8 +37,6 @@ SInt8 ReadClockNumber(CFDictionaryRef inDictionary, CFStringRef inKey, SInt32 in
   return static_cast<SInt8>(value);
 }
 
-int Order(double inA, double inB) { return inA < inB ? -1 : (inA > inB ? 1 : 0); }
-
 // The first chosen day, today or later, whose hour:minute lies after inNow (today's only when
 // its time of day is still to come); -1.0 when no day of the next fortnight gives one.
 double NextTimeOnValidDay(CFAbsoluteTime inNow, CFTimeZoneRef inZone, UInt16 inDays, SInt8 inHour, SInt8 inMinute) {
@@ -222,16 +220,16 @@ int TTimeTrigger::Compare(const TBaseTrigger* inOther) const {
       mine.Get(), theirs.Get(),
       kCFCompareCaseInsensitive | kCFCompareLocalized | kCFCompareNumerically | kCFCompareForcedOrdering);
   if (byText != kCFCompareEqualTo) return byText < 0 ? -1 : 1;
-  if (int order = Order(mExecuteType, pTrigger->mExecuteType)) return order;
+  if (int order = CompareValues(mExecuteType, pTrigger->mExecuteType)) return order;
   if (mExecuteType == Login) return 0;
-  if (int order = Order(mHour, pTrigger->mHour)) return order;
-  if (int order = Order(mMinutes, pTrigger->mMinutes)) return order;
+  if (int order = CompareValues(mHour, pTrigger->mHour)) return order;
+  if (int order = CompareValues(mMinutes, pTrigger->mMinutes)) return order;
   if (mExecuteType == While) {
-    if (int order = Order(mFinishHour, pTrigger->mFinishHour)) return order;
-    if (int order = Order(mFinishMinutes, pTrigger->mFinishMinutes)) return order;
-    if (int order = Order(mRepeatTime, pTrigger->mRepeatTime)) return order;
+    if (int order = CompareValues(mFinishHour, pTrigger->mFinishHour)) return order;
+    if (int order = CompareValues(mFinishMinutes, pTrigger->mFinishMinutes)) return order;
+    if (int order = CompareValues(mRepeatTime, pTrigger->mRepeatTime)) return order;
   }
-  return Order(mWhichDays, pTrigger->mWhichDays);
+  return CompareValues(mWhichDays, pTrigger->mWhichDays);
 }
 
 CFStringRef TTimeTrigger::GetTitle() const {
