@@ -96,6 +96,8 @@ void TApplicationTriggerManager::DoTriggerEngageRepeating(TApplicationTrigger* i
 void TApplicationTriggerManager::HandleAppLaunched(const ProcessSerialNumber& inPSN, const FSRef& inBundle, bool) {
   XLog("ApplicationTrigger", CFSTR("TApplicationTriggerManager::HandleAppLaunched %u.%u"),
        static_cast<unsigned>(inPSN.highLongOfPSN), static_cast<unsigned>(inPSN.lowLongOfPSN));
+  // Naming the application asks Launch Services; with nothing watched there is nothing to ask.
+  if (mRegistered.empty()) return;
   ForEachRegisteredOf(XApplicationIdentifier(inBundle), [this](TApplicationTrigger* trigger) {
     if (trigger->GetFireType() == TApplicationTrigger::Launch)
       trigger->Fire();
@@ -107,6 +109,7 @@ void TApplicationTriggerManager::HandleAppLaunched(const ProcessSerialNumber& in
 void TApplicationTriggerManager::HandleAppQuit(const ProcessSerialNumber& inPSN, const FSRef& inBundle, bool) {
   XLog("ApplicationTrigger", CFSTR("TApplicationTriggerManager::HandleAppQuit %u.%u"),
        static_cast<unsigned>(inPSN.highLongOfPSN), static_cast<unsigned>(inPSN.lowLongOfPSN));
+  if (mRegistered.empty()) return;
   XApplicationIdentifier application(inBundle);
   CFURLRef url = application.GetURL();
   XLog("ApplicationTrigger", CFSTR("TApplicationTriggerManager::HandleAppQuit ref %@"), url ? static_cast<CFTypeRef>(url) : CFSTR("-"));
@@ -124,6 +127,7 @@ void TApplicationTriggerManager::HandleFrontAppChanged(const ProcessSerialNumber
        static_cast<unsigned>(inNewFront.highLongOfPSN), static_cast<unsigned>(inNewFront.lowLongOfPSN));
   XLog("ApplicationTrigger", CFSTR("TApplicationTriggerManager::HandleFrontAppChanged old %u.%u"),
        static_cast<unsigned>(inPreviousFront.highLongOfPSN), static_cast<unsigned>(inPreviousFront.lowLongOfPSN));
+  if (mRegistered.empty()) return;
   XApplicationIdentifier previous;
   MakeApplication(inPreviousFront, previous);
   if (previous.IsInitialized())

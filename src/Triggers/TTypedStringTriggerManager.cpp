@@ -179,6 +179,7 @@ void TTypedStringTriggerManager::CheckForMatch() {
   const std::u16string sequence = KeyOf(mSequence);
   for (size_t n = sequence.size(); n >= 1; --n) {
     const auto& map = mTypedStringMap[n];
+    if (map.empty()) continue;
     auto range = map.equal_range(sequence.substr(sequence.size() - n));
     if (range.first == range.second) continue;
     // Copied first: a run may unregister triggers, which changes the map.
