@@ -191,6 +191,9 @@ void VqViewAnimation::SetCurrentProgress(double inProgress) {
           if (!fadeOut) {
             target->show();
             if (entry.firstResponder) SafeMakeFirstResponder(entry.firstResponder);
+          } else {
+            // Also when the end is the first step it gets (stopped before its first tick).
+            target->hide();
           }
         } else {
           const QImage image = GetImageForView(target, i, mContinuouslyUpdatesFadingViews, entry.firstResponder);

@@ -149,6 +149,18 @@ TEST_F(VqViewAnimationTest, ASlideCoversThePictureFromTheBottomAndRemovesItAtThe
   EXPECT_TRUE(mMiddle->isHidden());
 }
 
+TEST_F(VqViewAnimationTest, AFadeOutStoppedBeforeItsFirstStepStillHidesTheView) {
+  mWindow.show();
+  VqViewAnimationEntry entry;
+  entry.target = mMiddle;
+  entry.effect = VqViewAnimationEntry::Effect::FadeOut;
+  VqViewAnimation animation({entry});
+  animation.StartAnimation();
+  animation.StopAnimation();
+  EXPECT_TRUE(mMiddle->isHidden());
+  EXPECT_EQ(animation.PictureViewForEntry(0), nullptr);
+}
+
 TEST_F(VqViewAnimationTest, AFadeInOfAWindowStartsTransparentAndShowsIt) {
   QWidget window;
   window.resize(50, 50);
