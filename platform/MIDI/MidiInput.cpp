@@ -80,7 +80,14 @@ void MidiInput::Reconnect() {
       ++i;
       continue;
     }
+    // Held notes end under the name they began with.
     ReleaseHeldNotesOf(i->first.first, i->first.second);
+    if (found != now.end()) {
+      // Renamed: still subscribed, and known by its new name from now on.
+      i->second = found->second;
+      ++i;
+      continue;
+    }
     i = mConnected.erase(i);
   }
   for (const auto& [key, port] : now) {
@@ -110,9 +117,12 @@ void MidiInput::ReadPending() {
   if (!mSequencer) return;
   std::vector<MidiSequencerEvent> events;
   mSequencer->ReadPending(events);
-  for (const MidiSequencerEvent& e : events) {
+  for (size_t n = 0; n < events.size(); ++n) {
+    const MidiSequencerEvent& e = events[n];
     if (e.kind == MidiSequencerEvent::Kind::PortsChanged) {
-      Reconnect();
+      // A device that comes announces its client and each port at once: one look at the
+      // sequencer's ports serves them all.
+      if (n == 0 || events[n - 1].kind != MidiSequencerEvent::Kind::PortsChanged) Reconnect();
       continue;
     }
     if (e.kind != MidiSequencerEvent::Kind::NoteOn && e.kind != MidiSequencerEvent::Kind::NoteOff) continue;

@@ -118,6 +118,21 @@ TEST_F(MidiInputTest, PortsThatComeAreConnectedAndHeldNotesOfPortsThatGoAreRelea
   EXPECT_EQ(input->ConnectedPorts()[0].name, "Pads");
 }
 
+TEST_F(MidiInputTest, ARenamedPortStaysListenedToUnderItsNewName) {
+  mState->ports = {Device(20, "Keys")};
+  auto input = Start();
+  mState->pending = {Note(20, true, 0, 60, 100)};
+  input->ReadPending();
+  mNotes.clear();
+
+  mState->ports = {Device(20, "Stage Keys")};
+  mState->pending = {PortsChanged(), PortsChanged(), Note(20, true, 0, 62, 100)};
+  input->ReadPending();
+  EXPECT_EQ(mNotes, (Strings{"Keys 1 60 0", "Stage Keys 1 62 100"}));
+  EXPECT_EQ(mState->calls, Strings{"connect Keys"});
+  EXPECT_TRUE(mLog.empty());
+}
+
 TEST_F(MidiInputTest, WithoutASequencerItSaysSoOnceAndStartsWhenAsked) {
   mAvailable = false;
   auto input = Start();
