@@ -10,6 +10,7 @@
 #include "XCAF/XAXApplicationElement.h"
 #include "XCAF/XErrorHandler.h"
 #include "XCAF/XException.h"
+#include "XCAF/XProcessSerialNumberList.h"
 
 namespace {
 
@@ -17,17 +18,6 @@ const CFStringRef kTargetingNames[] = {CFSTR("Front"), CFSTR("Specific"), NULL};
 
 // Stands for a failed menu-bar or item search until the pick itself answers.
 constexpr OSStatus kMenuSearchFailed = -5620;
-
-bool IsBackgroundOnly(const ProcessSerialNumber& inPSN) {
-  ProcessInfoRec info = {};
-  info.processInfoLength = sizeof info;
-  return GetProcessInformation(&inPSN, &info) == noErr && (info.processMode & modeOnlyBackground) != 0;
-}
-
-bool IsSameProcess(const ProcessSerialNumber& inA, const ProcessSerialNumber& inB) {
-  Boolean same = false;
-  return SameProcess(&inA, &inB, &same) == noErr && same;
-}
 
 CFStringRef TitleAt(CFArrayRef inPath, CFIndex inIndex) {
   CFTypeRef value = CFArrayGetValueAtIndex(inPath, inIndex);
@@ -128,7 +118,8 @@ float ASelectMenuItem::DoAction() {
     if (mTargeting == kSpecific) {
       err = mpTargetApp && mpTargetApp->GetPSN(&targetPSN) ? noErr : OSStatus(procNotFound);
     }
-    if (err == noErr && !IsSameProcess(targetPSN, frontPSN) && !IsBackgroundOnly(targetPSN) &&
+    if (err == noErr && !XProcessSerialNumberList::IsSameProcess(targetPSN, frontPSN) &&
+        !XProcessSerialNumberList::IsBackgroundOnly(targetPSN) &&
         SetFrontProcessWithOptions(&targetPSN, kSetFrontProcessFrontWindowOnly) == noErr)
       activated = true;
     if (err == noErr) {

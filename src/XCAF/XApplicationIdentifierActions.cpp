@@ -44,12 +44,6 @@ void ShowInFileManager(XApplicationIdentifier& inApplication, FileManagerView in
 
 XApplicationIdentifier::OthersHider* gOthersHider = NULL;
 
-// Asked of the process itself: a cached process passes GetPSN without the background-only test.
-bool IsBackgroundOnly(const ProcessSerialNumber& inPSN) {
-  ProcessInfoRec info = {};
-  info.processInfoLength = sizeof info;
-  return GetProcessInformation(&inPSN, &info) == noErr && (info.processMode & modeOnlyBackground) != 0;
-}
 
 }  // namespace
 
@@ -84,7 +78,9 @@ void XApplicationIdentifier::ForceQuit(bool inRelaunch) {
   if (!GetPSN(&psn)) return;
   if (inRelaunch) ScheduleRelaunch(psn);
   pid_t pid;
-  if (HasRunningApplicationClass() && GetPID(&pid, true) && !IsBackgroundOnly(psn)) {
+  if (HasRunningApplicationClass() && GetPID(&pid, true) &&
+      // Asked of the process itself: a cached process passes GetPSN without the background-only test.
+      !XProcessSerialNumberList::IsBackgroundOnly(psn)) {
     // By the process itself rather than its pid, which may belong to another by now; one that
     // has gone meanwhile is no failure.
     KillProcess(&psn);

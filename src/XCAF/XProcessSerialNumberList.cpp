@@ -94,6 +94,12 @@ bool XProcessSerialNumberList::IsSameProcess(const ProcessSerialNumber& inA, con
   return SameProcess(&inA, &inB, &same) == noErr && same;
 }
 
+bool XProcessSerialNumberList::IsBackgroundOnly(const ProcessSerialNumber& inPSN) {
+  ProcessInfoRec info = {};
+  info.processInfoLength = sizeof info;
+  return GetProcessInformation(&inPSN, &info) == noErr && (info.processMode & modeOnlyBackground) != 0;
+}
+
 CFComparisonResult XProcessSerialNumberList::CompareByProcessName(const ProcessSerialNumber* inA,
                                                                   const ProcessSerialNumber* inB) {
   CFCS nameA, nameB;

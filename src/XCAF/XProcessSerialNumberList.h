@@ -35,6 +35,8 @@ class XProcessSerialNumberList : public XDataArray<ProcessSerialNumber> {
   // The quit Apple event, sent without waiting; each failure is logged and its code returned.
   static OSStatus SendProcessQuitAE(const ProcessSerialNumber* inPSN);
   static bool IsSameProcess(const ProcessSerialNumber& inA, const ProcessSerialNumber& inB);
+  // Asked of the process itself: whether it runs in the background only, with no windows or menus.
+  static bool IsBackgroundOnly(const ProcessSerialNumber& inPSN);
   // By name (case-insensitive, localised, forced ordering); unnamed processes after named ones,
   // two unnamed by serial number.
   static CFComparisonResult CompareByProcessName(const ProcessSerialNumber* inA, const ProcessSerialNumber* inB);
