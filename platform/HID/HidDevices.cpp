@@ -14,7 +14,11 @@
 namespace qvhid {
 
 HidDevice::HidDevice(int inFd, HidDeviceInfo inInfo, HidDescriptor inDescriptor, ValueHandler inHandler)
-    : mFd(inFd), mInfo(std::move(inInfo)), mDescriptor(std::move(inDescriptor)), mHandler(std::move(inHandler)) {
+    : mFd(inFd),
+      mInfo(std::move(inInfo)),
+      mDescriptor(std::move(inDescriptor)),
+      mHandler(std::move(inHandler)),
+      mValues(mDescriptor.elements.size()) {
   fcntl(mFd, F_SETFL, fcntl(mFd, F_GETFL) | O_NONBLOCK);
   mNotifier = std::make_unique<QSocketNotifier>(mFd, QSocketNotifier::Read);
   QObject::connect(mNotifier.get(), &QSocketNotifier::activated, this, [this] { ReadAvailable(); });
@@ -43,14 +47,12 @@ void HidDevice::ReadAvailable() {
 
 void HidDevice::HandleReport(const uint8_t* inReport, size_t inLength) {
   for (const auto& [cookie, value] : ReadReport(mDescriptor, inReport, inLength)) {
-    auto last = mValues.find(cookie);
-    if (last != mValues.end() && last->second == value) continue;
+    std::optional<int64_t>& last = mValues[cookie];
+    if (last == value) continue;
     // The first report of an element that reads 0 is no change from the rest state.
-    if (last == mValues.end() && value == 0) {
-      mValues[cookie] = 0;
-      continue;
-    }
-    mValues[cookie] = value;
+    const bool first = !last.has_value();
+    last = value;
+    if (first && value == 0) continue;
     mHandler(*this, mDescriptor.elements[cookie], value);
   }
 }

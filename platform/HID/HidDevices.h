@@ -8,7 +8,9 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "HID/HidReportDescriptor.h"
 
@@ -48,7 +50,7 @@ class HidDevice : public QObject {
   HidDescriptor mDescriptor;
   ValueHandler mHandler;
   std::unique_ptr<QSocketNotifier> mNotifier;
-  std::map<uint32_t, int64_t> mValues;
+  std::vector<std::optional<int64_t>> mValues;  // by cookie: the last value, none before the first report
   bool mEnded = false;
 };
 

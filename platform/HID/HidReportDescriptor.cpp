@@ -1,5 +1,7 @@
 #include "HID/HidReportDescriptor.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <map>
 
 namespace qvhid {
@@ -201,17 +203,23 @@ std::vector<std::pair<uint32_t, int64_t>> ReadReport(const HidDescriptor& inDesc
       value = static_cast<int64_t>(raw | (~uint64_t(0) << e.bitSize));
     values.emplace_back(e.cookie, value);
   }
+  // An array's fields are read once for all of its usages: each field holds the index of a
+  // usage that is on.
+  std::vector<int64_t> indices;
+  uint32_t indicesOf = UINT32_MAX;
   for (const HidElement& e : inDescriptor.elements) {
     if (e.reportId != reportId || !e.isArray()) continue;
     if (e.bitOffset + e.bitSize * e.arrayCount > inLength * 8) continue;
-    const uint32_t first = e.arrayFirst;
-    bool present = false;
-    for (uint32_t n = 0; n < e.arrayCount && !present; ++n) {
-      const int64_t index = static_cast<int64_t>(Bits(inReport, inLength, e.bitOffset + n * e.bitSize, e.bitSize)) -
-                            e.logicalMinimum;
-      present = index >= 0 && static_cast<uint32_t>(index) == e.cookie - first;
-    }
     if (e.usage == 0 && (e.usagePage == 7 || e.usagePage == 9)) continue;
+    if (indicesOf != e.arrayFirst) {
+      indices.clear();
+      for (uint32_t n = 0; n < e.arrayCount; ++n)
+        indices.push_back(static_cast<int64_t>(Bits(inReport, inLength, e.bitOffset + n * e.bitSize, e.bitSize)) -
+                          e.logicalMinimum);
+      indicesOf = e.arrayFirst;
+    }
+    const int64_t mine = e.cookie - e.arrayFirst;
+    const bool present = std::find(indices.begin(), indices.end(), mine) != indices.end();
     values.emplace_back(e.cookie, present ? 1 : 0);
   }
   return values;
