@@ -13,7 +13,9 @@ BusNameOwners::BusNameOwners(QDBusConnection connection) : mConnection(std::move
   mWatcher->setWatchMode(QDBusServiceWatcher::WatchForOwnerChange);
   connect(mWatcher, &QDBusServiceWatcher::serviceOwnerChanged, this,
           [this](const QString& name, const QString&, const QString& newOwner) {
-            if (mOwners.count(name)) mOwners[name] = newOwner;
+            if (!mOwners.count(name)) return;
+            mOwners[name] = newOwner;
+            if (mOwnerChanged) mOwnerChanged(name, newOwner);
           });
 }
 

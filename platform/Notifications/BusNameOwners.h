@@ -6,6 +6,7 @@
 #include <QDBusConnection>
 #include <QObject>
 #include <QString>
+#include <functional>
 #include <map>
 
 class QDBusServiceWatcher;
@@ -20,11 +21,16 @@ class BusNameOwners : public QObject {
   void Watch(const QString& name);
   // Whether the connection with that unique name owns the well-known name now.
   bool IsOwnedBy(const QString& name, const QString& uniqueName) const;
+  // Told after each change of a watched name's owner, with the new owner ("" for none).
+  void SetOwnerChangeHandler(std::function<void(const QString& name, const QString& newOwner)> handler) {
+    mOwnerChanged = std::move(handler);
+  }
 
  private:
   QDBusConnection mConnection;
   QDBusServiceWatcher* mWatcher = nullptr;
   std::map<QString, QString> mOwners;  // well-known name -> unique name, "" while none
+  std::function<void(const QString&, const QString&)> mOwnerChanged;
 };
 
 }  // namespace qvnotify

@@ -7,7 +7,6 @@
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
-#include <QDBusServiceWatcher>
 #include <QDBusVariant>
 #include <QDBusVirtualObject>
 #include <QDeadlineTimer>
@@ -58,16 +57,11 @@ class EngineObject : public QDBusVirtualObject {
     mEditorOwners.Watch(EditorName());
     // The learner owns the editor name, so the name passing on (its owner leaving the bus
     // included) is where learning ends.
-    mEditorWatcher.setConnection(inBus);
-    mEditorWatcher.setWatchMode(QDBusServiceWatcher::WatchForOwnerChange);
-    mEditorWatcher.addWatchedService(EditorName());
-    QObject::connect(&mEditorWatcher, &QDBusServiceWatcher::serviceOwnerChanged, this,
-                     [this](const QString&, const QString&, const QString& inNewOwner) {
-                       if (mLearner.isEmpty() || inNewOwner == mLearner) return;
-                       qCInfo(lcEngineBus).noquote()
-                           << QStringLiteral("HID learning ends: the editor %1 has gone").arg(mLearner);
-                       EndLearning();
-                     });
+    mEditorOwners.SetOwnerChangeHandler([this](const QString&, const QString& inNewOwner) {
+      if (mLearner.isEmpty() || inNewOwner == mLearner) return;
+      qCInfo(lcEngineBus).noquote() << QStringLiteral("HID learning ends: the editor %1 has gone").arg(mLearner);
+      EndLearning();
+    });
   }
 
   // Learning started by the editor stops; nothing of it is sent afterwards.
@@ -210,7 +204,6 @@ class EngineObject : public QDBusVirtualObject {
   EngineRequestHandler& mHandler;
   const uid_t mOwnUser;
   qvnotify::BusNameOwners mEditorOwners;
-  QDBusServiceWatcher mEditorWatcher;
   QString mLearner;  // the unique name of the editor that is learning, "" while none is
   // Answers of the bus daemon that arrive after the object went are dropped.
   std::shared_ptr<int> mLive = std::make_shared<int>(0);
