@@ -1,5 +1,4 @@
-#include <alsa/asoundlib.h>
-
+#include "MIDI/AlsaClient.h"
 #include "MIDI/MidiSequencer.h"
 
 namespace qvmidi {
@@ -97,20 +96,10 @@ class AlsaSequencer final : public MidiSequencer {
 }  // namespace
 
 std::unique_ptr<MidiSequencer> OpenAlsaSequencer(const char* inClientName, std::string& outError) {
-  snd_seq_t* seq = nullptr;
-  int err = snd_seq_open(&seq, "default", SND_SEQ_OPEN_INPUT, SND_SEQ_NONBLOCK);
-  if (err < 0) {
-    outError = std::string("the MIDI sequencer cannot be opened: ") + snd_strerror(err);
-    return nullptr;
-  }
-  snd_seq_set_client_name(seq, inClientName);
-  const int port = snd_seq_create_simple_port(seq, "Input Port", SND_SEQ_PORT_CAP_WRITE | SND_SEQ_PORT_CAP_SUBS_WRITE,
-                                              SND_SEQ_PORT_TYPE_APPLICATION | SND_SEQ_PORT_TYPE_MIDI_GENERIC);
-  if (port < 0) {
-    outError = std::string("the MIDI input port cannot be made: ") + snd_strerror(port);
-    snd_seq_close(seq);
-    return nullptr;
-  }
+  int port = -1;
+  snd_seq_t* seq = OpenAlsaClient(inClientName, SND_SEQ_OPEN_INPUT, "Input Port",
+                                  SND_SEQ_PORT_CAP_WRITE | SND_SEQ_PORT_CAP_SUBS_WRITE, "input", port, outError);
+  if (!seq) return nullptr;
   // Clients and ports that come and go are announced here.
   snd_seq_connect_from(seq, port, SND_SEQ_CLIENT_SYSTEM, SND_SEQ_PORT_SYSTEM_ANNOUNCE);
   return std::make_unique<AlsaSequencer>(seq, port);

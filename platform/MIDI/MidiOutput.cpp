@@ -1,6 +1,6 @@
 #include "MIDI/MidiOutput.h"
 
-#include <alsa/asoundlib.h>
+#include "MIDI/AlsaClient.h"
 
 namespace qvmidi {
 namespace {
@@ -38,21 +38,11 @@ class AlsaMidiOutput final : public MidiOutput {
 }  // namespace
 
 std::unique_ptr<MidiOutput> OpenAlsaMidiOutput(const char* inClientName, std::string& outError) {
-  snd_seq_t* seq = nullptr;
-  int err = snd_seq_open(&seq, "default", SND_SEQ_OPEN_OUTPUT, SND_SEQ_NONBLOCK);
-  if (err < 0) {
-    outError = std::string("the MIDI sequencer cannot be opened: ") + snd_strerror(err);
-    return nullptr;
-  }
-  snd_seq_set_client_name(seq, inClientName);
+  int port = -1;
   // Readable by subscription: the source other programs connect to.
-  const int port = snd_seq_create_simple_port(seq, inClientName, SND_SEQ_PORT_CAP_READ | SND_SEQ_PORT_CAP_SUBS_READ,
-                                              SND_SEQ_PORT_TYPE_APPLICATION | SND_SEQ_PORT_TYPE_MIDI_GENERIC);
-  if (port < 0) {
-    outError = std::string("the MIDI output port cannot be made: ") + snd_strerror(port);
-    snd_seq_close(seq);
-    return nullptr;
-  }
+  snd_seq_t* seq = OpenAlsaClient(inClientName, SND_SEQ_OPEN_OUTPUT, inClientName,
+                                  SND_SEQ_PORT_CAP_READ | SND_SEQ_PORT_CAP_SUBS_READ, "output", port, outError);
+  if (!seq) return nullptr;
   return std::make_unique<AlsaMidiOutput>(seq, port);
 }
 
