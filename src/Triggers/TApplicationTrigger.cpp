@@ -127,14 +127,14 @@ CFStringRef TApplicationTrigger::GetDescription() const {
     CFCS duration(NSStringZXExtension::stringWithTimeInSeconds(mRepeatTime > 0 ? static_cast<unsigned>(mRepeatTime) : 0));
     repeat.Adopt(CreateStringWithFormat(repeatFormat.Get(), duration.Get()));
   } else {
-    repeat.Adopt(CFStringCreateWithCString(NULL, "", kCFStringEncodingUTF8));
+    repeat.Adopt(CreateEmptyString());
   }
   return CreateStringWithFormat(format.Get(), name.IsValid() ? name.Get() : CFSTR(""), repeat.Get());
 }
 
 CFStringRef TApplicationTrigger::GetShortDescription() const {
   CFCS name(mApplication.CopyName());
-  if (!name.IsValid()) return CFStringCreateWithCString(NULL, "", kCFStringEncodingUTF8);
+  if (!name.IsValid()) return CreateEmptyString();
   if (CFStringHasSuffix(name.Get(), CFSTR(".app")))
     return CFStringCreateWithSubstring(NULL, name.Get(), CFRangeMake(0, CFStringGetLength(name.Get()) - 4));
   return static_cast<CFStringRef>(CFRetain(name.Get()));

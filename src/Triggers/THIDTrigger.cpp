@@ -126,14 +126,14 @@ CFStringRef THIDTrigger::GetDescription() const {
     XAssert( false );
     fireType = Pressed;
   }
-  CFCS modifiers(mUseModifiers ? SystemDefinedKeys::CopyModifiersString(mModifiers) : CreateString(""));
+  CFCS modifiers(mUseModifiers ? SystemDefinedKeys::CopyModifiersString(mModifiers) : CreateEmptyString());
   CFCS text(CreateStringWithFormat(CFSTR("%@%@"), modifiers.Get(), mElementName.Get()));
   CFCS format(CopyLocalizedString(kFormatKeys[fireType]));
   return CreateStringWithFormat(format.Get(), text.Get());
 }
 
 CFStringRef THIDTrigger::GetShortDescription() const {
-  CFCS modifiers(mUseModifiers ? SystemDefinedKeys::CopyModifiersString(mModifiers) : CreateString(""));
+  CFCS modifiers(mUseModifiers ? SystemDefinedKeys::CopyModifiersString(mModifiers) : CreateEmptyString());
   CFCS text(CreateStringWithFormat(CFSTR("%@%@"), modifiers.Get(), mElementShortName.Get()));
   CFCS format(CopyLocalizedString(CFSTR("tHIDTriggerShortDescFormat")));
   return CreateStringWithFormat(format.Get(), text.Get());
@@ -227,7 +227,7 @@ void THIDTriggerManager::StartWatchingHIDDevices() {
   auto removed = [this](const qvhid::HidDevice& inDevice) { HandleDeviceRemoved(inDevice); };
   auto log = [](const std::string& inLine) {
     CFCS line(CreateString(inLine.c_str()));
-    XLog("always", CFSTR("%@"), line.Get());
+    XLogString("always", line.Get());
   };
   mDevices = std::make_unique<qvhid::HidDevices>(values, removed, log);
 }

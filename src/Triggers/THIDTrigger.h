@@ -11,6 +11,7 @@
 #include "CFMethods/CFContainer.h"
 #include "Triggers/TBaseTrigger.h"
 #include "Triggers/TBaseTriggerTypeManager.h"
+#include "Triggers/THotKeyTrigger.h"
 #include "Triggers/TTriggerFactory.h"
 #include "XCAF/XNotificationCenter.h"
 #include "XCAF/XSerialSet.h"
@@ -70,11 +71,11 @@ class THIDTrigger : public TBaseTrigger {
   bool GetUseModifiers() const { return mUseModifiers; }
   void SetUseModifiers(bool inValue) { mUseModifiers = inValue; }
   UInt32 GetModifiers() const { return mModifiers; }
-  void SetModifiers(UInt32 inModifiers) { mModifiers = inModifiers & 0x1B00; }
+  void SetModifiers(UInt32 inModifiers) { mModifiers = inModifiers & kHotKeyModifierMask; }
   FireType GetFireType() const { return mFireType; }
   void SetFireType(FireType inFireType) { mFireType = inFireType; }
   // Whether the trigger acts with these modifiers held.
-  bool ModifiersMatch(UInt32 inHeld) const { return !mUseModifiers || mModifiers == (inHeld & 0x1B00); }
+  bool ModifiersMatch(UInt32 inHeld) const { return !mUseModifiers || mModifiers == (inHeld & kHotKeyModifierMask); }
 
  private:
   WatchedElement mElement;

@@ -145,7 +145,7 @@ void TMIDITriggerManager::RegisterTrigger(TBaseTrigger* inTrigger) {
     };
     auto log = [](const std::string& inLine) {
       CFCS line(CreateString(inLine));
-      XLog("always", CFSTR("%@"), line.Get());
+      XLogString("always", line.Get());
     };
     mInput = std::make_unique<qvmidi::MidiInput>(opener, handler, log);
   }

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "Carbon/MonitorKeyEventSource.h"
+#include "Triggers/THotKeyTrigger.h"
 #include "Triggers/TTypedStringTrigger.h"
 #include "Utility/SystemDefinedKeys.h"
 #include "CFMethods/XAssert.h"
@@ -144,7 +145,7 @@ OSStatus TTypedStringTriggerManager::HandleEvent(EventHandlerCallRef, TCarbonEve
       XAssert( false );
       modifiers = 0;
     }
-    const UniChar character = CharacterForKey(theKeyCode, modifiers & 0x1B00);
+    const UniChar character = CharacterForKey(theKeyCode, modifiers & kHotKeyModifierMask);
     if (character) {
       AcceptCharacter(character);
     } else {
