@@ -1,7 +1,6 @@
 #include "Triggers/TStoredTrigger.h"
 
 #include "CFMethods/CFFunctions.h"
-#include "Triggers/TInactiveTriggerTypeManager.h"
 
 TStoredTrigger::TStoredTrigger(const TTriggerFactory& inFactory, TriggerType inType)
     : TBaseTrigger(inFactory), mType(inType) {}
@@ -31,7 +30,3 @@ CFStringRef TStoredTrigger::GetTitle() const {
 }
 
 CFStringRef TStoredTrigger::GetDescription() const { return GetTitle(); }
-
-TBaseTrigger* TStoredTriggerFactory::CreateTrigger() const { return new TStoredTrigger(*this, mType); }
-
-TBaseTriggerTypeManager* TStoredTriggerFactory::CreateManager() const { return new TInactiveTriggerTypeManager(mType); }

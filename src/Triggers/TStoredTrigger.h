@@ -1,5 +1,6 @@
-// A trigger of a kind whose own class is not built yet: it keeps its dictionary as it came,
-// so that reading and writing it back loses nothing, and its manager watches for nothing.
+// A trigger of any kind that keeps its dictionary as it came, so that reading and writing it
+// back loses nothing, and does nothing of its kind's own: the base for triggers that only
+// record what happens to them.
 #pragma once
 
 #include "MFramework/MStoredForm.h"
@@ -23,14 +24,4 @@ class TStoredTrigger : public TBaseTrigger {
  private:
   TriggerType mType;
   MStoredForm mStored;
-};
-
-class TStoredTriggerFactory : public TTriggerFactory {
- public:
-  TStoredTriggerFactory(TriggerType inType, XIconSignature inIcon) : TTriggerFactory(inIcon), mType(inType) {}
-  TBaseTrigger* CreateTrigger() const override;
-  TBaseTriggerTypeManager* CreateManager() const override;
-
- private:
-  TriggerType mType;
 };

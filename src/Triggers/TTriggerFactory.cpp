@@ -1,7 +1,6 @@
 #include "Triggers/TTriggerFactory.h"
 
 #include "Defines/ZXIconRegistry.h"
-#include "Carbon/OSTypes.h"
 #include "Triggers/TApplicationTrigger.h"
 #include "Triggers/THIDTrigger.h"
 #include "Triggers/THotKeyTrigger.h"
@@ -15,7 +14,6 @@
 #include "CFMethods/XAssert.h"
 
 namespace {
-
 
 // One factory per kind, made on first use and kept for the process.
 const TTriggerFactory* KindFactory(TriggerType inType) {
