@@ -1,5 +1,6 @@
 #include "Triggers/TTimeTriggerManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -120,7 +121,11 @@ void TTimeTriggerManager::UnregisterTrigger(TBaseTrigger* inTrigger) {
 }
 
 void TTimeTriggerManager::UpdateClockStepWatch() {
-  if (Timers().empty()) {
+  // Login triggers have no time to keep: a clock step means nothing to them.
+  const bool anyTimed = std::any_of(Timers().begin(), Timers().end(), [](const TimeTriggerTimer* inTimer) {
+    return inTimer->Trigger()->GetExecuteType() != TTimeTrigger::Login;
+  });
+  if (!anyTimed) {
     delete mClockStepWatch;
     mClockStepWatch = nullptr;
   } else if (!mClockStepWatch) {

@@ -20,6 +20,7 @@ class TimeTriggerTimer : public XEventLoopTimer {
   void Arm();
   // The wall-clock time it is armed for, or -1.0.
   double GetFireTime() const { return mFireTime; }
+  const TTimeTrigger* Trigger() const { return mTrigger; }
 
   static const std::set<TimeTriggerTimer*>& LiveTimers();
 

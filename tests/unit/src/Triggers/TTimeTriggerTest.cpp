@@ -222,6 +222,8 @@ TEST_F(TTimeTriggerTest, LoginTriggersFireAtLaunchOnlyWhenStartedAtLogin) {
   auto* login = TTimeTriggerFactory::CreateLoginTrigger();
   mMacros.push_back(NewMacroWithTrigger("login", login));
   EXPECT_EQ(login->GetNextFireTime(CFAbsoluteTimeGetCurrent()), -1.0);
+  // Nothing of a login trigger waits for the clock: no timer runs for it.
+  EXPECT_EQ(mClock->ScheduledTimerCount(), 0u);
   Post("ZX_PerformLaunchActions");
   EXPECT_TRUE(mRecorder.runs.empty());
 
