@@ -112,7 +112,7 @@ void ClipboardNamedSwitcherWindowController::delayedHandleCutCopyAction() {
   if (!current || XClipboardHistory::GetChangeCount() == state.seed) {
     if (state.tries <= 0) return GiveUpCutCopy();
     --state.tries;
-    Schedule(mCutCopyTimer, state.delay, [this] { delayedHandleCutCopyAction(); });
+    Schedule(mCutCopyTimer, kCutCopyCheckInterval, [this] { delayedHandleCutCopyAction(); });
     return;
   }
   CSClipboardDomain* domain = CSClipboardDomain::GetDomain();

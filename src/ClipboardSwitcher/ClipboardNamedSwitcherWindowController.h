@@ -34,7 +34,6 @@ class ClipboardNamedSwitcherWindowController : public ClipboardSwitcherWindowCon
     bool close = false;
     UInt64 seed = 0;
     int tries = kCutCopyTries;
-    double delay = kCutCopyCheckInterval;
     bool hasView = false;
     QPointer<ViewListItem> view;
   };

@@ -34,13 +34,6 @@ QAbstractScrollArea* ScrollAreaOf(QWidget* inWidget) {
   return nullptr;
 }
 
-// The scroll area the widget lies in, however deep.
-QAbstractScrollArea* EnclosingScrollArea(QWidget* inWidget) {
-  for (QWidget* w = inWidget ? inWidget->parentWidget() : nullptr; w; w = w->parentWidget())
-    if (auto* area = qobject_cast<QAbstractScrollArea*>(w)) return area;
-  return nullptr;
-}
-
 QRect Frame(const QWidget* inWidget) { return inWidget->geometry(); }
 
 }  // namespace
@@ -282,8 +275,7 @@ void VqViewAnimation::ProcessZXAnimations(const VqViewAnimationList& inAnimation
     std::vector<QPointer<QAbstractScrollArea>> pinned;
     for (const VqViewAnimationEntry& entry : inAnimations) {
       if (!entry.target || IsWindowTarget(entry.target) || !entry.endFrame) continue;
-      if (!ScrollAreaOf(entry.target->parentWidget())) continue;
-      QAbstractScrollArea* area = EnclosingScrollArea(entry.target);
+      QAbstractScrollArea* area = ScrollAreaOf(entry.target->parentWidget());
       if (!area || area->verticalScrollBarPolicy() != Qt::ScrollBarAsNeeded) continue;
       area->setVerticalScrollBarPolicy(area->verticalScrollBar()->isVisible() ? Qt::ScrollBarAlwaysOn
                                                                               : Qt::ScrollBarAlwaysOff);
