@@ -8,8 +8,12 @@ namespace csrowtext {
 
 namespace {
 
+bool IsLineBreak(QChar c) { return c == QLatin1Char('\r') || c == QLatin1Char('\n'); }
+
+}  // namespace
+
 // Canonical decomposition without the combining marks, case-folded.
-QString Folded(const QString& inText) {
+QString FoldedForSearch(const QString& inText) {
   const QString decomposed = inText.normalized(QString::NormalizationForm_D);
   QString folded;
   folded.reserve(decomposed.size());
@@ -23,12 +27,8 @@ QString Folded(const QString& inText) {
   return folded.toCaseFolded();
 }
 
-bool IsLineBreak(QChar c) { return c == QLatin1Char('\r') || c == QLatin1Char('\n'); }
-
-}  // namespace
-
 bool ContainsIgnoringCaseAndDiacritics(const QString& inText, const QString& inSearch) {
-  return Folded(inText).contains(Folded(inSearch));
+  return FoldedForSearch(inText).contains(FoldedForSearch(inSearch));
 }
 
 XAttributedString DisplayPart(const XAttributedString& inText, int inMaxLength, bool* outTruncated) {

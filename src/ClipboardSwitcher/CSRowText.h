@@ -16,6 +16,9 @@ inline constexpr int kMaxDisplayLength = 1000;
 
 // Whether inText holds inSearch, ignoring case and diacritics ("Cafe" finds "CAFÉ").
 bool ContainsIgnoringCaseAndDiacritics(const QString& inText, const QString& inSearch);
+// The text as that search compares it: without its diacritics, case-folded. A text searched
+// again and again is folded once: FoldedForSearch(text).contains(FoldedForSearch(search)).
+QString FoldedForSearch(const QString& inText);
 
 // The text without carriage returns and line feeds at its start and end, cut to at most
 // inMaxLength units where a character (a grapheme: a letter with its accents, an emoji with its

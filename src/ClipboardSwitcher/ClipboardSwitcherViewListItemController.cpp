@@ -92,6 +92,8 @@ void ClipboardSwitcherViewListItemController::setClipboardDataSet(const CSClipbo
   const int base = gFormHeights->row + static_cast<int>(mView->titleExtraHeight());
   mCellImage = QImage();
   mCellAttributedString = XAttributedString();
+  mFoldedName.reset();
+  mFoldedText.reset();
   mCellDisplayAttributedString = XAttributedString();
   mCellDisplayAttributedStringTruncated = false;
 
@@ -147,10 +149,13 @@ void ClipboardSwitcherViewListItemController::setDestinationIncludeStateBasedOnS
   if (!mView) return;
   const auto include = [&]() {
     if (inSearch.isEmpty()) return true;
-    if (csrowtext::ContainsIgnoringCaseAndDiacritics(mClipboardDataSetName, inSearch)) return true;
+    const QString search = csrowtext::FoldedForSearch(inSearch);
+    if (!mFoldedName) mFoldedName = csrowtext::FoldedForSearch(mClipboardDataSetName);
+    if (mFoldedName->contains(search)) return true;
     if (mCellStyle == CSCS_Image) return inAlwaysIncludeImages;
     XAssert( mCellStyle == CSCS_Text );
-    return csrowtext::ContainsIgnoringCaseAndDiacritics(mCellAttributedString.mText, inSearch);
+    if (!mFoldedText) mFoldedText = csrowtext::FoldedForSearch(mCellAttributedString.mText);
+    return mFoldedText->contains(search);
   };
   mView->setDestinationIncludeState(include() ? 0 : 1);
 }

@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QPointer>
 #include <QString>
+#include <optional>
 
 #include "ClipboardSwitcher/ClipboardSwitcherForms.h"
 #include "Views/ViewListProtocol.h"
@@ -73,6 +74,9 @@ class ClipboardSwitcherViewListItemController : public ViewListItemProtocol {
   QPointer<QToolButton> mQuickLookButton;
   int mCellStyle = CSCS_Text;
   XAttributedString mCellAttributedString;
+  // The name and the text as the search compares them, folded on the first search after a fill.
+  std::optional<QString> mFoldedName;
+  std::optional<QString> mFoldedText;
   XAttributedString mCellDisplayAttributedString;
   bool mCellDisplayAttributedStringTruncated = false;
   QImage mCellImage;
