@@ -8,10 +8,20 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <QLoggingCategory>
 #include <QSocketNotifier>
+#include <QString>
 #include <vector>
 
 namespace qvhid {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcHid, "qv.hid")
+
+void Log(const std::string& inLine) { qCWarning(lcHid).noquote() << QString::fromStdString(inLine); }
+
+}  // namespace
 
 HidDevice::HidDevice(int inFd, HidDeviceInfo inInfo, HidDescriptor inDescriptor, ValueHandler inHandler)
     : mFd(inFd),
@@ -82,11 +92,11 @@ std::string HidDevices::PermissionHint(const std::string& inNode) {
          "udevadm trigger).";
 }
 
-HidDevices::HidDevices(ValueHandler inValues, RemovalHandler inRemoved, LogHandler inLog)
-    : mValues(std::move(inValues)), mRemoved(std::move(inRemoved)), mLog(std::move(inLog)) {
+HidDevices::HidDevices(ValueHandler inValues, RemovalHandler inRemoved)
+    : mValues(std::move(inValues)), mRemoved(std::move(inRemoved)) {
   mUdev = udev_new();
   if (!mUdev) {
-    mLog("HID triggers cannot watch devices: udev is not available");
+    Log("HID triggers cannot watch devices: udev is not available");
     return;
   }
   mMonitor = udev_monitor_new_from_netlink(mUdev, "udev");
@@ -107,7 +117,7 @@ HidDevices::HidDevices(ValueHandler inValues, RemovalHandler inRemoved, LogHandl
     udev_device_unref(device);
   }
   udev_enumerate_unref(enumerate);
-  if (mDevices.empty()) mLog("No HID device can be read now; HID triggers start with the first that appears");
+  if (mDevices.empty()) Log("No HID device can be read now; HID triggers start with the first that appears");
 }
 
 HidDevices::~HidDevices() {
@@ -122,16 +132,16 @@ void HidDevices::Add(const std::string& inNode) {
   const int fd = open(inNode.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
     if (errno == EACCES || errno == EPERM)
-      mLog(PermissionHint(inNode));
+      Log(PermissionHint(inNode));
     else
-      mLog("HID device " + inNode + " cannot be opened: " + strerror(errno));
+      Log("HID device " + inNode + " cannot be opened: " + strerror(errno));
     return;
   }
   HidDeviceInfo info;
   info.node = inNode;
   HidDescriptor descriptor;
   if (!ReadHidrawDevice(fd, info, descriptor)) {
-    mLog("HID device " + inNode + " gives no report descriptor");
+    Log("HID device " + inNode + " gives no report descriptor");
     close(fd);
     return;
   }

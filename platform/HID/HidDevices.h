@@ -59,9 +59,9 @@ class HidDevices : public QObject {
  public:
   using ValueHandler = HidDevice::ValueHandler;
   using RemovalHandler = std::function<void(const HidDevice& inDevice)>;
-  using LogHandler = std::function<void(const std::string& inLine)>;
 
-  HidDevices(ValueHandler inValues, RemovalHandler inRemoved, LogHandler inLog);
+  // What it cannot do goes to the log, category qv.hid.
+  HidDevices(ValueHandler inValues, RemovalHandler inRemoved);
   ~HidDevices() override;
 
   size_t Count() const { return mDevices.size(); }
@@ -75,7 +75,6 @@ class HidDevices : public QObject {
 
   ValueHandler mValues;
   RemovalHandler mRemoved;
-  LogHandler mLog;
   ::udev* mUdev = nullptr;
   ::udev_monitor* mMonitor = nullptr;
   std::unique_ptr<QSocketNotifier> mMonitorNotifier;

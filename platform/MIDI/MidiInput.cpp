@@ -4,11 +4,16 @@
 #include <unistd.h>
 
 #include <QFileSystemWatcher>
+#include <QLoggingCategory>
 #include <QSocketNotifier>
 #include <string>
 
 namespace qvmidi {
 namespace {
+
+Q_LOGGING_CATEGORY(lcMidi, "qv.midi")
+
+void Log(const std::string& inLine) { qCWarning(lcMidi).noquote() << QString::fromStdString(inLine); }
 
 uid_t OwnerOfProcess(pid_t inPid) {
   struct stat info;
@@ -19,8 +24,8 @@ uid_t OwnerOfProcess(pid_t inPid) {
 
 }  // namespace
 
-MidiInput::MidiInput(SequencerOpener inOpener, NoteHandler inHandler, LogHandler inLog)
-    : mOpener(std::move(inOpener)), mHandler(std::move(inHandler)), mLog(std::move(inLog)) {
+MidiInput::MidiInput(SequencerOpener inOpener, NoteHandler inHandler)
+    : mOpener(std::move(inOpener)), mHandler(std::move(inHandler)) {
   TryOpen();
 }
 
@@ -36,13 +41,13 @@ void MidiInput::TryOpen() {
   std::string error;
   mSequencer = mOpener(error);
   if (!mSequencer) {
-    if (!mToldAbsent) mLog("No MIDI input: " + error + "; MIDI triggers start once " + kSequencerDevice + " appears");
+    if (!mToldAbsent) Log("No MIDI input: " + error + "; MIDI triggers start once " + kSequencerDevice + " appears");
     mToldAbsent = true;
     WatchForDevice();
     return;
   }
   mDeviceWatch.reset();
-  if (mToldAbsent) mLog("The MIDI sequencer appeared: MIDI triggers are listening");
+  if (mToldAbsent) Log("The MIDI sequencer appeared: MIDI triggers are listening");
   for (int fd : mSequencer->Descriptors()) {
     auto notifier = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
     QObject::connect(notifier.get(), &QSocketNotifier::activated, this, [this] { ReadPending(); });
@@ -95,7 +100,7 @@ void MidiInput::Reconnect() {
     if (mSequencer->Connect(port))
       mConnected[key] = port;
     else
-      mLog("MIDI port " + port.name + " cannot be listened to");
+      Log("MIDI port " + port.name + " cannot be listened to");
   }
 }
 

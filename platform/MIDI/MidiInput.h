@@ -26,9 +26,9 @@ class MidiInput : public QObject {
   // A note from a device: its name, channel 1 to 16, note 0 to 127, velocity 0 for a note-off.
   using NoteHandler = std::function<void(const std::string& inDevice, unsigned inChannel, unsigned inNote, unsigned inVelocity)>;
   using SequencerOpener = std::function<std::unique_ptr<MidiSequencer>(std::string& outError)>;
-  using LogHandler = std::function<void(const std::string& inLine)>;
 
-  MidiInput(SequencerOpener inOpener, NoteHandler inHandler, LogHandler inLog);
+  // What it cannot do goes to the log, category qv.midi.
+  MidiInput(SequencerOpener inOpener, NoteHandler inHandler);
   ~MidiInput() override;
 
   bool IsOpen() const { return mSequencer != nullptr; }
@@ -49,7 +49,6 @@ class MidiInput : public QObject {
 
   SequencerOpener mOpener;
   NoteHandler mHandler;
-  LogHandler mLog;
   std::unique_ptr<MidiSequencer> mSequencer;
   std::vector<std::unique_ptr<QSocketNotifier>> mNotifiers;
   std::unique_ptr<QFileSystemWatcher> mDeviceWatch;

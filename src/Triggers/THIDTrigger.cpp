@@ -225,11 +225,7 @@ void THIDTriggerManager::StartWatchingHIDDevices() {
     HandleDeviceValue(inDevice, inElement, inValue);
   };
   auto removed = [this](const qvhid::HidDevice& inDevice) { HandleDeviceRemoved(inDevice); };
-  auto log = [](const std::string& inLine) {
-    CFCS line(CreateString(inLine.c_str()));
-    XLogString("always", line.Get());
-  };
-  mDevices = std::make_unique<qvhid::HidDevices>(values, removed, log);
+  mDevices = std::make_unique<qvhid::HidDevices>(values, removed);
 }
 
 void THIDTriggerManager::StopWatchingHIDDevices() {

@@ -143,11 +143,7 @@ void TMIDITriggerManager::RegisterTrigger(TBaseTrigger* inTrigger) {
       CFCS device(CreateString(inDevice));
       HandleMIDINote(device.Get(), inChannel, inNote, inVelocity);
     };
-    auto log = [](const std::string& inLine) {
-      CFCS line(CreateString(inLine));
-      XLogString("always", line.Get());
-    };
-    mInput = std::make_unique<qvmidi::MidiInput>(opener, handler, log);
+    mInput = std::make_unique<qvmidi::MidiInput>(opener, handler);
   }
   mRegistered.AddValue(inTrigger->GetSerialNumber());
   XLog("MIDI", CFSTR("RegisterTrigger MIDI Trigger %ld"), static_cast<long>(inTrigger->GetSerialNumber()));

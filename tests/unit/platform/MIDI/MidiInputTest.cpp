@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <QtGlobal>
 #include <unistd.h>
 
 #include <memory>
@@ -71,14 +72,27 @@ class MidiInputTest : public ::testing::Test {
         [this](const std::string& device, unsigned channel, unsigned note, unsigned velocity) {
           mNotes.push_back(device + " " + std::to_string(channel) + " " + std::to_string(note) + " " +
                            std::to_string(velocity));
-        },
-        [this](const std::string& line) { mLog.push_back(line); });
+        });
+  }
+
+  // The lines of the qv.midi log category, while the test runs.
+  void SetUp() override {
+    gLog = &mLog;
+    mPreviousHandler = qInstallMessageHandler([](QtMsgType, const QMessageLogContext& inContext, const QString& inText) {
+      if (gLog && inContext.category && std::string(inContext.category) == "qv.midi") gLog->push_back(inText.toStdString());
+    });
+  }
+  void TearDown() override {
+    qInstallMessageHandler(mPreviousHandler);
+    gLog = nullptr;
   }
 
   std::shared_ptr<FakeState> mState = std::make_shared<FakeState>();
   bool mAvailable = true;
   Strings mNotes;
   Strings mLog;
+  QtMessageHandler mPreviousHandler = nullptr;
+  static inline Strings* gLog = nullptr;
 };
 
 TEST_F(MidiInputTest, ListensToDevicesAndThisUsersProgramsOnly) {
