@@ -2,6 +2,8 @@
 // MCString one UTF-8 copy of a string.
 #pragma once
 
+#include <string>
+
 #include "CFMethods/CFArrayMethods.h"
 #include "CFMethods/CFDictionaryMethods.h"
 #include "CFMethods/CFStringMethods.h"
@@ -82,3 +84,6 @@ class MCString {
 
   char* mString;
 };
+
+// The string's text in UTF-8; empty for NULL.
+std::string UTF8StringOf(CFStringRef inString);

@@ -13,3 +13,8 @@ MCString::MCString(CFStringRef inString, CFStringEncoding inEncoding) : mString(
 }
 
 MCString::~MCString() { delete[] mString; }
+
+std::string UTF8StringOf(CFStringRef inString) {
+  const MCString text(inString, kCFStringEncodingUTF8);
+  return text.GetCString() ? text.GetCString() : "";
+}

@@ -23,15 +23,6 @@ std::map<std::string, double>& LastRunMap() {
   return sLastRun;
 }
 
-std::string UTF8Of(CFStringRef inString) {
-  if (!inString) return std::string();
-  const CFIndex size = CFStringGetMaximumSizeForEncoding(CFStringGetLength(inString), kCFStringEncodingUTF8) + 1;
-  std::string text(static_cast<size_t>(size), '\0');
-  if (!CFStringGetCString(inString, text.data(), size, kCFStringEncodingUTF8)) return std::string();
-  text.resize(strlen(text.c_str()));
-  return text;
-}
-
 bool IsFireType(SInt32 inValue) { return inValue >= TApplicationTrigger::Launch && inValue <= TApplicationTrigger::WhileRunning; }
 
 }  // namespace
@@ -83,14 +74,14 @@ void TApplicationTrigger::LoadFromDictionary(CFDictionaryRef inDictionary) {
 void TApplicationTrigger::ExecuteMacro() {
   if (IsRepeatingFireType()) {
     CFCS uid(CopyMacroUID());
-    if (uid.IsValid()) LastRunMap()[UTF8Of(uid.Get())] = GetCurrentEventTime();
+    if (uid.IsValid()) LastRunMap()[UTF8StringOf(uid.Get())] = GetCurrentEventTime();
   }
   TBaseTrigger::ExecuteMacro();
 }
 
 double TApplicationTrigger::LastRunOfMacro(CFStringRef inMacroUID) {
   if (!inMacroUID) return -1.0;
-  auto found = LastRunMap().find(UTF8Of(inMacroUID));
+  auto found = LastRunMap().find(UTF8StringOf(inMacroUID));
   return found == LastRunMap().end() ? -1.0 : found->second;
 }
 

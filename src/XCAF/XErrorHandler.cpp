@@ -33,11 +33,6 @@ char gDebugLevel[256] = "";
 
 CFStringRef gLogFileName = nullptr;
 
-std::string UTF8Text(CFStringRef string) {
-  const MCString text(string, kCFStringEncodingUTF8);
-  return text.GetCString() ? text.GetCString() : "";
-}
-
 // One write for the whole text, so concurrent writers never interleave within a line.
 bool WriteText(int fd, const std::string& text) {
   ssize_t written;
@@ -130,7 +125,7 @@ bool AppendToFile(const std::string& fileName, const std::string& text) {
 // written there goes to standard error, and nothing reaches the caller.
 void AppendLine(CFStringRef fileName, std::string text) {
   try {
-    if (AppendToFile(UTF8Text(fileName), text + '\n')) return;
+    if (AppendToFile(UTF8StringOf(fileName), text + '\n')) return;
   } catch (...) {
     // Out of memory on the way: fall through to standard error with what there is.
   }
@@ -142,11 +137,11 @@ void WriteToConsole(const std::string& text) {
   ProcessSerialNumber psn = {0, kCurrentProcess};
   GetCurrentProcess(&psn);
   CFStringRef processName = CreateProcessNameString(&psn);
-  static const std::string sSystemLogIdent = UTF8Text(processName);  // openlog keeps the pointer
+  static const std::string sSystemLogIdent = UTF8StringOf(processName);  // openlog keeps the pointer
   static const bool sSystemLogOpened = (openlog(sSystemLogIdent.c_str(), LOG_PID, LOG_USER), true);
   (void) sSystemLogOpened;
 
-  WriteToStandardError(UTF8Text(processName) + ": " + text);
+  WriteToStandardError(UTF8StringOf(processName) + ": " + text);
   syslog(LOG_NOTICE, "%s", text.c_str());
   CFRelease(processName);
 }
