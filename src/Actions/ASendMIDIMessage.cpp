@@ -2,6 +2,7 @@
 
 #include "CFMethods/CFContainer.h"
 #include "CFMethods/CFFunctions.h"
+#include "CFMethods/XAssert.h"
 #include "MIDI/MidiOutput.h"
 #include "XCAF/XErrorHandler.h"
 
@@ -91,10 +92,8 @@ void ASendMIDIMessage::SendMIDIMessage(unsigned inMessage, unsigned inChannel, u
   uint8_t bytes[3];
   std::string problem;
   qvmidi::MakeChannelMessage(inMessage, inChannel, inData1, inData2, bytes, &problem);
-  if (!problem.empty()) {
-    CFContainer<CFStringRef> text(CFStringCreateWithCString(NULL, problem.c_str(), kCFStringEncodingUTF8));
-    XLog("always", CFSTR("Assertion Failed: %@"), text.Get());
-  }
+  // Each value out of its range is a failed assertion of the caller's, reported as one.
+  if (!problem.empty()) XReportAssertion(problem.c_str(), __FILE__, __LINE__, 0);
   if (Output()) Output()->Send(bytes[0], bytes[1], bytes[2]);
 }
 
